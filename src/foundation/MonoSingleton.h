@@ -1,0 +1,61 @@
+#pragma once
+// Single instance of a scene component: found in the scene on first access, or created on a new
+// object when the scene has none. Answers nothing once the application has begun to quit.
+#include <mutex>
+#include <string>
+
+#include "foundation/TypeNames.h"
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+
+template <class T>
+class MonoSingleton : public ov::Component {
+public:
+    static T* Instance() {
+        if (ApplicationIsQuitting()) {
+            if (ov::Log::IsDebugBuild())
+                ov::Log::Warning("[Singleton] " + FullTypeName<T>() +
+                                 " already destroyed on application quit. Won't create again - returning null.");
+            return nullptr;
+        }
+        std::lock_guard<std::recursive_mutex> lock(_lock);
+        if (T* live = _instance.Get(); live && !live->IsDestroying()) return live;
+        ov::Engine* engine = ov::Engine::Current();
+        if (!engine) return nullptr;
+        ov::Scene& scene = engine->scene();
+        T* found = scene.FindObjectOfType<T>();
+        _instance = found;
+        if (scene.CountObjectsOfType<T>() > 1) {
+            if (ov::Log::IsDebugBuild())
+                ov::Log::Warning("[Singleton] " + SimpleTypeName<T>() + " should never be more than 1 in scene!");
+            return found;
+        }
+        if (!found) {
+            ov::GameObject* holder = scene.CreateObject("(singleton) " + FullTypeName<T>());
+            found = holder->AddComponent<T>();
+            _instance = found;
+            if (isGolbal) holder->dontDestroyOnLoad = true;
+        }
+        return found;
+    }
+
+    static bool ApplicationIsQuitting() { return _applicationIsQuitting; }
+
+    /// Resets the per-type state between tests that each build a fresh engine.
+    static void ResetForTests() {
+        _applicationIsQuitting = false;
+        _instance.Reset();
+    }
+
+protected:
+    void OnApplicationQuit() override { _applicationIsQuitting = true; }
+
+private:
+    static inline ov::Handle<T> _instance;
+    static inline std::recursive_mutex _lock;
+    static inline bool _applicationIsQuitting = false;
+    static inline bool isGolbal = true;
+};

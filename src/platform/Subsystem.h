@@ -1,0 +1,22 @@
+#pragma once
+// A piece of the engine that joins the frame loop at fixed points (input, physics, timers,
+// rendering). The engine calls them in the order they were added.
+
+namespace ov {
+
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    /// Phase 1: input events and UI pointer dispatch.
+    virtual void ProcessInput() {}
+    /// Phase 2, after the fixed-step updates of one step: advance and dispatch contacts.
+    virtual void PhysicsStep(float /*dt*/) {}
+    /// Phase 4: timers, tweens, routines.
+    virtual void LateUpdate() {}
+    /// Phase 5: draw.
+    virtual void Render() {}
+    /// Called once when the engine shuts down, before the scene is cleared.
+    virtual void Shutdown() {}
+};
+
+}  // namespace ov

@@ -1,0 +1,55 @@
+#pragma once
+// Templates: object trees stored as JSON under assets/, found by resource path without extension
+// ("Prefabs/UI/UIMain" is assets/Prefabs/UI/UIMain.json). The format is in docs/templates.md.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace ov {
+
+class GameObject;
+class Scene;
+
+/// A parsed template file; instantiate it through the library.
+class Template {
+public:
+    const std::string& Path() const { return path_; }
+
+private:
+    friend class TemplateLibrary;
+    std::string path_;
+    std::shared_ptr<const void> document_;
+};
+
+class TemplateLibrary {
+public:
+    explicit TemplateLibrary(std::filesystem::path assetsDir);
+    ~TemplateLibrary();
+
+    /// The parsed template, or null with one log line (missing, not JSON, outside assets/).
+    std::shared_ptr<const Template> Load(std::string_view resourcePath);
+    /// A live instance under PARENT (null: a scene root), keeping the template's own local
+    /// placement and root name; or null with one log line naming the file and the JSON path.
+    GameObject* Instantiate(const Template& tpl, Scene& scene, GameObject* parent = nullptr);
+    GameObject* Instantiate(std::string_view resourcePath, Scene& scene, GameObject* parent = nullptr);
+    /// Builds the template without putting it in the scene: the error text, or empty when sound.
+    std::string Check(std::string_view resourcePath, Scene& scene);
+
+    /// The file of a resource path with EXTENSION (".json", ".png"), or empty when the path is
+    /// malformed or would leave the assets folder.
+    std::filesystem::path ResolveFile(std::string_view resourcePath, std::string_view extension) const;
+    const std::filesystem::path& AssetsDir() const { return assetsDir_; }
+    void ClearCache() { cache_.clear(); }
+
+private:
+    struct Build;
+    std::shared_ptr<const Template> LoadQuiet(std::string_view resourcePath, std::string& error);
+    std::unique_ptr<GameObject> BuildTree(const Template& tpl, Scene& scene, std::string& error);
+
+    std::filesystem::path assetsDir_;
+    std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache_;
+};
+
+}  // namespace ov
