@@ -1,0 +1,69 @@
+#pragma once
+// Persistent preferences: typed key-value entries in DATA_DIR/prefs.db (SQLite, WAL, fsync per write).
+// A damaged file is moved aside and a fresh store starts; an unusable folder falls back to memory.
+// Reads never fail: a missing key, or a key stored with another type, gives the default.
+// See docs/preferences.md.
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+
+namespace ov {
+
+/// One stored value; the alternative is the type it was written with.
+using PrefValue = std::variant<int, float, std::string>;
+
+class Prefs {
+public:
+    /// Opens or creates dataDir/prefs.db, creating the folder when needed. Never throws.
+    explicit Prefs(std::filesystem::path dataDir);
+    ~Prefs();
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
+    /// The stored integer, or def when the key is missing or holds a float or string.
+    int GetInt(const std::string& key, int def = 0) const;
+    /// The stored float, or def when the key is missing or holds an integer or string.
+    float GetFloat(const std::string& key, float def = 0) const;
+    /// The stored string, or def when the key is missing or holds a number.
+    std::string GetString(const std::string& key, const std::string& def = "") const;
+
+    /// Each write is its own committed transaction; a key written with another type changes type.
+    void SetInt(const std::string& key, int v);
+    void SetFloat(const std::string& key, float v);
+    void SetString(const std::string& key, const std::string& v);
+
+    /// True when the key holds a value of any type.
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    /// Every stored entry as (key, value) where value is a variant<int, float, std::string>, sorted by key.
+    std::vector<std::pair<std::string, PrefValue>> All() const;
+
+    /// dataDir/prefs.db, also when the store had to fall back to memory.
+    const std::filesystem::path& Path() const;
+    /// True when nothing written now survives the process (the file could not be used).
+    bool IsInMemory() const;
+
+private:
+    std::optional<PrefValue> Read(const std::string& key) const;
+    void Write(const std::string& key, const PrefValue& value);
+    void Execute(const char* sql, const std::string* key, const char* what);
+    void ReportFailure(const char* what, const std::string& key, int rc) const;
+    void ReportSuccess() const;
+
+    std::filesystem::path path_;
+    sqlite3* db_ = nullptr;
+    bool inMemory_ = false;
+    mutable std::mutex mutex_;
+    // A failing disk would otherwise repeat the same line on every call.
+    mutable bool failing_ = false;
+};
+
+}  // namespace ov
