@@ -158,8 +158,9 @@ bool HasForeignHeader(const std::string& name) {
     const auto size = fs::file_size(name, ec);
     if (ec || size == 0) return false;  // missing or empty: SQLite makes a new database there
     std::ifstream in(name, std::ios::binary);
+    if (!in.is_open()) return false;  // unreadable is not damaged: SQLite names the real cause
     char header[16] = {};
-    if (!in.read(header, sizeof header)) return true;
+    if (!in.read(header, sizeof header)) return true;  // shorter than any database
     return std::string_view(header, sizeof header) != std::string_view("SQLite format 3\0", 16);
 }
 

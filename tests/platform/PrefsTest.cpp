@@ -242,6 +242,13 @@ const DamageCase kDamageCases[] = {
          return bytes;
      },
      true},
+    {"a file cut short inside the header",
+     [](const fs::path& db) {
+         const std::string bytes = "SQLite for";
+         WriteFile(db, bytes);
+         return bytes;
+     },
+     true},
     {"a SQLite header followed by garbage",
      [](const fs::path& db) {
          const std::string bytes = "SQLite format 3\0"s + Garbage(8192);
