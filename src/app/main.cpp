@@ -1,1 +1,21 @@
-int main() { return 0; }
+// Orvantis: the command line, then the engine loop (window or headless) with the driver.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/Application.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ov::AppOptions options = ov::AppOptions::Parse(args);
+    if (options.help) {
+        std::fputs(ov::AppOptions::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "orvantis: %s\n%s", options.error.c_str(), ov::AppOptions::Usage().c_str());
+        return 2;
+    }
+    ov::Application app(std::move(options));
+    return app.Run();
+}

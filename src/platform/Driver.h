@@ -1,0 +1,59 @@
+#pragma once
+// The test client's protocol: one command a line in, one JSON object a line out. The commands and
+// their answers are a contract (docs/driver.md); new commands extend it, old answers never change.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ov {
+
+class Engine;
+
+class Driver {
+public:
+    /// What a command answers: ok with extra members (JSON text of an object body, without
+    /// braces: "\"exists\":true"), or an error message.
+    struct Reply {
+        bool ok = true;
+        std::string members;
+        std::string error;
+        static Reply Ok(std::string members = {}) { return {true, std::move(members), {}}; }
+        static Reply Fail(std::string error) { return {false, {}, std::move(error)}; }
+    };
+    /// ARGS is the rest of the line after the command word, trimmed.
+    using Handler = std::function<Reply(const std::string& args)>;
+
+    /// STEPFRAME runs one frame of the loop (fixed time headless, real time in a window).
+    Driver(Engine& engine, std::function<void()> stepFrame);
+
+    /// Adds or replaces a command (the UI, the play flow and the renderer add theirs).
+    void Register(const std::string& command, Handler handler);
+    /// Runs one line and returns the JSON answer line (without newline); empty for blank lines
+    /// and comments (lines starting with '#').
+    std::string Execute(const std::string& line);
+
+    void AdvanceFrames(int n);
+    /// Advances until S more unscaled seconds have passed.
+    void AdvanceSeconds(double s);
+    bool QuitRequested() const { return quit_; }
+    bool AnyFailed() const { return anyFailed_; }
+
+    /// Splits "a b \"c d\"" into words, honouring double quotes.
+    static std::vector<std::string> SplitWords(const std::string& text);
+    /// Parses the last two words as type and field; the rest is a path that may hold spaces.
+    static bool SplitPathTypeField(const std::string& args, std::string& path, std::string& type, std::string& field);
+
+private:
+    void RegisterBuiltins();
+    std::string FrameMembers() const;
+
+    Engine& engine_;
+    std::function<void()> stepFrame_;
+    bool quit_ = false;
+    bool anyFailed_ = false;
+    bool pointerHeld_ = false;
+    std::map<std::string, Handler> commands_;
+};
+
+}  // namespace ov
