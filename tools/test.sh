@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the release build, then the same tests
+# under the address and undefined-behaviour sanitizers, then the asset checks.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install-deps.sh
+jobs="$(nproc)"
+for preset in release asan; do
+  echo "== $preset build" >&2
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j"$jobs"
+  echo "== $preset tests" >&2
+  ctest --preset "$preset" -j"$jobs" --timeout 600
+done
+if [ -f tools/soundgen/check_sounds.py ]; then
+  echo "== sound assets" >&2
+  python3 tools/soundgen/check_sounds.py
+fi
