@@ -11,7 +11,10 @@
 #include "platform/Driver.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Localization.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/audio/AudioManager.h"
 #include "platform/TemplateLibrary.h"
 
 namespace ov {
@@ -122,6 +125,8 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     engine_ = std::make_unique<Engine>(EngineConfig{options_.dataDir, options_.assetsDir, options_.headless});
     engine_->AddSubsystem(std::make_unique<Input>(SDL_WasInit(SDL_INIT_VIDEO) != 0));
     Input::Current()->onQuit = [this] { engine_->Quit(); };
+    engine_->AddSubsystem(std::make_unique<Localization>(options_.assetsDir / "Localization"));
+    engine_->AddSubsystem(std::make_unique<AudioManager>(options_.assetsDir, engine_->prefs()));
     driver_ = std::make_unique<Driver>(*engine_, [this] { StepFrame(); });
 }
 
