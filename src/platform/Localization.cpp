@@ -36,7 +36,8 @@ bool ReadJsonObject(const std::filesystem::path& file, nlohmann::json& out) {
 Localization::Localization(std::filesystem::path dir) {
     g_localization = this;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    // Tables may be split into subfolders by area (menus, play); files of one language merge.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, ec)) {
         if (entry.path().extension() != ".json") continue;
         const std::string stem = entry.path().stem().string();
         nlohmann::json j;

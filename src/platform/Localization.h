@@ -1,7 +1,7 @@
 #pragma once
-// Phrases in the current language, from the tables in assets/Localization (one file per
-// language, named after it, plus _tokens.json). Texts may hold tokens written {Token}; a token
-// exists only where the tables define it, and setting an unknown one does nothing.
+// Phrases in the current language, from the tables in assets/Localization: files named after
+// their language (English.json), in any subfolder, merge; _tokens.json files define the tokens. Texts may hold tokens written
+// {Token}; a token exists only where the tables define it, and setting an unknown one does nothing.
 #include <filesystem>
 #include <functional>
 #include <map>

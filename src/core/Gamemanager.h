@@ -1,0 +1,87 @@
+#pragma once
+// The one long-lived owner of the state of play: the current level and player, the two flags
+// every mover checks, and the transitions between home, ready, running, game over and finished.
+#include <memory>
+#include <string>
+
+#include "foundation/MonoSingleton.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/TypeRegistry.h"
+
+namespace ov {
+class Template;
+enum class BodyType;
+}  // namespace ov
+
+class UIManager;
+class EffectManager;
+class VibrationManager;
+class BuffManager;
+class PrivacyController;
+class LevelController;
+class PlayerController;
+
+class Gamemanager : public MonoSingleton<Gamemanager> {
+    OV_COMPONENT(Gamemanager)
+public:
+    std::shared_ptr<const ov::Template> PlayerTemplate;
+    ov::Handle<ov::GameObject> playerGo;
+    ov::Handle<PlayerController> playerController;
+    ov::Handle<ov::GameObject> cameraRoot;
+    ov::Handle<ov::GameObject> GridRoot;
+    std::shared_ptr<const ov::Template> LevelTemplate;
+    ov::Handle<ov::GameObject> levelGo;
+    ov::Handle<LevelController> levelController;
+    ov::Handle<UIManager> UIManagerComp;
+    ov::Handle<EffectManager> EffectManagerComp;
+    ov::Handle<::VibrationManager> VibrationManager;
+    ov::Handle<BuffManager> BuffManagerComp;
+    ov::Handle<PrivacyController> PrivacyControllerComp;
+    /// The identity service's core component on "UserAuthPrefab" (empty until that service exists).
+    ov::Handle<ov::Component> IdentityCoreComp;
+    ov::Handle<ov::GameObject> UILoadingRoot;
+    ov::Handle<ov::GameObject> AntiAddictionApiGo;
+    ov::Handle<ov::GameObject> UserAuthRoot;
+    ov::Handle<ov::GameObject> UseAuthBG;
+    ov::Handle<ov::GameObject> AccountBtn;
+    bool gameStart = false;
+    bool isGamePause = false;
+    int currentLevel = 1;
+    int beginIndex = 0;
+    int endIndex = 0;
+
+    void InitLanguage();
+    void InitListener();
+    void EnterLevelChoose();
+    void SetCurrentLevel(int curLevel);
+    void LoadLevel();
+    void GameStart();
+    void GameOver();
+    void LevelFinish();
+    void ReLoadLevel();
+    void NextLevel();
+    void ComeBackHome();
+    void DestroyLevelAndPlayer();
+    void ClearSFXAndFX();
+    void ResetCameraPos();
+    void ResetStatus();
+    void SetNextSectionCameraPos(ov::Vec3 addCameraPos);
+    int GetOpenLevel();
+    LevelController* GetLevelController() { return levelController.Get(); }
+    PlayerController* GetPlayerController() { return playerController.Get(); }
+    void SetPipl(bool isPipl);
+    void OnLogin();
+    void OnLogOut();
+    void SetAccountBtn(bool isShow);
+    void DealAntiAddiction(const std::string& title, const std::string& msg, const std::string& content, int type,
+                           const std::string& traceId, const std::string& ruleName);
+    void OnKickOff();
+    void Init() {}
+    void SetAdMuted(bool /*isMuted*/) {}
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+};
