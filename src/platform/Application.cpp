@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/audio/AudioManager.h"
+#include "platform/services/Analytics.h"
 #include "platform/TemplateLibrary.h"
 
 namespace ov {
@@ -127,6 +128,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     Input::Current()->onQuit = [this] { engine_->Quit(); };
     engine_->AddSubsystem(std::make_unique<Localization>(options_.assetsDir / "Localization"));
     engine_->AddSubsystem(std::make_unique<AudioManager>(options_.assetsDir, engine_->prefs()));
+    engine_->AddSubsystem(std::make_unique<Analytics>(options_.dataDir));
     driver_ = std::make_unique<Driver>(*engine_, [this] { StepFrame(); });
 }
 
