@@ -1,0 +1,1225 @@
+#!/usr/bin/env python3
+"""Draws every sprite of assets/Sprites as plain SVG that the game's SVG loader (nanosvg inside
+SDL_image) renders faithfully: only paths, rects, circles, ellipses and polygons with fill, stroke
+and opacity attributes, gradients only in user-space coordinates, no <use>, <text>, CSS, filters,
+masks or clip paths. Anything that would need clipping is computed here instead (polygons are cut
+to their bands before they are written).
+
+This file is the source of the sprites: change a colour or a shape here and run it again
+(python3 tools/contactsheet/draw_sprites.py), then tools/contactsheet/make_sheet.sh to look at
+the result. The palette and the nine-slice borders written to UI/slices.json are the ones
+docs/style.md describes; keep the two in step.
+"""
+import json
+import math
+import os
+import random
+import sys
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+OUT = os.path.join(ROOT, "assets", "Sprites")
+
+# ---------------------------------------------------------------------------------------------
+# Palette (docs/style.md, "Palette")
+# ---------------------------------------------------------------------------------------------
+INK = "#2A2350"          # outlines, dark text
+NIGHT = "#1C1838"        # app background
+DUSK = "#2E2960"         # app background, lighter end
+PANEL = "#FFF7EC"        # light panel face
+PANEL_SHADE = "#EBDCC8"  # light panel lower rim
+PANEL_DARK = "#262150"   # dark panel / overlay face
+PANEL_DARK_RIM = "#6C63C7"
+PRIMARY, PRIMARY_LIP, PRIMARY_HI = "#FFB42E", "#E07A1F", "#FFE08A"
+SECONDARY, SECONDARY_LIP, SECONDARY_HI = "#4D8DFF", "#2F5ECF", "#A9CBFF"
+DISABLED, DISABLED_LIP, DISABLED_HI = "#B3AEC9", "#8A84A6", "#D6D2E6"
+ACCENT, ACCENT_LIP = "#FF5FA8", "#D23A80"
+DANGER, DANGER_LIP, DANGER_HI = "#FF4D5E", "#C42B45", "#FF9AA4"
+SUCCESS, SUCCESS_LIP, SUCCESS_HI = "#34D488", "#1E9E63", "#9BF0C5"
+GOLD, GOLD_LIP, GOLD_HI = "#FFD23F", "#E5961A", "#FFF0A8"
+SHIELD = "#5FE3FF"
+STEEL, STEEL_DARK, STEEL_LIGHT = "#9AA3CC", "#6C739E", "#D5DAF0"
+WHITE = "#FFFFFF"
+BLACK = "#000000"
+
+SLICES = {}  # resource path -> [left, top, right, bottom]
+
+
+# ---------------------------------------------------------------------------------------------
+# Tiny SVG writer
+# ---------------------------------------------------------------------------------------------
+def n(v):
+    """Numbers with at most two decimals, no trailing zeros: small files, stable diffs."""
+    s = f"{v:.2f}".rstrip("0").rstrip(".")
+    return "0" if s in ("-0", "") else s
+
+
+def attrs(**kw):
+    out = []
+    for k, v in kw.items():
+        if v is None:
+            continue
+        k = k.rstrip("_").replace("_", "-")
+        out.append(f'{k}="{n(v) if isinstance(v, (int, float)) else v}"')
+    return " ".join(out)
+
+
+def rect(x, y, w, h, r=0, **kw):
+    return f'<rect x="{n(x)}" y="{n(y)}" width="{n(w)}" height="{n(h)}"' + (
+        f' rx="{n(r)}" ry="{n(r)}"' if r else "") + f" {attrs(**kw)}/>"
+
+
+def circle(cx, cy, r, **kw):
+    return f'<circle cx="{n(cx)}" cy="{n(cy)}" r="{n(r)}" {attrs(**kw)}/>'
+
+
+def ellipse(cx, cy, rx, ry, **kw):
+    return f'<ellipse cx="{n(cx)}" cy="{n(cy)}" rx="{n(rx)}" ry="{n(ry)}" {attrs(**kw)}/>'
+
+
+def poly(points, **kw):
+    return f'<polygon points="{" ".join(f"{n(x)},{n(y)}" for x, y in points)}" {attrs(**kw)}/>'
+
+
+def path(d, **kw):
+    return f'<path d="{d}" {attrs(**kw)}/>'
+
+
+def pts_path(points, close=True):
+    d = "M" + " L".join(f"{n(x)} {n(y)}" for x, y in points)
+    return d + (" Z" if close else "")
+
+
+def group(items, transform=None, opacity=None):
+    return f"<g {attrs(transform=transform, opacity=opacity)}>" + "".join(items) + "</g>"
+
+
+def lin(gid, x1, y1, x2, y2, stops):
+    s = "".join(
+        f'<stop offset="{n(o)}" stop-color="{c}"' + (f' stop-opacity="{n(a)}"' if a is not None else "") + "/>"
+        for o, c, a in [(st + (None,))[:3] for st in stops])
+    return (f'<linearGradient id="{gid}" gradientUnits="userSpaceOnUse" x1="{n(x1)}" y1="{n(y1)}" '
+            f'x2="{n(x2)}" y2="{n(y2)}">{s}</linearGradient>')
+
+
+def rad(gid, cx, cy, r, stops):
+    s = "".join(
+        f'<stop offset="{n(o)}" stop-color="{c}"' + (f' stop-opacity="{n(a)}"' if a is not None else "") + "/>"
+        for o, c, a in [(st + (None,))[:3] for st in stops])
+    return (f'<radialGradient id="{gid}" gradientUnits="userSpaceOnUse" cx="{n(cx)}" cy="{n(cy)}" '
+            f'r="{n(r)}">{s}</radialGradient>')
+
+
+def write(rel, w, h, items, defs=(), slices=None):
+    body = "".join(items)
+    d = f"<defs>{''.join(defs)}</defs>" if defs else ""
+    svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
+           f"{d}{body}</svg>\n")
+    # One element a line keeps the files readable and their diffs small.
+    svg = svg.replace("><", ">\n<")
+    full = os.path.join(OUT, rel + ".svg")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        f.write(svg)
+    if slices:
+        SLICES[rel] = list(slices)
+
+
+def mix(c1, c2, t):
+    a = [int(c1[i:i + 2], 16) for i in (1, 3, 5)]
+    b = [int(c2[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#" + "".join(f"{round(a[i] + (b[i] - a[i]) * t):02X}" for i in range(3))
+
+
+def star_points(cx, cy, r_out, r_in, count=5, rot=-90):
+    pts = []
+    for i in range(count * 2):
+        r = r_out if i % 2 == 0 else r_in
+        a = math.radians(rot + i * 180 / count)
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def clip_poly(points, x0, y0, x1, y1):
+    """Sutherland-Hodgman against an axis-aligned box: nanosvg has no clip paths."""
+    def clip(pts, inside, cut):
+        out = []
+        for i, cur in enumerate(pts):
+            prev = pts[i - 1]
+            if inside(cur):
+                if not inside(prev):
+                    out.append(cut(prev, cur))
+                out.append(cur)
+            elif inside(prev):
+                out.append(cut(prev, cur))
+        return out
+
+    def at_x(x):
+        return lambda p, q: (x, p[1] + (q[1] - p[1]) * (x - p[0]) / (q[0] - p[0]))
+
+    def at_y(y):
+        return lambda p, q: (p[0] + (q[0] - p[0]) * (y - p[1]) / (q[1] - p[1]), y)
+
+    pts = list(points)
+    for inside, cut in ((lambda p: p[0] >= x0, at_x(x0)), (lambda p: p[0] <= x1, at_x(x1)),
+                        (lambda p: p[1] >= y0, at_y(y0)), (lambda p: p[1] <= y1, at_y(y1))):
+        if not pts:
+            break
+        pts = clip(pts, inside, cut)
+    return pts
+
+
+def rrect_path(x, y, w, h, r):
+    return (f"M{n(x + r)} {n(y)} H{n(x + w - r)} A{n(r)} {n(r)} 0 0 1 {n(x + w)} {n(y + r)} "
+            f"V{n(y + h - r)} A{n(r)} {n(r)} 0 0 1 {n(x + w - r)} {n(y + h)} H{n(x + r)} "
+            f"A{n(r)} {n(r)} 0 0 1 {n(x)} {n(y + h - r)} V{n(y + r)} A{n(r)} {n(r)} 0 0 1 {n(x + r)} {n(y)} Z")
+
+
+# ---------------------------------------------------------------------------------------------
+# UI: buttons and panels
+# ---------------------------------------------------------------------------------------------
+BUTTON_SLICE = [40, 42, 40, 30]
+
+
+def button(rel, face, lip, hi, pressed=False, sparkle=True):
+    """240x96 pill with an ink outline, a darker lip below the face and a glossy top band.
+    Pressed: the face sinks onto the lip, so a label placed on it should move down 6 px."""
+    w, h, r = 240, 96, 26
+    d = 6 if pressed else 0
+    items = [
+        rect(6, 12 + d, 228, 82 - d, r, fill=BLACK, opacity=0.22 if not pressed else 0.14),
+        rect(3, 3 + d, 234, 86 - d, r, fill=lip, stroke=INK, stroke_width=5),
+        rect(6.5, 6.5 + d, 227, 70, r - 3, fill=mix(face, lip, 0.18) if pressed else face),
+        rect(16, 12 + d, 208, 22, 11, fill=hi, opacity=0.45 if not pressed else 0.3),
+    ]
+    if sparkle:
+        items += [ellipse(30, 22 + d, 7, 4.5, fill=WHITE, opacity=0.85 if not pressed else 0.5),
+                  circle(42, 20 + d, 2.5, fill=WHITE, opacity=0.85 if not pressed else 0.5)]
+    write(rel, w, h, items, slices=BUTTON_SLICE)
+
+
+def round_button(rel, face, lip, hi, pressed=False):
+    """128x128 disc button for an icon (icons are 96x96, centre them 6 px above the middle)."""
+    d = 6 if pressed else 0
+    items = [
+        ellipse(64, 114, 50, 10, fill=BLACK, opacity=0.2 if not pressed else 0.12),
+        rect(7, 3 + d, 114, 120 - d, 57, fill=lip, stroke=INK, stroke_width=5),
+        circle(64, 59.5 + d, 53.5, fill=mix(face, lip, 0.18) if pressed else face),
+        path(f"M{n(24)} {n(50 + d)} A42 42 0 0 1 {n(104)} {n(50 + d)} A52 34 0 0 0 24 {n(50 + d)} Z",
+             fill=hi, opacity=0.5 if not pressed else 0.32),
+        ellipse(36, 38 + d, 7, 4.5, fill=WHITE, opacity=0.85 if not pressed else 0.5, transform=f"rotate(-35 36 {38 + d})"),
+    ]
+    write(rel, 128, 128, items)
+
+
+def panel():
+    items = [
+        rect(10, 18, 236, 234, 34, fill=BLACK, opacity=0.25),
+        rect(4, 4, 248, 240, 34, fill=PANEL_SHADE, stroke=INK, stroke_width=6),
+        rect(7, 7, 242, 224, 31, fill=PANEL),
+        rect(24, 16, 208, 8, 4, fill=WHITE, opacity=0.8),
+    ]
+    write("UI/panel", 256, 256, items, slices=[48, 48, 48, 56])
+
+
+def panel_dark():
+    items = [
+        rect(8, 14, 240, 238, 32, fill=BLACK, opacity=0.3),
+        rect(4, 4, 248, 244, 32, fill=PANEL_DARK, opacity=0.94, stroke=PANEL_DARK_RIM, stroke_width=4),
+        rect(22, 14, 212, 6, 3, fill=WHITE, opacity=0.14),
+    ]
+    write("UI/panel_dark", 256, 256, items, slices=[44, 44, 44, 48])
+
+
+def panel_inset():
+    """A recessed well inside a light panel: best times, the settings rows."""
+    items = [
+        rect(2, 2, 124, 124, 20, fill="#E8D8C2"),
+        rect(2, 2, 124, 124, 20, fill="none", stroke=INK, stroke_width=3, opacity=0.25),
+        rect(10, 6, 108, 6, 3, fill=BLACK, opacity=0.07),
+    ]
+    write("UI/panel_inset", 128, 128, items, slices=[28, 28, 28, 28])
+
+
+def ribbon():
+    """Title banner that sits across the top edge of a panel; the centre stretches."""
+    w, h = 480, 120
+    tail = [(0, 40), (70, 40), (70, 108), (0, 108), (22, 74)]
+    tail_r = [(w - x, y) for x, y in tail]
+    items = [
+        poly([(x, y + 8) for x, y in tail], fill=BLACK, opacity=0.2),
+        poly([(x, y + 8) for x, y in tail_r], fill=BLACK, opacity=0.2),
+        poly(tail, fill=ACCENT_LIP, stroke=INK, stroke_width=5, stroke_linejoin="round"),
+        poly(tail_r, fill=ACCENT_LIP, stroke=INK, stroke_width=5, stroke_linejoin="round"),
+        poly([(48, 90), (70, 108), (70, 90)], fill=INK, opacity=0.55),
+        poly([(w - 48, 90), (w - 70, 108), (w - 70, 90)], fill=INK, opacity=0.55),
+        rect(40, 16, w - 80, 80, 18, fill=BLACK, opacity=0.2),
+        rect(40, 6, w - 80, 84, 18, fill=ACCENT, stroke=INK, stroke_width=5),
+        rect(56, 14, w - 112, 14, 7, fill=WHITE, opacity=0.35),
+        rect(48, 74, w - 96, 10, 5, fill=ACCENT_LIP, opacity=0.6),
+    ]
+    write("UI/ribbon", w, h, items, slices=[96, 40, 96, 40])
+
+
+# ---------------------------------------------------------------------------------------------
+# UI: controls
+# ---------------------------------------------------------------------------------------------
+def toggle(on):
+    """128x64 switch backdrop; the knob (toggle_knob) sits 25 px left (off) or right (on) of
+    the centre."""
+    face = SUCCESS if on else DISABLED
+    lip = SUCCESS_LIP if on else DISABLED_LIP
+    items = [
+        rect(4, 8, 120, 56, 28, fill=BLACK, opacity=0.18),
+        rect(3, 3, 122, 58, 29, fill=face, stroke=INK, stroke_width=5),
+        path("M12 24 A22 22 0 0 1 32 8 H96 A22 22 0 0 1 116 24 A26 18 0 0 0 96 15 H32 A26 18 0 0 0 12 24 Z",
+             fill=BLACK, opacity=0.12),
+        rect(14, 46, 100, 6, 3, fill=lip, opacity=0.6),
+    ]
+    if on:
+        items.append(rect(33, 22, 7, 20, 3.5, fill=WHITE, opacity=0.95))
+    else:
+        items.append(circle(90, 32, 8.5, fill="none", stroke=WHITE, stroke_width=5, opacity=0.95))
+    write("UI/toggle_on" if on else "UI/toggle_off", 128, 64, items)
+
+
+def toggle_knob():
+    items = [
+        ellipse(32, 56, 22, 5, fill=BLACK, opacity=0.2),
+        circle(32, 31, 26, fill="#E4E1F2", stroke=INK, stroke_width=5),
+        circle(32, 28.5, 21, fill=WHITE),
+        ellipse(24, 20, 6, 4, fill=WHITE, opacity=1),
+        path("M14 34 A18 18 0 0 0 50 34 A18 14 0 0 1 14 34 Z", fill="#CFCBE6", opacity=0.8),
+    ]
+    write("UI/toggle_knob", 64, 64, items)
+
+
+def slider():
+    track = [
+        rect(3, 7, 250, 28, 14, fill="#3A3472", stroke=INK, stroke_width=5),
+        rect(12, 11, 232, 5, 2.5, fill=BLACK, opacity=0.25),
+        rect(12, 28, 232, 3, 1.5, fill=WHITE, opacity=0.12),
+    ]
+    write("UI/slider_track", 256, 40, track, slices=[20, 18, 20, 18])
+    fill = [
+        rect(7, 11, 242, 20, 10, fill=PRIMARY),
+        rect(7, 24, 242, 7, 3.5, fill=PRIMARY_LIP, opacity=0.7),
+        rect(14, 13, 228, 6, 3, fill=PRIMARY_HI, opacity=0.85),
+    ]
+    write("UI/slider_fill", 256, 40, fill, slices=[18, 18, 18, 18])
+    handle = [
+        ellipse(32, 56, 20, 5, fill=BLACK, opacity=0.22),
+        circle(32, 31, 25, fill="#E4E1F2", stroke=INK, stroke_width=5),
+        circle(32, 29, 20, fill=WHITE),
+        poly(star_points(32, 30, 13, 5.8), fill=PRIMARY, stroke=PRIMARY_LIP, stroke_width=2, stroke_linejoin="round"),
+        ellipse(22, 19, 5, 3, fill=WHITE),
+    ]
+    write("UI/slider_handle", 64, 64, handle)
+
+
+def dropdown():
+    w, h = 320, 80
+    items = [
+        rect(5, 10, 310, 68, 20, fill=BLACK, opacity=0.2),
+        rect(3, 3, 314, 70, 20, fill=PANEL_SHADE, stroke=INK, stroke_width=5),
+        rect(6.5, 6.5, 307, 58, 16.5, fill=WHITE),
+        rect(254, 16, 3, 40, 1.5, fill=INK, opacity=0.15),
+        path("M276 30 L288 43 L300 30", fill="none", stroke=INK, stroke_width=7,
+             stroke_linecap="round", stroke_linejoin="round"),
+    ]
+    write("UI/dropdown", w, h, items, slices=[24, 24, 72, 28])
+    item = [
+        rect(0, 0, 320, 64, 0, fill=WHITE),
+        rect(16, 61, 288, 3, 1.5, fill=INK, opacity=0.1),
+    ]
+    write("UI/dropdown_item", 320, 64, item, slices=[20, 16, 20, 16])
+    sel = [
+        rect(0, 0, 320, 64, 0, fill=WHITE),
+        rect(6, 5, 308, 54, 14, fill=PRIMARY_HI, opacity=0.7),
+        rect(6, 5, 8, 54, 4, fill=PRIMARY),
+        rect(16, 61, 288, 3, 1.5, fill=INK, opacity=0.1),
+    ]
+    write("UI/dropdown_item_selected", 320, 64, sel, slices=[20, 16, 20, 16])
+
+
+def badge():
+    """The new-record seal; the engine writes NEW across it."""
+    pts = star_points(80, 80, 74, 62, count=16)
+    items = [
+        poly([(x + 2, y + 7) for x, y in pts], fill=BLACK, opacity=0.22),
+        poly(pts, fill=ACCENT, stroke=INK, stroke_width=5, stroke_linejoin="round"),
+        circle(80, 80, 52, fill=ACCENT_LIP, opacity=0.55),
+        circle(80, 77, 50, fill=ACCENT),
+        circle(80, 80, 44, fill="none", stroke=WHITE, stroke_width=3, stroke_dasharray="6 6", opacity=0.7),
+        path("M44 66 A40 40 0 0 1 116 66 A44 30 0 0 0 44 66 Z", fill=WHITE, opacity=0.35),
+    ]
+    write("UI/badge", 160, 160, items)
+
+
+def toast():
+    items = [
+        rect(8, 12, 464, 80, 40, fill=BLACK, opacity=0.25),
+        rect(4, 4, 472, 80, 40, fill=PANEL_DARK, opacity=0.95, stroke=PANEL_DARK_RIM, stroke_width=4),
+        rect(40, 12, 400, 6, 3, fill=WHITE, opacity=0.14),
+    ]
+    write("UI/toast", 480, 96, items, slices=[48, 44, 48, 48])
+
+
+def lock(rel="UI/lock", size=96, body=GOLD, lip=GOLD_LIP):
+    s = size / 96
+    items = [
+        ellipse(48, 88, 28, 5, fill=BLACK, opacity=0.2),
+        path("M30 46 V34 A18 18 0 0 1 66 34 V46", fill="none", stroke=INK, stroke_width=19, stroke_linecap="round"),
+        path("M30 46 V34 A18 18 0 0 1 66 34 V46", fill="none", stroke=STEEL_LIGHT, stroke_width=9, stroke_linecap="round"),
+        path("M26 38 A22 22 0 0 1 40 17", fill="none", stroke=WHITE, stroke_width=3, stroke_linecap="round", opacity=0.9),
+        rect(17, 41, 62, 44, 13, fill=lip, stroke=INK, stroke_width=5),
+        rect(19.5, 43.5, 57, 34, 10.5, fill=body),
+        rect(25, 48, 46, 6, 3, fill=WHITE, opacity=0.5),
+        circle(48, 60, 6.5, fill=INK),
+        path("M45 62 L43 72 H53 L51 62 Z", fill=INK),
+    ]
+    write(rel, size, size, [group(items, transform=f"scale({n(s)})")] if s != 1 else items)
+
+
+def star(rel="UI/star", empty=False):
+    pts = star_points(48, 51, 43, 20)
+    face, lip, hi = (GOLD, GOLD_LIP, GOLD_HI) if not empty else ("#5A5390", "#443E78", "#7A73B4")
+    left = [(48, 51)] + [p for p in pts[5:]] + [pts[0]]
+    items = [
+        poly([(x, y + 5) for x, y in pts], fill=BLACK, opacity=0.22, stroke=BLACK, stroke_width=7, stroke_linejoin="round"),
+        poly([(x, y + 3) for x, y in pts], fill=lip, stroke=INK, stroke_width=6, stroke_linejoin="round"),
+        poly(pts, fill=face, stroke=INK, stroke_width=6, stroke_linejoin="round"),
+        poly(left, fill=hi, opacity=0.45),
+        ellipse(37, 40, 5, 3, fill=WHITE, opacity=0.9 if not empty else 0.3, transform="rotate(-30 37 40)"),
+    ]
+    write(rel, 96, 96, items)
+
+
+def arrow(direction):
+    """Page arrow, 96x112, pointing left or right; drawn as a rounded solid triangle button."""
+    tri = [(30, 18), (76, 52), (30, 86)]
+    if direction == "left":
+        tri = [(96 - x, y) for x, y in tri]
+    face, lip, hi = PRIMARY, PRIMARY_LIP, PRIMARY_HI
+    items = [
+        poly([(x, y + 14) for x, y in tri], fill=BLACK, stroke=BLACK, stroke_width=26, stroke_linejoin="round", opacity=0.2),
+        poly([(x, y + 8) for x, y in tri], fill=INK, stroke=INK, stroke_width=32, stroke_linejoin="round"),
+        poly(tri, fill=INK, stroke=INK, stroke_width=32, stroke_linejoin="round"),
+        poly([(x, y + 8) for x, y in tri], fill=lip, stroke=lip, stroke_width=22, stroke_linejoin="round"),
+        poly(tri, fill=face, stroke=face, stroke_width=22, stroke_linejoin="round"),
+    ]
+    cx = 42 if direction == "right" else 54
+    items.append(ellipse(cx - 6, 30, 6, 4, fill=WHITE, opacity=0.85, transform=f"rotate(35 {cx - 6} 30)"))
+    write(f"UI/arrow_{direction}", 96, 112, items)
+
+
+# ---------------------------------------------------------------------------------------------
+# UI: icons, 96x96 white glyphs on transparent (tinted by the engine or laid on round buttons)
+# ---------------------------------------------------------------------------------------------
+def stroke(d, w=10, **kw):
+    return path(d, fill="none", stroke=WHITE, stroke_width=w, stroke_linecap="round", stroke_linejoin="round", **kw)
+
+
+def slash():
+    return stroke("M18 18 L78 78", 10)
+
+
+def speaker():
+    return path("M14 38 H28 L46 22 V74 L28 58 H14 Z", fill=WHITE, stroke=WHITE, stroke_width=6, stroke_linejoin="round")
+
+
+def note():
+    return [
+        ellipse(28, 70, 12, 9.5, fill=WHITE, transform="rotate(-20 28 70)"),
+        ellipse(66, 62, 12, 9.5, fill=WHITE, transform="rotate(-20 66 62)"),
+        rect(33, 22, 7, 50, 3, fill=WHITE),
+        rect(71, 14, 7, 50, 3, fill=WHITE),
+        path("M36 22 L78 14 V28 L36 36 Z", fill=WHITE, stroke=WHITE, stroke_width=5, stroke_linejoin="round"),
+    ]
+
+
+def phone():
+    return [path(rrect_path(31, 16, 34, 64, 8) + " " + rrect_path(37, 24, 22, 44, 3), fill=WHITE, fill_rule="evenodd"),
+            circle(48, 73, 2.8, fill=PANEL_DARK, opacity=0)]
+
+
+def gear_path(cx, cy, r_out, r_in, teeth, hole):
+    pts = []
+    step = 2 * math.pi / teeth
+    for i in range(teeth):
+        a = i * step - math.pi / 2
+        for off, r in ((-0.30, r_in), (-0.17, r_out), (0.17, r_out), (0.30, r_in)):
+            pts.append((cx + r * math.cos(a + off * step * 1.6), cy + r * math.sin(a + off * step * 1.6)))
+    d = pts_path(pts)
+    d += f" M{n(cx + hole)} {n(cy)} A{n(hole)} {n(hole)} 0 1 0 {n(cx - hole)} {n(cy)} A{n(hole)} {n(hole)} 0 1 0 {n(cx + hole)} {n(cy)} Z"
+    return d
+
+
+def shield_path(cx, top, w, h):
+    x0, x1 = cx - w / 2, cx + w / 2
+    return (f"M{n(cx)} {n(top)} C{n(cx + w * 0.25)} {n(top + h * 0.1)} {n(x1 - w * 0.08)} {n(top + h * 0.08)} {n(x1)} {n(top + h * 0.12)} "
+            f"C{n(x1)} {n(top + h * 0.62)} {n(cx + w * 0.3)} {n(top + h * 0.88)} {n(cx)} {n(top + h)} "
+            f"C{n(cx - w * 0.3)} {n(top + h * 0.88)} {n(x0)} {n(top + h * 0.62)} {n(x0)} {n(top + h * 0.12)} "
+            f"C{n(x0 + w * 0.08)} {n(top + h * 0.08)} {n(cx - w * 0.25)} {n(top + h * 0.1)} {n(cx)} {n(top)} Z")
+
+
+def icons():
+    I = {}
+    I["pause"] = [rect(26, 20, 16, 56, 6, fill=WHITE), rect(54, 20, 16, 56, 6, fill=WHITE)]
+    I["play"] = [poly([(32, 20), (76, 48), (32, 76)], fill=WHITE, stroke=WHITE, stroke_width=12, stroke_linejoin="round")]
+    I["home"] = [path("M48 14 L86 46 H76 V80 H56 V60 H40 V80 H20 V46 H10 Z", fill=WHITE, stroke=WHITE,
+                      stroke_width=6, stroke_linejoin="round"), rect(64, 18, 10, 18, 2, fill=WHITE)]
+    I["retry"] = [stroke("M74 52 A27 27 0 1 1 63 26", 11),
+                  poly([(52, 12), (78, 24), (56, 42)], fill=WHITE, stroke=WHITE, stroke_width=6, stroke_linejoin="round")]
+    I["next"] = [poly([(22, 22), (60, 48), (22, 74)], fill=WHITE, stroke=WHITE, stroke_width=10, stroke_linejoin="round"),
+                 rect(64, 18, 13, 60, 6, fill=WHITE)]
+    I["settings"] = [path(gear_path(48, 48, 40, 30, 8, 12), fill=WHITE, fill_rule="evenodd", stroke=WHITE,
+                          stroke_width=3, stroke_linejoin="round")]
+    I["sound_on"] = [speaker(), stroke("M58 36 A16 16 0 0 1 58 60", 8), stroke("M68 26 A30 30 0 0 1 68 70", 8)]
+    I["sound_off"] = [speaker(), stroke("M60 36 L82 60", 9), stroke("M82 36 L60 60", 9)]
+    I["music_on"] = note()
+    I["music_off"] = [group(note(), opacity=0.55), slash()]
+    I["vibration_on"] = phone()[:1] + [stroke("M20 34 L14 42 L20 50 L14 58", 6), stroke("M76 34 L82 42 L76 50 L82 58", 6)]
+    I["vibration_off"] = [group(phone()[:1], opacity=0.55), slash()]
+    I["video"] = [rect(10, 26, 56, 44, 10, fill=WHITE), poly([(64, 48), (86, 30), (86, 66)], fill=WHITE,
+                                                           stroke=WHITE, stroke_width=6, stroke_linejoin="round")]
+    I["shield"] = [path(shield_path(48, 10, 68, 78), fill=WHITE),
+                   path(shield_path(48, 22, 44, 52), fill=WHITE, opacity=0.0),
+                   poly(star_points(48, 46, 17, 7.5), fill=PANEL_DARK, opacity=0.0)]
+    # the star inside the shield is a cut-out, written as the even-odd inner contour
+    I["shield"] = [path(shield_path(48, 10, 68, 78) + " " + pts_path(star_points(48, 45, 18, 8)), fill=WHITE, fill_rule="evenodd")]
+    I["close"] = [stroke("M26 26 L70 70", 14), stroke("M70 26 L26 70", 14)]
+    I["privacy"] = [stroke("M32 44 V34 A16 16 0 0 1 64 34 V44", 9),
+                    path(rrect_path(18, 42, 60, 44, 10) + " M48 54 A7 7 0 1 1 47.9 54 Z M45 62 L42 76 H54 L51 62 Z",
+                         fill=WHITE, fill_rule="evenodd")]
+    I["language"] = [circle(48, 48, 34, fill="none", stroke=WHITE, stroke_width=7),
+                     ellipse(48, 48, 14, 34, fill="none", stroke=WHITE, stroke_width=6),
+                     stroke("M14 48 H82", 6), stroke("M20 31 H76", 5), stroke("M20 65 H76", 5)]
+    I["check"] = [stroke("M20 50 L40 70 L78 28", 14)]
+    I["timer"] = [circle(48, 54, 30, fill="none", stroke=WHITE, stroke_width=9), rect(40, 10, 16, 9, 3, fill=WHITE),
+                  stroke("M48 54 L48 38", 8), stroke("M48 54 L60 60", 7), stroke("M74 24 L80 30", 8)]
+    I["trophy"] = [path("M26 14 H70 V38 A22 22 0 0 1 26 38 Z", fill=WHITE),
+                   stroke("M26 22 H14 V28 A14 14 0 0 0 30 44", 7), stroke("M70 22 H82 V28 A14 14 0 0 1 66 44", 7),
+                   rect(42, 56, 12, 14, 2, fill=WHITE), rect(28, 70, 40, 12, 4, fill=WHITE)]
+    I["lock"] = I["privacy"]
+    del I["lock"]
+    for name, items in I.items():
+        write(f"UI/icon_{name}", 96, 96, items)
+
+
+# ---------------------------------------------------------------------------------------------
+# UI: level and chapter buttons
+# ---------------------------------------------------------------------------------------------
+def level_button(locked):
+    face, lip, hi = (SECONDARY, SECONDARY_LIP, SECONDARY_HI) if not locked else (DISABLED, DISABLED_LIP, DISABLED_HI)
+    items = [
+        rect(8, 16, 112, 108, 30, fill=BLACK, opacity=0.22),
+        rect(4, 4, 120, 114, 30, fill=lip, stroke=INK, stroke_width=5),
+        rect(7.5, 7.5, 113, 96, 26.5, fill=face),
+        rect(18, 14, 92, 24, 12, fill=hi, opacity=0.45 if not locked else 0.35),
+    ]
+    if not locked:
+        items += [ellipse(26, 24, 6.5, 4, fill=WHITE, opacity=0.85), circle(37, 21, 2.3, fill=WHITE, opacity=0.85)]
+    else:
+        # a padlock pressed into the tile, in the tile's own shade: locked reads at a glance,
+        # and no number is shown on it
+        g = DISABLED_LIP
+        items += [
+            path("M50 58 V50 A14 14 0 0 1 78 50 V58", fill="none", stroke=g, stroke_width=9, stroke_linecap="round"),
+            rect(40, 56, 48, 36, 9, fill=g),
+            circle(64, 70, 5, fill=face),
+            path("M61.5 72 L60 83 H68 L66.5 72 Z", fill=face),
+        ]
+        items = [group(items[:4])] + [group(items[4:], transform="translate(0 -2)")]
+    write("UI/level_button_locked" if locked else "UI/level_button", 128, 128, items)
+
+
+def chapter_card(k):
+    """400x280 chapter card: art window above, a cream plate below for the level range text."""
+    w, h, r = 400, 280, 30
+    plate_top = 202
+    gid = f"c{k}sky"
+    art = []
+    defs = []
+    x0, x1, y0 = 6, 394, 6
+    rnd = random.Random(k * 7)
+
+    def hills(base, amps, color, opacity=None, phase=0.0, step=8):
+        pts = [(x0, plate_top + 4)]
+        for i in range(0, int((x1 - x0) / step) + 1):
+            x = x0 + i * step
+            t = (x - x0) / (x1 - x0)
+            y = base + sum(a * math.sin(2 * math.pi * (f * t) + phase + j) for j, (a, f) in enumerate(amps))
+            pts.append((x, y))
+        pts.append((x1, plate_top + 4))
+        return poly(pts, fill=color, opacity=opacity)
+
+    if k == 1:  # Dawn skies: sun, clouds, green hills
+        defs.append(lin(gid, 0, 6, 0, 210, [(0, "#6F8BFF"), (0.55, "#FFB7A8"), (1, "#FFE3B3")]))
+        art += [circle(270, 120, 62, fill="#FFF1C4", opacity=0.25), circle(270, 120, 48, fill="#FFF1C4", opacity=0.4),
+                circle(270, 120, 36, fill="#FFF6D8")]
+        art += cloud_shapes(70, 70, 0.55) + cloud_shapes(300, 50, 0.4)
+        art += [hills(170, [(10, 1.2), (6, 2.7)], "#9C8CE6", 0.8), hills(182, [(9, 1.6), (5, 3.3)], "#6CCBA6", phase=1.3),
+                hills(194, [(6, 2.2), (3, 4.1)], "#48AE8C", phase=2.1)]
+        art += mini_player(120, 116, 0.5)
+    elif k == 2:  # Nebula drift: night sky, ringed planet, stars
+        defs.append(lin(gid, 0, 6, 0, 210, [(0, "#160F3A"), (0.6, "#3F2585"), (1, "#7A3FA8")]))
+        art += [ellipse(110, 80, 120, 40, fill="#FF6FC8", opacity=0.14, transform="rotate(-15 110 80)"),
+                ellipse(300, 150, 110, 36, fill="#5FE3FF", opacity=0.12, transform="rotate(10 300 150)")]
+        for _ in range(36):
+            x, y = rnd.uniform(20, 380), rnd.uniform(14, 190)
+            art.append(circle(x, y, rnd.choice([1.2, 1.6, 2.2]), fill=WHITE, opacity=rnd.uniform(0.5, 1)))
+        art += planet(285, 92, 34, "#FF9F6B", "#E0603C")
+        art += [poly(star_points(80, 50, 9, 3, 4, rot=0), fill=WHITE), poly(star_points(200, 40, 6, 2, 4, rot=0), fill=WHITE)]
+        art += [hills(186, [(12, 1.4), (8, 3.1)], "#2A1B5E", phase=0.5), hills(196, [(6, 2.5), (4, 5)], "#1B1245", phase=2.0)]
+        art += mini_player(130, 128, 0.5)
+    elif k == 3:  # Crystal caverns: stalactites above, glowing crystals below
+        defs.append(lin(gid, 0, 6, 0, 210, [(0, "#071D26"), (1, "#15606A")]))
+        art += [ellipse(200, 130, 170, 70, fill="#5FE3FF", opacity=0.1)]
+        # stalactites hang from the straight part of the top edge, clear of the rounded corners
+        for i, (x, wdt, ln) in enumerate([(48, 34, 50), (96, 26, 34), (150, 40, 64), (214, 28, 40), (262, 36, 56), (318, 30, 44), (358, 22, 30)]):
+            art.append(poly([(x - wdt / 2, y0), (x + wdt / 2, y0), (x + 3, y0 + ln), (x - 3, y0 + ln)], fill="#0B2E38"))
+            art.append(poly([(x - wdt / 2, y0), (x - wdt / 6, y0), (x - 1, y0 + ln - 6)], fill=WHITE, opacity=0.06))
+        art.append(rect(x0 + r, y0, x1 - x0 - 2 * r, 10, fill="#0B2E38"))
+        art += [hills(186, [(10, 1.1), (6, 2.9)], "#0E3D47", phase=0.2)]
+        for x, s, c in [(70, 1.0, "#5FE3FF"), (112, 0.7, "#FF6FC8"), (300, 1.2, "#5FE3FF"), (342, 0.75, "#B58CFF"), (250, 0.6, "#FF6FC8")]:
+            art += crystal(x, 198, s, c)
+        art += mini_player(180, 112, 0.5)
+    else:  # Ember forge: volcanic dusk, lava glow, embers
+        defs.append(lin(gid, 0, 6, 0, 210, [(0, "#2A0C2C"), (0.55, "#8E2A2E"), (1, "#FF7A2A")]))
+        art += [circle(300, 96, 46, fill="#FFB36B", opacity=0.22), circle(300, 96, 30, fill="#FFD08A", opacity=0.5)]
+        art += [poly([(x0, 196), (70, 110), (110, 150), (150, 96), (200, 196)], fill="#3A1226"),
+                poly([(170, 196), (250, 130), (300, 170), (350, 118), (x1, 160), (x1, 196)], fill="#4A1628")]
+        art += [poly([(140, 96), (150, 96), (160, 106), (146, 112)], fill="#FF7A2A", opacity=0.8)]
+        art += [hills(192, [(5, 1.5), (3, 3.2)], "#FF8A2A", phase=0.4), hills(198, [(4, 2.1), (2, 4.6)], "#FFD04A", phase=1.7)]
+        for _ in range(16):
+            x, y = rnd.uniform(30, 370), rnd.uniform(30, 180)
+            art.append(circle(x, y, rnd.choice([1.6, 2.2, 3]), fill="#FFC15A", opacity=rnd.uniform(0.5, 0.95)))
+        art += mini_player(110, 70, 0.5)
+
+    items = [
+        rect(8, 16, 392, 262, r, fill=BLACK, opacity=0.25),
+        rect(3, 3, 394, 270, r, fill=f"url(#{gid})"),
+    ] + art + [
+        # the plate covers the bottom of the art, so no shape needs clipping to the corners
+        path(f"M3 {plate_top} H397 V{273 - r} A{r} {r} 0 0 1 {397 - r} 273 H{3 + r} A{r} {r} 0 0 1 3 {273 - r} Z",
+             fill=PANEL_SHADE),
+        path(f"M6 {plate_top} H394 V{262 - r} A{r - 3} {r - 3} 0 0 1 {397 - r} 259 H{3 + r} A{r - 3} {r - 3} 0 0 1 6 {262 - r} Z",
+             fill=PANEL),
+        rect(3, plate_top - 3, 394, 6, 0, fill=INK),
+        rect(20, plate_top + 10, 360, 5, 2.5, fill=WHITE, opacity=0.8),
+        rect(3, 3, 394, 270, r, fill="none", stroke=INK, stroke_width=6),
+        rect(22, 14, 120, 7, 3.5, fill=WHITE, opacity=0.3),
+    ]
+    write(f"UI/chapter_card_{k}", w, h, items, defs=defs)
+
+
+# ---------------------------------------------------------------------------------------------
+# Shared little drawings (clouds, planets, crystals, the player in miniature)
+# ---------------------------------------------------------------------------------------------
+def cloud_shapes(x, y, s, color=WHITE, shade="#E4E2F7", opacity=1.0):
+    """A cloud 240*s wide with its flat base at y + 60*s; the shade shows along the bottom."""
+    def blob(dy, c, shrink=0):
+        return [rect(x + 10 * s, y + (20 + dy) * s, 220 * s, (40 - shrink) * s, 20 * s, fill=c),
+                circle(x + 62 * s, y + (30 + dy) * s, (34 - shrink) * s, fill=c),
+                circle(x + 118 * s, y + (12 + dy) * s, (44 - shrink) * s, fill=c),
+                circle(x + 176 * s, y + (28 + dy) * s, (32 - shrink) * s, fill=c)]
+    return [group(blob(0, shade) + blob(-6, color, 2), opacity=opacity if opacity != 1 else None)]
+
+
+def planet(cx, cy, r, face, shade):
+    return [
+        ellipse(cx, cy, r * 1.9, r * 0.5, fill="none", stroke="#FFD8B0", stroke_width=r * 0.16, opacity=0.7,
+                transform=f"rotate(-18 {cx} {cy})"),
+        circle(cx, cy, r, fill=shade),
+        circle(cx - r * 0.12, cy - r * 0.12, r * 0.86, fill=face),
+        ellipse(cx - r * 0.2, cy + r * 0.25, r * 0.55, r * 0.12, fill=shade, opacity=0.35),
+        ellipse(cx - r * 0.35, cy - r * 0.42, r * 0.25, r * 0.12, fill=WHITE, opacity=0.6, transform=f"rotate(-30 {cx - r * 0.35} {cy - r * 0.42})"),
+        # the front half of the ring passes in front of the planet
+        path(f"M{n(cx - r * 1.85)} {n(cy + r * 0.1)} A{n(r * 1.9)} {n(r * 0.5)} 0 0 0 {n(cx + r * 1.85)} {n(cy - r * 0.1)}",
+             fill="none", stroke="#FFD8B0", stroke_width=r * 0.16, opacity=0.9, transform=f"rotate(-18 {cx} {cy})"),
+    ]
+
+
+def crystal(x, base, s, color):
+    """A cluster of three shards standing on base; s scales a 40x70 cluster."""
+    def shard(dx, hgt, wdt, lean):
+        bx = x + dx * s
+        top = (bx + lean * s, base - hgt * s)
+        l, rr = (bx - wdt * s / 2, base), (bx + wdt * s / 2, base)
+        mid_l, mid_r = (bx - wdt * s / 2, base - hgt * s * 0.55), (bx + wdt * s / 2, base - hgt * s * 0.55)
+        return [poly([l, mid_l, top, mid_r, rr], fill=color, stroke=INK, stroke_width=2.5 * s, stroke_linejoin="round"),
+                poly([l, mid_l, top, (bx + lean * s * 0.6, base)], fill=WHITE, opacity=0.35)]
+    return ([circle(x, base - 26 * s, 34 * s, fill=color, opacity=0.16)] + shard(-14, 40, 16, -4) +
+            shard(14, 34, 14, 5) + shard(0, 66, 20, 0))
+
+
+def mini_player(cx, cy, s):
+    """The hero at a small scale for chapter art, with a short flame trail."""
+    def t(x, y):
+        return cx + (x - 64) * s, cy + (y - 64) * s
+    items = [
+        ellipse(*t(8, 96), 34 * s, 9 * s, fill="#FFB42E", opacity=0.5, transform=f"rotate(30 {n(t(8, 96)[0])} {n(t(8, 96)[1])})"),
+        ellipse(*t(20, 100), 14 * s, 6 * s, fill="#FFF0A8", opacity=0.9, transform=f"rotate(30 {n(t(20, 100)[0])} {n(t(20, 100)[1])})"),
+        rect(*t(18, 42), 30 * s, 50 * s, 10 * s, fill=STEEL, stroke=INK, stroke_width=4 * s),
+        circle(*t(70, 64), 44 * s, fill="#C9CFEF", stroke=INK, stroke_width=5 * s),
+        circle(*t(66, 60), 38 * s, fill="#F6F7FF"),
+        rect(*t(54, 40), 52 * s, 38 * s, 19 * s, fill="#28224F"),
+        ellipse(*t(72, 58), 5 * s, 8 * s, fill="#6FF0FF"),
+        ellipse(*t(90, 58), 5 * s, 8 * s, fill="#6FF0FF"),
+    ]
+    return [group(items)]
+
+
+# ---------------------------------------------------------------------------------------------
+# UI: the logo, ORVANTIS as stroked letter paths with an orbit around the O
+# ---------------------------------------------------------------------------------------------
+def logo():
+    top, base = 58, 206
+    mid = (top + base) / 2
+    letters = []
+    x = 70
+    gap = 30
+    # each entry: (width, path builder) with the letter's centre-line path from its left edge
+    def O(x0):
+        rx, ry = 52, (base - top) / 2
+        cx = x0 + rx
+        return (f"M{n(cx)} {n(top)} A{n(rx)} {n(ry)} 0 1 1 {n(cx - 0.1)} {n(top)} Z", 2 * rx)
+
+    def R(x0):
+        return (f"M{n(x0)} {base} V{top} H{n(x0 + 36)} A36 37 0 0 1 {n(x0 + 36)} {n(top + 74)} H{n(x0)} "
+                f"M{n(x0 + 34)} {n(top + 74)} L{n(x0 + 76)} {base}", 76)
+
+    def V(x0):
+        return (f"M{n(x0)} {top} L{n(x0 + 44)} {base} L{n(x0 + 88)} {top}", 88)
+
+    def A(x0):
+        return (f"M{n(x0)} {base} L{n(x0 + 44)} {top} L{n(x0 + 88)} {base} M{n(x0 + 20)} {n(base - 44)} H{n(x0 + 68)}", 88)
+
+    def N(x0):
+        return (f"M{n(x0)} {base} V{top} L{n(x0 + 80)} {base} V{top}", 80)
+
+    def T(x0):
+        return (f"M{n(x0)} {top} H{n(x0 + 88)} M{n(x0 + 44)} {top} V{base}", 88)
+
+    def I_(x0):
+        return (f"M{n(x0)} {top} V{base}", 0)
+
+    def S(x0):
+        return (f"M{n(x0 + 76)} {n(top + 14)} C{n(x0 + 62)} {n(top - 6)} {n(x0 + 4)} {n(top - 8)} {n(x0 + 4)} {n(top + 36)} "
+                f"C{n(x0 + 4)} {n(mid + 4)} {n(x0 + 80)} {n(mid - 6)} {n(x0 + 80)} {n(base - 38)} "
+                f"C{n(x0 + 80)} {n(base + 10)} {n(x0 + 12)} {n(base + 8)} {n(x0)} {n(base - 16)}", 80)
+
+    ds = []
+    for f in (O, R, V, A, N, T, I_, S):
+        d, wdt = f(x)
+        ds.append(d)
+        x += wdt + gap + (12 if f is O else 0)
+    width = int(x - gap + 70)
+    height = 280
+    d_all = " ".join(ds)
+    sw = 36
+    cx_o, cy_o = 70 + 52, mid
+    orbit_back = path(f"M{n(cx_o - 96)} {n(cy_o)} A96 30 0 0 1 {n(cx_o + 96)} {n(cy_o)}", fill="none", stroke=INK,
+                      stroke_width=14, stroke_linecap="round", transform=f"rotate(-20 {n(cx_o)} {n(cy_o)})")
+    orbit_back2 = path(f"M{n(cx_o - 96)} {n(cy_o)} A96 30 0 0 1 {n(cx_o + 96)} {n(cy_o)}", fill="none", stroke=SHIELD,
+                       stroke_width=6, stroke_linecap="round", transform=f"rotate(-20 {n(cx_o)} {n(cy_o)})")
+    orbit_front = path(f"M{n(cx_o - 96)} {n(cy_o)} A96 30 0 0 0 {n(cx_o + 96)} {n(cy_o)}", fill="none", stroke=INK,
+                       stroke_width=14, stroke_linecap="round", transform=f"rotate(-20 {n(cx_o)} {n(cy_o)})")
+    orbit_front2 = path(f"M{n(cx_o - 96)} {n(cy_o)} A96 30 0 0 0 {n(cx_o + 96)} {n(cy_o)}", fill="none", stroke=SHIELD,
+                        stroke_width=6, stroke_linecap="round", transform=f"rotate(-20 {n(cx_o)} {n(cy_o)})")
+    a = math.radians(-20)
+    px, py = cx_o + 96 * math.cos(math.radians(35)), cy_o + 30 * math.sin(math.radians(35))
+    px, py = cx_o + (px - cx_o) * math.cos(a) - (py - cy_o) * math.sin(a), cy_o + (px - cx_o) * math.sin(a) + (py - cy_o) * math.cos(a)
+    defs = [lin("lg", 0, top - 20, 0, base + 20, [(0, "#FFF0A0"), (0.5, "#FFC23A"), (1, "#FF8A1C")])]
+    items = [
+        orbit_back, orbit_back2,
+        path(d_all, fill="none", stroke=BLACK, stroke_width=sw + 18, stroke_linecap="round", stroke_linejoin="round",
+             opacity=0.3, transform="translate(4 14)"),
+        path(d_all, fill="none", stroke=INK, stroke_width=sw + 18, stroke_linecap="round", stroke_linejoin="round",
+             transform="translate(0 8)"),
+        path(d_all, fill="none", stroke=INK, stroke_width=sw + 18, stroke_linecap="round", stroke_linejoin="round"),
+        path(d_all, fill="none", stroke=PRIMARY_LIP, stroke_width=sw, stroke_linecap="round", stroke_linejoin="round",
+             transform="translate(0 5)"),
+        path(d_all, fill="none", stroke="url(#lg)", stroke_width=sw, stroke_linecap="round", stroke_linejoin="round"),
+        path(d_all, fill="none", stroke=WHITE, stroke_width=7, stroke_linecap="round", stroke_linejoin="round",
+             opacity=0.35, transform="translate(-4 -6)"),
+        orbit_front, orbit_front2,
+        circle(px, py, 15, fill=ACCENT, stroke=INK, stroke_width=5),
+        circle(px - 4, py - 4, 4, fill=WHITE, opacity=0.8),
+        poly(star_points(width - 40, 48, 20, 6, 4, rot=0), fill=WHITE),
+        poly(star_points(width - 72, 24, 9, 3, 4, rot=0), fill=WHITE, opacity=0.8),
+    ]
+    write("UI/logo", width, height, items, defs=defs)
+
+
+# ---------------------------------------------------------------------------------------------
+# Game world sprites (sizes in metres: docs/style.md, "World sprites")
+# ---------------------------------------------------------------------------------------------
+def player_body():
+    """128x128, faces right; the jetpack's two nozzles open at (22, 104) and (38, 104)."""
+    items = [
+        # jetpack behind the body
+        rect(10, 40, 36, 58, 12, fill=STEEL_DARK, stroke=INK, stroke_width=5),
+        rect(14, 44, 14, 48, 7, fill=STEEL, opacity=0.9),
+        rect(16, 48, 6, 24, 3, fill=WHITE, opacity=0.45),
+        path("M15 96 H29 L27 106 H17 Z", fill=STEEL_DARK, stroke=INK, stroke_width=4, stroke_linejoin="round"),
+        path("M31 96 H45 L43 106 H33 Z", fill=STEEL_DARK, stroke=INK, stroke_width=4, stroke_linejoin="round"),
+        # antenna
+        path("M66 24 L58 9", fill="none", stroke=INK, stroke_width=5, stroke_linecap="round"),
+        circle(57, 8, 6.5, fill=PRIMARY, stroke=INK, stroke_width=4),
+        circle(55, 6, 2, fill=WHITE, opacity=0.9),
+        # round body with a lower-right shade
+        circle(72, 66, 45, fill="#C3C9EC"),
+        circle(68, 62, 39, fill="#F7F8FF"),
+        circle(72, 66, 45, fill="none", stroke=INK, stroke_width=5),
+        # visor and eyes
+        rect(56, 40, 58, 42, 21, fill=INK),
+        rect(60, 44, 50, 34, 17, fill="#342D66"),
+        ellipse(78, 60, 6, 9, fill="#6FF0FF"),
+        ellipse(97, 60, 6, 9, fill="#6FF0FF"),
+        circle(80, 56, 2.2, fill=WHITE),
+        circle(99, 56, 2.2, fill=WHITE),
+        path("M64 52 A14 14 0 0 1 74 45", fill="none", stroke=WHITE, stroke_width=3.5, stroke_linecap="round", opacity=0.55),
+        ellipse(104, 88, 7, 4, fill=ACCENT, opacity=0.55),
+        # shoulder bolt that holds the jetpack strap
+        circle(44, 72, 9, fill=PRIMARY, stroke=INK, stroke_width=4),
+        circle(42, 70, 3, fill=WHITE, opacity=0.7),
+        # highlight on the dome
+        path("M42 42 A34 34 0 0 1 60 27", fill="none", stroke=WHITE, stroke_width=5, stroke_linecap="round"),
+    ]
+    write("Game/player_body", 128, 128, items)
+
+
+def flame():
+    """48x96, the nozzle end at the top centre (24, 0); stretch it along y for stronger thrust."""
+    def tear(w, h, y0):
+        return f"M24 {n(y0)} C{n(24 + w)} {n(y0 + h * 0.2)} {n(24 + w * 0.9)} {n(y0 + h * 0.55)} 24 {n(y0 + h)} C{n(24 - w * 0.9)} {n(y0 + h * 0.55)} {n(24 - w)} {n(y0 + h * 0.2)} 24 {n(y0)} Z"
+    items = [
+        path(tear(22, 94, 1), fill="#FF5A36", opacity=0.45),
+        path(tear(17, 80, 2), fill="#FF7A2A"),
+        path(tear(12, 58, 3), fill=PRIMARY),
+        path(tear(6.5, 34, 3), fill="#FFF3B8"),
+    ]
+    write("Game/flame", 48, 96, items)
+
+
+def shield():
+    items = [
+        circle(96, 96, 90, fill=SHIELD, opacity=0.16),
+        circle(96, 96, 90, fill="none", stroke=SHIELD, stroke_width=6, opacity=0.9),
+        circle(96, 96, 80, fill="none", stroke=WHITE, stroke_width=3, opacity=0.25),
+        path("M36 70 A66 66 0 0 1 82 32", fill="none", stroke=WHITE, stroke_width=10, stroke_linecap="round", opacity=0.75),
+        circle(100, 27, 5, fill=WHITE, opacity=0.75),
+        path("M150 136 A66 66 0 0 1 118 160", fill="none", stroke=WHITE, stroke_width=5, stroke_linecap="round", opacity=0.35),
+    ]
+    # a faint hexagon weave, each cell fully inside the bubble
+    for q in range(-3, 4):
+        for rr in range(-3, 4):
+            cx = 96 + 26 * (q + rr / 2)
+            cy = 96 + 22.5 * rr
+            if math.hypot(cx - 96, cy - 96) < 66:
+                hexp = [(cx + 12 * math.cos(math.radians(30 + 60 * i)), cy + 12 * math.sin(math.radians(30 + 60 * i))) for i in range(6)]
+                items.insert(1, poly(hexp, fill="none", stroke=WHITE, stroke_width=1.5, opacity=0.16))
+    write("Game/shield", 192, 192, items)
+
+
+def spike():
+    """128x128 tile of two spikes standing on a base plate; tiles left to right."""
+    items = []
+    for bx in (0, 64):
+        tri = [(bx + 4, 108), (bx + 32, 14), (bx + 60, 108)]
+        items += [
+            poly(tri, fill=DANGER_LIP, stroke=INK, stroke_width=5, stroke_linejoin="round"),
+            poly([(bx + 8, 106), (bx + 32, 24), (bx + 36, 106)], fill=DANGER),
+            poly([(bx + 14, 96), (bx + 30, 38), (bx + 24, 96)], fill=DANGER_HI, opacity=0.8),
+            poly([(bx + 32, 14), (bx + 27, 31), (bx + 37, 31)], fill=WHITE, opacity=0.85),
+        ]
+    items += [
+        rect(-4, 104, 136, 22, 0, fill=STEEL_DARK, stroke=INK, stroke_width=5),
+        rect(0, 108, 128, 5, 0, fill=STEEL_LIGHT, opacity=0.6),
+        circle(16, 117, 3, fill=INK, opacity=0.5), circle(48, 117, 3, fill=INK, opacity=0.5),
+        circle(80, 117, 3, fill=INK, opacity=0.5), circle(112, 117, 3, fill=INK, opacity=0.5),
+    ]
+    write("Game/spike", 128, 128, items)
+
+
+def wall():
+    """128x128 block, 1x1 m; tiles in both directions (each tile reads as one brick of the wall).
+    Also nine-sliceable for long walls, border 24 on every side."""
+    face = "#5B529E"
+    items = [
+        rect(0, 0, 128, 128, 0, fill=INK),
+        rect(4, 4, 120, 120, 14, fill=face),
+        poly([(4, 18), (18, 4), (110, 4), (124, 18), (110, 18), (18, 18)], fill=WHITE, opacity=0.18),
+        rect(4, 4, 120, 120, 14, fill="none", stroke=WHITE, stroke_width=3, opacity=0.08),
+        poly([(4, 110), (18, 124), (110, 124), (124, 110), (110, 110), (18, 110)], fill=BLACK, opacity=0.25),
+        rect(18, 18, 92, 92, 8, fill="#675EAE"),
+        rect(24, 24, 80, 8, 4, fill=WHITE, opacity=0.12),
+        circle(14, 14, 3.5, fill=INK, opacity=0.45), circle(114, 14, 3.5, fill=INK, opacity=0.45),
+        circle(14, 114, 3.5, fill=INK, opacity=0.45), circle(114, 114, 3.5, fill=INK, opacity=0.45),
+    ]
+    write("Game/wall", 128, 128, items, slices=[24, 24, 24, 24])
+
+
+def saw():
+    """256x256 blade, 2 m across; spin it about its centre."""
+    c = 128
+    teeth = 18
+    pts = []
+    for i in range(teeth):
+        a = 2 * math.pi * i / teeth
+        b = 2 * math.pi * (i + 0.62) / teeth
+        pts.append((c + 100 * math.cos(a), c + 100 * math.sin(a)))
+        pts.append((c + 124 * math.cos(b), c + 124 * math.sin(b)))
+    items = [
+        poly(pts, fill=STEEL_LIGHT, stroke=INK, stroke_width=6, stroke_linejoin="round"),
+        circle(c, c, 98, fill=STEEL),
+        circle(c, c, 84, fill=DANGER, stroke=INK, stroke_width=5),
+        circle(c, c, 70, fill=DANGER_LIP),
+    ]
+    for i in range(6):
+        a = 2 * math.pi * i / 6
+        items.append(path(f"M{n(c + 40 * math.cos(a))} {n(c + 40 * math.sin(a))} A40 40 0 0 1 {n(c + 40 * math.cos(a + 0.6))} {n(c + 40 * math.sin(a + 0.6))}",
+                          fill="none", stroke=WHITE, stroke_width=6, stroke_linecap="round", opacity=0.35))
+        items.append(circle(c + 56 * math.cos(a + 0.3), c + 56 * math.sin(a + 0.3), 7, fill=INK, opacity=0.45))
+    items += [
+        path(f"M{c - 80} {c - 30} A86 86 0 0 1 {c - 30} {c - 80}", fill="none", stroke=WHITE, stroke_width=7, stroke_linecap="round", opacity=0.5),
+        circle(c, c, 26, fill=STEEL_DARK, stroke=INK, stroke_width=5),
+        circle(c, c, 10, fill=INK),
+        circle(c - 8, c - 8, 4, fill=WHITE, opacity=0.6),
+    ]
+    write("Game/saw", 256, 256, items)
+
+
+def moving_block():
+    """256x128, 2x1 m, with hazard stripes top and bottom and arrows in the middle."""
+    items = [
+        rect(2, 2, 252, 124, 18, fill=INK),
+        rect(6, 6, 244, 116, 14, fill="#3C4A8E"),
+        rect(6, 30, 244, 68, 0, fill="#4E5DAE"),
+    ]
+    for band in ((14, 22, 242, 30), (14, 98, 242, 114)):
+        bx0, by0, bx1, by1 = band
+        items.append(rect(bx0, by0, bx1 - bx0, by1 - by0, 4, fill=INK))
+        for i in range(-2, 14):
+            x = bx0 + i * 22
+            stripe = [(x, by1), (x + 11, by1), (x + 11 + (by1 - by0), by0), (x + (by1 - by0), by0)]
+            cut = clip_poly(stripe, bx0 + 2, by0, bx1 - 2, by1)
+            if len(cut) >= 3:
+                items.append(poly(cut, fill=PRIMARY))
+    items += [
+        poly([(74, 64), (100, 44), (100, 84)], fill=WHITE, opacity=0.9, stroke=WHITE, stroke_width=6, stroke_linejoin="round"),
+        poly([(182, 64), (156, 44), (156, 84)], fill=WHITE, opacity=0.9, stroke=WHITE, stroke_width=6, stroke_linejoin="round"),
+        rect(112, 54, 32, 20, 10, fill=WHITE, opacity=0.9),
+        rect(20, 36, 216, 5, 2.5, fill=WHITE, opacity=0.15),
+    ]
+    write("Game/moving_block", 256, 128, items, slices=[40, 40, 40, 40])
+
+
+def laser():
+    """Emitter 64x64 (0.5 m) shooting to the right from (60, 32); beam 64x32, 0.25 m thick,
+    stretched along x between two emitters (rotate both for a vertical gate)."""
+    em = [
+        rect(2, 8, 40, 48, 10, fill=STEEL_DARK, stroke=INK, stroke_width=5),
+        rect(6, 12, 12, 40, 6, fill=STEEL, opacity=0.8),
+        rect(8, 14, 4, 20, 2, fill=WHITE, opacity=0.5),
+        rect(36, 18, 18, 28, 6, fill=STEEL, stroke=INK, stroke_width=4),
+        circle(56, 32, 13, fill=DANGER, opacity=0.3),
+        circle(52, 32, 9, fill=DANGER, stroke=INK, stroke_width=4),
+        circle(52, 32, 4, fill=WHITE),
+        circle(14, 48, 2.5, fill=SUCCESS),
+    ]
+    write("Game/laser_emitter", 64, 64, em)
+    beam = [
+        rect(0, 0, 64, 32, 0, fill=DANGER, opacity=0.22),
+        rect(0, 6, 64, 20, 0, fill=DANGER, opacity=0.45),
+        rect(0, 11, 64, 10, 0, fill="#FF8A96"),
+        rect(0, 14, 64, 4, 0, fill=WHITE),
+    ]
+    write("Game/laser_beam", 64, 32, beam)
+
+
+def checkpoint():
+    """256x256 ring gate, 2 m; the black hole (black_hole, 192 px) turns inside it."""
+    c = 128
+    items = [
+        circle(c, c, 116, fill="none", stroke=INK, stroke_width=30),
+        circle(c, c, 116, fill="none", stroke=STEEL, stroke_width=20),
+        path(f"M{c - 108} {c - 20} A110 110 0 0 1 {c - 20} {c - 108}", fill="none", stroke=WHITE, stroke_width=6, stroke_linecap="round", opacity=0.55),
+        circle(c, c, 100, fill="none", stroke=INK, stroke_width=4),
+        circle(c, c, 96, fill="none", stroke=SHIELD, stroke_width=4, opacity=0.5),
+    ]
+    for i in range(8):
+        a = 2 * math.pi * i / 8 - math.pi / 2
+        x, y = c + 116 * math.cos(a), c + 116 * math.sin(a)
+        items += [circle(x, y, 10, fill=INK), circle(x, y, 6.5, fill=SUCCESS if i % 2 == 0 else PRIMARY),
+                  circle(x - 2, y - 2, 2, fill=WHITE, opacity=0.8)]
+    write("Game/checkpoint", 256, 256, items)
+
+
+def black_hole():
+    """192x192 swirl to spin about its centre (clockwise looks like falling in)."""
+    c = 96
+    items = [circle(c, c, 92, fill="#3B1D7A", opacity=0.35), circle(c, c, 76, fill="#2A1260", opacity=0.6)]
+    arms = 5
+    colours = ["#B58CFF", "#FF6FC8", "#5FE3FF", "#B58CFF", "#FF6FC8"]
+    for k in range(arms):
+        outer, inner = [], []
+        for i in range(0, 41):
+            t = i / 40
+            ang = 2 * math.pi * k / arms + t * 3.2
+            rr = 88 - 70 * t
+            wdt = 10 * (1 - t) + 1.5
+            outer.append((c + (rr + wdt) * math.cos(ang), c + (rr + wdt) * math.sin(ang)))
+            inner.append((c + (rr - wdt) * math.cos(ang), c + (rr - wdt) * math.sin(ang)))
+        items.append(poly(outer + inner[::-1], fill=colours[k], opacity=0.75))
+    items += [
+        circle(c, c, 30, fill="#FFFFFF", opacity=0.12),
+        circle(c, c, 24, fill="#0A0620"),
+        circle(c, c, 24, fill="none", stroke="#FFD8FF", stroke_width=3, opacity=0.8),
+    ]
+    write("Game/black_hole", 192, 192, items)
+
+
+def door(open_):
+    """192x256, 1.5x2 m; the player flies into the middle at the end of the level."""
+    items = [
+        ellipse(96, 248, 86, 8, fill=BLACK, opacity=0.25),
+        path("M10 250 V92 A86 86 0 0 1 182 92 V250 Z", fill=STEEL_DARK, stroke=INK, stroke_width=6, stroke_linejoin="round"),
+        path("M16 92 A80 80 0 0 1 70 18", fill="none", stroke=WHITE, stroke_width=5, stroke_linecap="round", opacity=0.4),
+        path("M30 250 V96 A66 66 0 0 1 162 96 V250 Z", fill=INK),
+    ]
+    if not open_:
+        items += [
+            path("M34 250 V96 A62 62 0 0 1 94 34 V250 Z", fill="#4E5DAE"),
+            path("M98 250 V34 A62 62 0 0 1 158 96 V250 Z", fill="#4E5DAE"),
+            path("M40 240 V98 A54 54 0 0 1 88 42 V60 A40 40 0 0 0 54 98 V240 Z", fill=WHITE, opacity=0.12),
+            rect(82, 140, 8, 40, 4, fill=PRIMARY, stroke=INK, stroke_width=3),
+            rect(102, 140, 8, 40, 4, fill=PRIMARY, stroke=INK, stroke_width=3),
+        ]
+    else:
+        items += [
+            path("M34 250 V96 A62 62 0 0 1 158 96 V250 Z", fill="#FFF3C4"),
+            path("M50 250 V104 A46 46 0 0 1 142 104 V250 Z", fill=WHITE),
+            path("M34 250 V96 A62 62 0 0 1 46 60 V250 Z", fill="#4E5DAE"),
+            path("M158 250 V96 A62 62 0 0 0 146 60 V250 Z", fill="#4E5DAE"),
+        ]
+    items += [
+        poly(star_points(96, 60, 18, 8) if not open_ else star_points(96, 60, 20, 9), fill=GOLD, stroke=INK, stroke_width=4, stroke_linejoin="round"),
+        circle(20, 120, 5, fill=SUCCESS if open_ else PRIMARY, stroke=INK, stroke_width=2.5),
+        circle(172, 120, 5, fill=SUCCESS if open_ else PRIMARY, stroke=INK, stroke_width=2.5),
+        circle(20, 160, 5, fill=SUCCESS if open_ else PRIMARY, stroke=INK, stroke_width=2.5),
+        circle(172, 160, 5, fill=SUCCESS if open_ else PRIMARY, stroke=INK, stroke_width=2.5),
+        rect(4, 244, 184, 10, 4, fill=STEEL, stroke=INK, stroke_width=4),
+    ]
+    write("Game/door_open" if open_ else "Game/door", 192, 256, items)
+
+
+def cloud():
+    write("Game/cloud", 256, 128, cloud_shapes(8, 36, 1.0))
+
+
+def particles():
+    write("Game/particle_star", 64, 64, [
+        circle(32, 32, 26, fill=WHITE, opacity=0.12), circle(32, 32, 16, fill=WHITE, opacity=0.2),
+        path("M32 2 Q35 29 62 32 Q35 35 32 62 Q29 35 2 32 Q29 29 32 2 Z", fill=WHITE)])
+    write("Game/particle_dot", 32, 32, [circle(16, 16, 15, fill=WHITE, opacity=0.2), circle(16, 16, 11, fill=WHITE, opacity=0.45),
+                                        circle(16, 16, 7.5, fill=WHITE)])
+    write("Game/confetti", 32, 16, [rect(1, 1, 30, 14, 3, fill=WHITE), rect(1, 9, 30, 6, 3, fill=BLACK, opacity=0.12)])
+    write("Game/ripple", 128, 128, [circle(64, 64, 58, fill="none", stroke=WHITE, stroke_width=7),
+                                    circle(64, 64, 46, fill="none", stroke=WHITE, stroke_width=3, opacity=0.45),
+                                    circle(64, 64, 58, fill=WHITE, opacity=0.08)])
+
+
+# ---------------------------------------------------------------------------------------------
+# Backdrops: 1920x1080 far layers, and 1920x540 near layers that tile left to right
+# ---------------------------------------------------------------------------------------------
+BW, BH = 1920, 1080
+
+
+def ridge(base, amps, color, width=BW, bottom=None, opacity=None, step=24, phase=0.0):
+    """A silhouette whose outline repeats every `width` pixels (whole sine periods only), so
+    near layers tile without a seam."""
+    bottom = BH if bottom is None else bottom
+    pts = [(0, bottom)]
+    for i in range(0, width // step + 1):
+        x = i * step
+        y = base + sum(a * math.sin(2 * math.pi * f * x / width + phase + j * 1.7) for j, (a, f) in enumerate(amps))
+        pts.append((x, y))
+    pts.append((width, bottom))
+    return poly(pts, fill=color, opacity=opacity)
+
+
+def background(k):
+    rnd = random.Random(100 + k)
+    items, defs = [], []
+    if k == 1:
+        defs.append(lin("sky", 0, 0, 0, BH, [(0, "#5F7CF0"), (0.5, "#B9A4F0"), (0.78, "#FFC2A8"), (1, "#FFE2B4")]))
+        items.append(rect(0, 0, BW, BH, 0, fill="url(#sky)"))
+        items += [circle(1380, 640, r, fill="#FFF1C4", opacity=o) for r, o in ((260, 0.12), (190, 0.2), (140, 0.3))]
+        items.append(circle(1380, 640, 110, fill="#FFF6DA"))
+        for x, y, s, o in ((120, 160, 1.3, 0.9), (760, 90, 0.9, 0.75), (1500, 210, 1.1, 0.85), (420, 420, 0.8, 0.6)):
+            items += cloud_shapes(x, y, s, opacity=o)
+        items += [ridge(700, [(40, 2), (22, 5)], "#A597E8", opacity=0.85), ridge(800, [(34, 3), (18, 7)], "#7FC9B0", phase=1.0),
+                  ridge(900, [(26, 2), (12, 9)], "#5BB598", phase=2.0)]
+    elif k == 2:
+        defs.append(lin("sky", 0, 0, 0, BH, [(0, "#0E0A2C"), (0.6, "#2C1A6A"), (1, "#5B2E8F")]))
+        items.append(rect(0, 0, BW, BH, 0, fill="url(#sky)"))
+        items += [ellipse(520, 360, 620, 170, fill="#FF6FC8", opacity=0.1, transform="rotate(-14 520 360)"),
+                  ellipse(1400, 620, 560, 150, fill="#5FE3FF", opacity=0.09, transform="rotate(8 1400 620)"),
+                  ellipse(900, 480, 420, 110, fill="#B58CFF", opacity=0.1, transform="rotate(-4 900 480)")]
+        for _ in range(150):
+            x, y = rnd.uniform(0, BW), rnd.uniform(0, BH * 0.85)
+            items.append(circle(x, y, rnd.choice([1.8, 2.4, 3.2, 4]), fill=WHITE, opacity=rnd.uniform(0.35, 0.95)))
+        for x, y, s in ((300, 200, 26), (1650, 140, 20), (1100, 300, 14)):
+            items.append(poly(star_points(x, y, s, s * 0.28, 4, rot=0), fill=WHITE, opacity=0.9))
+        items += planet(1450, 300, 120, "#FF9F6B", "#E0603C")
+        items += [circle(380, 640, 46, fill="#C9C3F0", opacity=0.9), circle(368, 628, 40, fill="#E9E6FF"),
+                  circle(392, 652, 8, fill="#C9C3F0"), circle(360, 620, 5, fill="#C9C3F0")]
+        items += [ridge(900, [(40, 3), (20, 8)], "#23165A"), ridge(960, [(24, 4), (12, 11)], "#170E40", phase=1.5)]
+    elif k == 3:
+        defs.append(lin("sky", 0, 0, 0, BH, [(0, "#05161D"), (0.5, "#0C3A44"), (1, "#135A63")]))
+        items.append(rect(0, 0, BW, BH, 0, fill="url(#sky)"))
+        items += [ellipse(960, 560, 900, 300, fill="#5FE3FF", opacity=0.07), ellipse(960, 560, 560, 180, fill="#5FE3FF", opacity=0.07)]
+        # back wall arches: big darker pillars
+        for x, wdt in ((240, 220), (980, 260), (1640, 200)):
+            items.append(path(f"M{x - wdt} {BH} V420 A{wdt} 300 0 0 1 {x + wdt} 420 V{BH} Z", fill="#0A2E37", opacity=0.0))
+        items += [ridge(180, [(50, 3), (30, 7)], "#0A2A33", bottom=0), ridge(120, [(30, 4), (16, 10)], "#071E25", bottom=0, phase=2)]
+        for i in range(22):
+            x = 40 + i * 88 + rnd.uniform(-20, 20)
+            ln = rnd.uniform(80, 240)
+            wdt = rnd.uniform(30, 60)
+            items.append(poly([(x - wdt / 2, 100), (x + wdt / 2, 100), (x + 4, 100 + ln), (x - 4, 100 + ln)], fill="#071E25"))
+        items += [ridge(860, [(40, 2), (26, 6)], "#0C3540"), ridge(940, [(30, 3), (14, 9)], "#082830", phase=1.2)]
+        for x, s, c in ((220, 2.4, "#5FE3FF"), (520, 1.6, "#FF6FC8"), (860, 2.0, "#B58CFF"), (1260, 2.8, "#5FE3FF"), (1600, 1.8, "#FF6FC8")):
+            items += crystal(x, 930 + rnd.uniform(-10, 10), s, c)
+        for _ in range(40):
+            x, y = rnd.uniform(0, BW), rnd.uniform(300, 800)
+            items.append(circle(x, y, rnd.choice([2, 3, 4]), fill="#9FF3FF", opacity=rnd.uniform(0.2, 0.6)))
+    else:
+        defs.append(lin("sky", 0, 0, 0, BH, [(0, "#1E0820"), (0.45, "#6A1E34"), (0.8, "#C8402A"), (1, "#FF8A2A")]))
+        items.append(rect(0, 0, BW, BH, 0, fill="url(#sky)"))
+        items += [circle(1500, 520, r, fill="#FFB36B", opacity=o) for r, o in ((300, 0.08), (200, 0.12), (120, 0.25))]
+        items.append(circle(1500, 520, 80, fill="#FFD08A", opacity=0.55))
+        for x, y, s in ((200, 200, 1.4), (900, 130, 1.1), (1500, 260, 1.0)):
+            items += cloud_shapes(x, y, s, color="#4A1830", shade="#2E0E22", opacity=0.7)
+        items += [poly([(0, 1080), (0, 760), (220, 520), (330, 610), (520, 400), (700, 700), (860, 1080)], fill="#3A1226"),
+                  poly([(560, 440), (500, 400), (540, 400)], fill="#FF7A2A", opacity=0.0),
+                  poly([(480, 446), (520, 400), (560, 446), (540, 470), (500, 470)], fill="#FF7A2A", opacity=0.85),
+                  poly([(900, 1080), (1100, 640), (1240, 720), (1420, 560), (1640, 760), (1920, 620), (1920, 1080)], fill="#4A1628")]
+        items += [ridge(930, [(18, 3), (10, 8)], "#FF8A2A"), ridge(970, [(14, 4), (6, 10)], "#FFD04A", phase=1.4)]
+        for _ in range(70):
+            x, y = rnd.uniform(0, BW), rnd.uniform(120, 980)
+            items.append(circle(x, y, rnd.choice([2.5, 3.5, 5]), fill="#FFC15A", opacity=rnd.uniform(0.35, 0.9)))
+    write(f"Game/background_{k}", BW, BH, items, defs=defs)
+
+
+def background_layer(k):
+    """Near layer, 1920x540, transparent above its silhouette; scroll it faster than the far
+    layer and repeat it side by side."""
+    w, h = BW, 540
+    rnd = random.Random(200 + k)
+    items = []
+
+    def rg(base, amps, color, phase=0.0, opacity=None):
+        return ridge(base, amps, color, width=w, bottom=h, opacity=opacity, phase=phase)
+
+    if k == 1:
+        items.append(rg(300, [(40, 2), (20, 5)], "#4FA88A"))
+        for i in range(16):
+            x = 60 + i * 120 + rnd.uniform(-20, 20)
+            y = 300 + 40 * math.sin(2 * math.pi * 2 * x / w + 0) + 20 * math.sin(2 * math.pi * 5 * x / w + 1.7)
+            s = rnd.uniform(0.8, 1.3)
+            items += [rect(x - 5 * s, y - 40 * s, 10 * s, 50 * s, 3, fill="#3A6B55"),
+                      circle(x, y - 60 * s, 34 * s, fill="#2F8F6E"), circle(x - 8 * s, y - 68 * s, 22 * s, fill="#46B48A")]
+        items.append(rg(400, [(24, 3), (10, 8)], "#3E8F74", phase=0.8))
+    elif k == 2:
+        items.append(rg(320, [(30, 2), (26, 6)], "#2A1B5E"))
+        for i in range(10):
+            x = 100 + i * 190 + rnd.uniform(-30, 30)
+            y = rnd.uniform(120, 240)
+            rr = rnd.uniform(26, 60)
+            items += [circle(x, y, rr, fill="#3A2A7A"), circle(x - rr * 0.2, y - rr * 0.2, rr * 0.8, fill="#4C3A92"),
+                      circle(x + rr * 0.25, y + rr * 0.1, rr * 0.22, fill="#3A2A7A")]
+        items.append(rg(420, [(16, 4), (8, 12)], "#1B1245", phase=2))
+    elif k == 3:
+        items.append(rg(330, [(30, 3), (18, 7)], "#0C3A44"))
+        for i in range(9):
+            x = 110 + i * 210 + rnd.uniform(-30, 30)
+            items += crystal(x, 400, rnd.uniform(1.4, 2.4), rnd.choice(["#5FE3FF", "#FF6FC8", "#B58CFF"]))
+        items.append(rg(430, [(14, 4), (8, 10)], "#072229", phase=1))
+    else:
+        items.append(rg(330, [(44, 3), (22, 8)], "#3A1226"))
+        for i in range(8):
+            x = 120 + i * 240 + rnd.uniform(-30, 30)
+            hh = rnd.uniform(140, 240)
+            items += [poly([(x - 50, 420), (x - 14, 420 - hh), (x + 10, 420 - hh * 0.9), (x + 50, 420)], fill="#2A0C1C"),
+                      poly([(x - 4, 420 - hh * 0.6), (x + 6, 420 - hh * 0.3), (x - 2, 410)], fill="#FF7A2A", opacity=0.7)]
+        items += [rg(440, [(12, 4), (6, 10)], "#FF8A2A", phase=0.5), rg(460, [(8, 5), (4, 12)], "#2A0C1C", phase=1.6)]
+    write(f"Game/background_{k}_layer", w, h, items)
+
+
+def main():
+    button("UI/button_primary", PRIMARY, PRIMARY_LIP, PRIMARY_HI)
+    button("UI/button_primary_pressed", PRIMARY, PRIMARY_LIP, PRIMARY_HI, pressed=True)
+    button("UI/button_secondary", SECONDARY, SECONDARY_LIP, SECONDARY_HI)
+    button("UI/button_secondary_pressed", SECONDARY, SECONDARY_LIP, SECONDARY_HI, pressed=True)
+    button("UI/button_danger", DANGER, DANGER_LIP, DANGER_HI)
+    button("UI/button_danger_pressed", DANGER, DANGER_LIP, DANGER_HI, pressed=True)
+    button("UI/button_success", SUCCESS, SUCCESS_LIP, SUCCESS_HI)
+    button("UI/button_success_pressed", SUCCESS, SUCCESS_LIP, SUCCESS_HI, pressed=True)
+    button("UI/button_disabled", DISABLED, DISABLED_LIP, DISABLED_HI, sparkle=False)
+    round_button("UI/button_round", SECONDARY, SECONDARY_LIP, SECONDARY_HI)
+    round_button("UI/button_round_pressed", SECONDARY, SECONDARY_LIP, SECONDARY_HI, pressed=True)
+    round_button("UI/button_round_primary", PRIMARY, PRIMARY_LIP, PRIMARY_HI)
+    round_button("UI/button_round_primary_pressed", PRIMARY, PRIMARY_LIP, PRIMARY_HI, pressed=True)
+    round_button("UI/button_round_danger", DANGER, DANGER_LIP, DANGER_HI)
+    round_button("UI/button_round_danger_pressed", DANGER, DANGER_LIP, DANGER_HI, pressed=True)
+    panel()
+    panel_dark()
+    panel_inset()
+    ribbon()
+    toggle(True)
+    toggle(False)
+    toggle_knob()
+    slider()
+    dropdown()
+    badge()
+    toast()
+    lock()
+    star()
+    star("UI/star_empty", empty=True)
+    arrow("left")
+    arrow("right")
+    icons()
+    level_button(False)
+    level_button(True)
+    for k in range(1, 5):
+        chapter_card(k)
+    logo()
+
+    player_body()
+    flame()
+    shield()
+    spike()
+    wall()
+    saw()
+    moving_block()
+    laser()
+    checkpoint()
+    black_hole()
+    door(False)
+    door(True)
+    cloud()
+    particles()
+    for k in range(1, 5):
+        background(k)
+        background_layer(k)
+
+    with open(os.path.join(OUT, "UI", "slices.json"), "w") as f:
+        f.write("{\n" + ",\n".join(f'  "{k}": {json.dumps(v)}' for k, v in sorted(SLICES.items())) + "\n}\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
