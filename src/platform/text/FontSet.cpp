@@ -107,9 +107,11 @@ FontSet::Slot& FontSet::Open(Face face, bool bold) {
     if (slot.font) {
         if (bold) TTF_SetFontStyle(slot.font, TTF_STYLE_BOLD);
         Log::Warning("Text: font file " + file.string() + why + "; drawing with " + fallback.string());
-    } else {
-        Log::Warning("Text: font file " + file.string() + why + " and so is " + fallback.string() +
-                     "; text in this face is not drawn");
+    } else if (!noFallbackLogged_) {
+        // Said once: every other face that fails afterwards fails for the same reason.
+        noFallbackLogged_ = true;
+        Log::Warning("Text: font file " + file.string() + why + " and so is the fallback " + fallback.string() +
+                     "; text needing a missing face is not drawn");
     }
     return slot;
 }

@@ -3,7 +3,8 @@
 //
 // Latin (with Greek and Cyrillic) comes from NotoSans, Arabic from NotoSansArabic, Chinese,
 // Japanese and Korean from one face each of the NotoSansCJK collection. A face whose file is
-// missing or broken is replaced by DejaVuSans, with one log line naming the file.
+// missing or broken is replaced by DejaVuSans, with one log line naming the file; when DejaVuSans
+// is missing too, one line says so and those faces draw nothing.
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -60,6 +61,7 @@ private:
 
     std::filesystem::path dir_;
     bool ttfReady_ = false;
+    bool noFallbackLogged_ = false;
     Slot slots_[kFaceCount][2];
 };
 

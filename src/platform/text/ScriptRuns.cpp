@@ -149,12 +149,23 @@ std::vector<TextRun> VisualRuns(std::u32string_view line, std::span<const Script
         std::fill(levels.begin(), levels.end(), rtlParagraph ? 1 : 0);
     }
 
+    // Spaces belong to no script: one that bidi left at the level of the run around it stays
+    // in that run (every face has a space), so that a word is not cut off from its spaces.
+    bool spacesOnly = false;
     for (size_t i = 0; i < line.size(); ++i) {
         const int level = levels[i];
-        if (runs.empty() || runs.back().level != level || runs.back().script != scripts[i]) {
-            runs.push_back({scripts[i], level, i, i});
+        const bool space = line[i] == U' ';
+        const bool sameLevel = !runs.empty() && runs.back().level == level;
+        if (sameLevel && (runs.back().script == scripts[i] || space)) {
+            runs.back().end = i + 1;
+        } else if (sameLevel && spacesOnly) {
+            runs.back().script = scripts[i];
+            runs.back().end = i + 1;
+        } else {
+            runs.push_back({scripts[i], level, i, i + 1});
+            spacesOnly = true;
         }
-        runs.back().end = i + 1;
+        spacesOnly = spacesOnly && space;
     }
 
     // Rule L2: from the highest level down to the lowest odd one, reverse every maximal
