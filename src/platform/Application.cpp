@@ -16,6 +16,7 @@
 #include "platform/Prefs.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/Haptics.h"
 #include "platform/TemplateLibrary.h"
 
 namespace ov {
@@ -129,6 +130,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     engine_->AddSubsystem(std::make_unique<Localization>(options_.assetsDir / "Localization"));
     engine_->AddSubsystem(std::make_unique<AudioManager>(options_.assetsDir, engine_->prefs()));
     engine_->AddSubsystem(std::make_unique<Analytics>(options_.dataDir));
+    engine_->AddSubsystem(std::make_unique<Haptics>());
     driver_ = std::make_unique<Driver>(*engine_, [this] { StepFrame(); });
 }
 

@@ -10,6 +10,12 @@ const FieldInfo* TypeInfo::FindField(std::string_view field) const {
     return nullptr;
 }
 
+const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
+    for (const auto& m : methods)
+        if (m.name == method) return &m;
+    return nullptr;
+}
+
 TypeRegistry& TypeRegistry::Instance() {
     static TypeRegistry registry;
     return registry;
@@ -24,7 +30,7 @@ TypeInfo& TypeRegistry::Add(std::string name, std::function<std::unique_ptr<Comp
             return *t;
         }
     }
-    types_.push_back(std::make_unique<TypeInfo>(TypeInfo{std::move(name), std::move(create), {}}));
+    types_.push_back(std::make_unique<TypeInfo>(TypeInfo{std::move(name), std::move(create), {}, {}}));
     return *types_.back();
 }
 

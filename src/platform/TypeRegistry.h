@@ -20,11 +20,20 @@ struct FieldInfo {
     std::function<std::string(const Component&)> write;
 };
 
+/// A public handler that templates may bind by name (a button's click, a drop-down's change).
+struct MethodInfo {
+    std::string name;
+    std::function<void(Component&)> call;           // handlers taking nothing
+    std::function<void(Component&, int)> callInt;   // handlers taking an int (or a bool as 0/1)
+};
+
 struct TypeInfo {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
     const FieldInfo* FindField(std::string_view field) const;
+    const MethodInfo* FindMethod(std::string_view method) const;
 };
 
 class TypeRegistry {
@@ -83,6 +92,23 @@ public:
                     if (e == static_cast<const T&>(c).*member) return JsonQuote(n);
                 return std::to_string(static_cast<long long>(static_cast<const T&>(c).*member));
             }});
+        return *this;
+    }
+
+    /// A handler templates may call by name.
+    TypeBuilder& Method(const char* name, void (T::*method)()) {
+        info_.methods.push_back(MethodInfo{name, [method](Component& c) { (static_cast<T&>(c).*method)(); },
+                                           [method](Component& c, int) { (static_cast<T&>(c).*method)(); }});
+        return *this;
+    }
+    TypeBuilder& Method(const char* name, void (T::*method)(int)) {
+        info_.methods.push_back(MethodInfo{name, [method](Component& c) { (static_cast<T&>(c).*method)(0); },
+                                           [method](Component& c, int v) { (static_cast<T&>(c).*method)(v); }});
+        return *this;
+    }
+    TypeBuilder& Method(const char* name, void (T::*method)(bool)) {
+        info_.methods.push_back(MethodInfo{name, [method](Component& c) { (static_cast<T&>(c).*method)(false); },
+                                           [method](Component& c, int v) { (static_cast<T&>(c).*method)(v != 0); }});
         return *this;
     }
 

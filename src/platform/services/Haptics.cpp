@@ -1,0 +1,59 @@
+#include "platform/services/Haptics.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/Time.h"
+
+namespace ov {
+namespace {
+Haptics* g_haptics = nullptr;
+constexpr size_t kMaxRecorded = 4096;
+}  // namespace
+
+Haptics::Haptics() { g_haptics = this; }
+
+Haptics::~Haptics() {
+    if (g_haptics == this) g_haptics = nullptr;
+}
+
+Haptics* Haptics::Current() { return g_haptics; }
+
+void Haptics::Record(const Request& r) {
+    if (played_.size() >= kMaxRecorded) played_.erase(played_.begin(), played_.begin() + kMaxRecorded / 2);
+    played_.push_back(r);
+}
+
+void Haptics::Rumble(float low, float high, int milliseconds) {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (!SDL_IsGameController(i)) continue;
+        SDL_GameController* pad = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i));
+        if (pad)
+            SDL_GameControllerRumble(pad, static_cast<Uint16>(std::clamp(low, 0.0f, 1.0f) * 0xFFFF),
+                                     static_cast<Uint16>(std::clamp(high, 0.0f, 1.0f) * 0xFFFF), milliseconds);
+    }
+}
+
+void Haptics::PlayTransient(float intensity, float sharpness) {
+    if (!enabled) return;
+    intensity = std::clamp(intensity, 0.0f, 1.0f);
+    sharpness = std::clamp(sharpness, 0.0f, 1.0f);
+    Record({true, HapticPattern::Selection, intensity, sharpness, Time::Current().time});
+    // Sharp pulses sit on the high-frequency motor, soft ones on the low one.
+    Rumble(intensity * (1 - sharpness), intensity * sharpness, 40);
+}
+
+void Haptics::PlayPattern(HapticPattern pattern) {
+    if (!enabled) return;
+    Record({false, pattern, 1, 1, Time::Current().time});
+    switch (pattern) {
+        case HapticPattern::HeavyImpact: Rumble(1, 0.6f, 180); break;
+        case HapticPattern::Failure: Rumble(0.8f, 0.3f, 400); break;
+        case HapticPattern::MediumImpact: Rumble(0.6f, 0.4f, 120); break;
+        default: Rumble(0.3f, 0.5f, 60); break;
+    }
+}
+
+}  // namespace ov
