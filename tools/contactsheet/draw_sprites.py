@@ -130,6 +130,17 @@ def mix(c1, c2, t):
     return "#" + "".join(f"{round(a[i] + (b[i] - a[i]) * t):02X}" for i in range(3))
 
 
+GLOWS = []  # (id, colour) radial gradients used by the current file
+
+
+def glow(gid, cx, cy, rx, ry, color, peak=0.5, rot=0):
+    """A soft elliptic glow: a radial gradient that fades to nothing at its rim. Returns the
+    gradient (for defs) and the shape; the gradient is drawn in the shape's own space."""
+    g = rad(gid, 0, 0, 100, [(0, color, peak), (0.45, color, peak * 0.55), (1, color, 0)])
+    t = f"translate({n(cx)} {n(cy)}) rotate({n(rot)}) scale({n(rx / 100)} {n(ry / 100)})"
+    return g, circle(0, 0, 100, fill=f"url(#{gid})", transform=t)
+
+
 def star_points(cx, cy, r_out, r_in, count=5, rot=-90):
     pts = []
     for i in range(count * 2):
@@ -177,7 +188,7 @@ def rrect_path(x, y, w, h, r):
 # ---------------------------------------------------------------------------------------------
 # UI: buttons and panels
 # ---------------------------------------------------------------------------------------------
-BUTTON_SLICE = [40, 42, 40, 30]
+BUTTON_SLICE = [48, 40, 40, 44]
 
 
 def button(rel, face, lip, hi, pressed=False, sparkle=True):
@@ -227,7 +238,7 @@ def panel_dark():
         rect(4, 4, 248, 244, 32, fill=PANEL_DARK, opacity=0.94, stroke=PANEL_DARK_RIM, stroke_width=4),
         rect(22, 14, 212, 6, 3, fill=WHITE, opacity=0.14),
     ]
-    write("UI/panel_dark", 256, 256, items, slices=[44, 44, 44, 48])
+    write("UI/panel_dark", 256, 256, items, slices=[44, 48, 44, 48])
 
 
 def panel_inset():
@@ -257,7 +268,7 @@ def ribbon():
         rect(56, 14, w - 112, 14, 7, fill=WHITE, opacity=0.35),
         rect(48, 74, w - 96, 10, 5, fill=ACCENT_LIP, opacity=0.6),
     ]
-    write("UI/ribbon", w, h, items, slices=[96, 40, 96, 40])
+    write("UI/ribbon", w, h, items, slices=[96, 0, 96, 0])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -299,13 +310,13 @@ def slider():
         rect(12, 11, 232, 5, 2.5, fill=BLACK, opacity=0.25),
         rect(12, 28, 232, 3, 1.5, fill=WHITE, opacity=0.12),
     ]
-    write("UI/slider_track", 256, 40, track, slices=[20, 18, 20, 18])
+    write("UI/slider_track", 256, 40, track, slices=[20, 0, 20, 0])
     fill = [
         rect(7, 11, 242, 20, 10, fill=PRIMARY),
         rect(7, 24, 242, 7, 3.5, fill=PRIMARY_LIP, opacity=0.7),
         rect(14, 13, 228, 6, 3, fill=PRIMARY_HI, opacity=0.85),
     ]
-    write("UI/slider_fill", 256, 40, fill, slices=[18, 18, 18, 18])
+    write("UI/slider_fill", 256, 40, fill, slices=[18, 0, 18, 0])
     handle = [
         ellipse(32, 56, 20, 5, fill=BLACK, opacity=0.22),
         circle(32, 31, 25, fill="#E4E1F2", stroke=INK, stroke_width=5),
@@ -326,7 +337,7 @@ def dropdown():
         path("M276 30 L288 43 L300 30", fill="none", stroke=INK, stroke_width=7,
              stroke_linecap="round", stroke_linejoin="round"),
     ]
-    write("UI/dropdown", w, h, items, slices=[24, 24, 72, 28])
+    write("UI/dropdown", w, h, items, slices=[24, 44, 72, 32])
     item = [
         rect(0, 0, 320, 64, 0, fill=WHITE),
         rect(16, 61, 288, 3, 1.5, fill=INK, opacity=0.1),
@@ -338,7 +349,7 @@ def dropdown():
         rect(6, 5, 8, 54, 4, fill=PRIMARY),
         rect(16, 61, 288, 3, 1.5, fill=INK, opacity=0.1),
     ]
-    write("UI/dropdown_item_selected", 320, 64, sel, slices=[20, 16, 20, 16])
+    write("UI/dropdown_item_selected", 320, 64, sel, slices=[20, 20, 20, 20])
 
 
 def badge():
@@ -361,7 +372,7 @@ def toast():
         rect(4, 4, 472, 80, 40, fill=PANEL_DARK, opacity=0.95, stroke=PANEL_DARK_RIM, stroke_width=4),
         rect(40, 12, 400, 6, 3, fill=WHITE, opacity=0.14),
     ]
-    write("UI/toast", 480, 96, items, slices=[48, 44, 48, 48])
+    write("UI/toast", 480, 96, items, slices=[48, 0, 48, 0])
 
 
 def lock(rel="UI/lock", size=96, body=GOLD, lip=GOLD_LIP):
@@ -555,16 +566,19 @@ def chapter_card(k):
 
     if k == 1:  # Dawn skies: sun, clouds, green hills
         defs.append(lin(gid, 0, 6, 0, 210, [(0, "#6F8BFF"), (0.55, "#FFB7A8"), (1, "#FFE3B3")]))
-        art += [circle(270, 120, 62, fill="#FFF1C4", opacity=0.25), circle(270, 120, 48, fill="#FFF1C4", opacity=0.4),
-                circle(270, 120, 36, fill="#FFF6D8")]
-        art += cloud_shapes(70, 70, 0.55) + cloud_shapes(300, 50, 0.4)
+        g, shape = glow("c1sun", 270, 120, 110, 110, "#FFF1C4", peak=0.75)
+        defs.append(g)
+        art += [shape, circle(270, 120, 36, fill="#FFF6D8")]
+        art += cloud_shapes(70, 70, 0.55) + cloud_shapes(286, 50, 0.4)
         art += [hills(170, [(10, 1.2), (6, 2.7)], "#9C8CE6", 0.8), hills(182, [(9, 1.6), (5, 3.3)], "#6CCBA6", phase=1.3),
                 hills(194, [(6, 2.2), (3, 4.1)], "#48AE8C", phase=2.1)]
         art += mini_player(120, 116, 0.5)
     elif k == 2:  # Nebula drift: night sky, ringed planet, stars
         defs.append(lin(gid, 0, 6, 0, 210, [(0, "#160F3A"), (0.6, "#3F2585"), (1, "#7A3FA8")]))
-        art += [ellipse(110, 80, 120, 40, fill="#FF6FC8", opacity=0.14, transform="rotate(-15 110 80)"),
-                ellipse(300, 150, 110, 36, fill="#5FE3FF", opacity=0.12, transform="rotate(10 300 150)")]
+        for gid, gx, gy, grx, gry, gc, rot in (("c2n1", 130, 80, 130, 46, "#FF6FC8", -15), ("c2n2", 290, 150, 120, 40, "#5FE3FF", 10)):
+            g, shape = glow(gid, gx, gy, grx, gry, gc, peak=0.3, rot=rot)
+            defs.append(g)
+            art.append(shape)
         for _ in range(36):
             x, y = rnd.uniform(20, 380), rnd.uniform(14, 190)
             art.append(circle(x, y, rnd.choice([1.2, 1.6, 2.2]), fill=WHITE, opacity=rnd.uniform(0.5, 1)))
@@ -574,7 +588,9 @@ def chapter_card(k):
         art += mini_player(130, 128, 0.5)
     elif k == 3:  # Crystal caverns: stalactites above, glowing crystals below
         defs.append(lin(gid, 0, 6, 0, 210, [(0, "#071D26"), (1, "#15606A")]))
-        art += [ellipse(200, 130, 170, 70, fill="#5FE3FF", opacity=0.1)]
+        g, shape = glow("c3g", 200, 140, 190, 90, "#5FE3FF", peak=0.25)
+        defs.append(g)
+        art.append(shape)
         # stalactites hang from the straight part of the top edge, clear of the rounded corners
         for i, (x, wdt, ln) in enumerate([(48, 34, 50), (96, 26, 34), (150, 40, 64), (214, 28, 40), (262, 36, 56), (318, 30, 44), (358, 22, 30)]):
             art.append(poly([(x - wdt / 2, y0), (x + wdt / 2, y0), (x + 3, y0 + ln), (x - 3, y0 + ln)], fill="#0B2E38"))
@@ -586,10 +602,14 @@ def chapter_card(k):
         art += mini_player(180, 112, 0.5)
     else:  # Ember forge: volcanic dusk, lava glow, embers
         defs.append(lin(gid, 0, 6, 0, 210, [(0, "#2A0C2C"), (0.55, "#8E2A2E"), (1, "#FF7A2A")]))
-        art += [circle(300, 96, 46, fill="#FFB36B", opacity=0.22), circle(300, 96, 30, fill="#FFD08A", opacity=0.5)]
+        g, shape = glow("c4sun", 300, 96, 80, 80, "#FFB36B", peak=0.55)
+        g2, shape2 = glow("c4lava", 200, 200, 220, 50, "#FFB03A", peak=0.6)
+        g3, shape3 = glow("c4crater", 150, 98, 30, 22, "#FF7A2A", peak=0.8)
+        defs += [g, g2, g3]
+        art += [shape, circle(300, 96, 26, fill="#FFD08A", opacity=0.7), shape3]
         art += [poly([(x0, 196), (70, 110), (110, 150), (150, 96), (200, 196)], fill="#3A1226"),
                 poly([(170, 196), (250, 130), (300, 170), (350, 118), (x1, 160), (x1, 196)], fill="#4A1628")]
-        art += [poly([(140, 96), (150, 96), (160, 106), (146, 112)], fill="#FF7A2A", opacity=0.8)]
+        art += [path("M143 98 L151 106 L147 122 L153 140 L158 120 L154 104 L158 98 Z", fill="#FF8A2A", opacity=0.9), shape2]
         art += [hills(192, [(5, 1.5), (3, 3.2)], "#FF8A2A", phase=0.4), hills(198, [(4, 2.1), (2, 4.6)], "#FFD04A", phase=1.7)]
         for _ in range(16):
             x, y = rnd.uniform(30, 370), rnd.uniform(30, 180)
@@ -608,7 +628,6 @@ def chapter_card(k):
         rect(3, plate_top - 3, 394, 6, 0, fill=INK),
         rect(20, plate_top + 10, 360, 5, 2.5, fill=WHITE, opacity=0.8),
         rect(3, 3, 394, 270, r, fill="none", stroke=INK, stroke_width=6),
-        rect(22, 14, 120, 7, 3.5, fill=WHITE, opacity=0.3),
     ]
     write(f"UI/chapter_card_{k}", w, h, items, defs=defs)
 
@@ -678,7 +697,7 @@ def logo():
     mid = (top + base) / 2
     letters = []
     x = 70
-    gap = 30
+    gap = 50
     # each entry: (width, path builder) with the letter's centre-line path from its left edge
     def O(x0):
         rx, ry = 52, (base - top) / 2
@@ -733,6 +752,9 @@ def logo():
     defs = [lin("lg", 0, top - 20, 0, base + 20, [(0, "#FFF0A0"), (0.5, "#FFC23A"), (1, "#FF8A1C")])]
     items = [
         orbit_back, orbit_back2,
+        # a lilac rim outside the ink keeps the title apart from the dark night background
+        path(d_all, fill="none", stroke="#5A4FA8", stroke_width=sw + 30, stroke_linecap="round", stroke_linejoin="round",
+             transform="translate(0 4)"),
         path(d_all, fill="none", stroke=BLACK, stroke_width=sw + 18, stroke_linecap="round", stroke_linejoin="round",
              opacity=0.3, transform="translate(4 14)"),
         path(d_all, fill="none", stroke=INK, stroke_width=sw + 18, stroke_linecap="round", stroke_linejoin="round",
@@ -741,8 +763,8 @@ def logo():
         path(d_all, fill="none", stroke=PRIMARY_LIP, stroke_width=sw, stroke_linecap="round", stroke_linejoin="round",
              transform="translate(0 5)"),
         path(d_all, fill="none", stroke="url(#lg)", stroke_width=sw, stroke_linecap="round", stroke_linejoin="round"),
-        path(d_all, fill="none", stroke=WHITE, stroke_width=7, stroke_linecap="round", stroke_linejoin="round",
-             opacity=0.35, transform="translate(-4 -6)"),
+        path(d_all, fill="none", stroke=WHITE, stroke_width=10, stroke_linecap="round", stroke_linejoin="round",
+             opacity=0.22, transform="translate(-5 -7)"),
         orbit_front, orbit_front2,
         circle(px, py, 15, fill=ACCENT, stroke=INK, stroke_width=5),
         circle(px - 4, py - 4, 4, fill=WHITE, opacity=0.8),
@@ -756,14 +778,16 @@ def logo():
 # Game world sprites (sizes in metres: docs/style.md, "World sprites")
 # ---------------------------------------------------------------------------------------------
 def player_body():
-    """128x128, faces right; the jetpack's two nozzles open at (22, 104) and (38, 104)."""
+    """128x128, faces right; the jetpack's two nozzles open at (20, 108) and (38, 108)."""
     items = [
         # jetpack behind the body
-        rect(10, 40, 36, 58, 12, fill=STEEL_DARK, stroke=INK, stroke_width=5),
-        rect(14, 44, 14, 48, 7, fill=STEEL, opacity=0.9),
-        rect(16, 48, 6, 24, 3, fill=WHITE, opacity=0.45),
-        path("M15 96 H29 L27 106 H17 Z", fill=STEEL_DARK, stroke=INK, stroke_width=4, stroke_linejoin="round"),
-        path("M31 96 H45 L43 106 H33 Z", fill=STEEL_DARK, stroke=INK, stroke_width=4, stroke_linejoin="round"),
+        path("M12 96 H28 L26 109 H14 Z", fill=STEEL_DARK, stroke=INK, stroke_width=4, stroke_linejoin="round"),
+        path("M30 96 H46 L44 109 H32 Z", fill=STEEL_DARK, stroke=INK, stroke_width=4, stroke_linejoin="round"),
+        rect(6, 36, 42, 64, 13, fill=STEEL_DARK, stroke=INK, stroke_width=5),
+        rect(10, 40, 18, 54, 9, fill=STEEL, opacity=0.9),
+        rect(13, 45, 6, 26, 3, fill=WHITE, opacity=0.45),
+        rect(6, 80, 42, 8, 0, fill=PRIMARY, opacity=0.9),
+        rect(6, 80, 42, 8, 0, fill="none", stroke=INK, stroke_width=3),
         # antenna
         path("M66 24 L58 9", fill="none", stroke=INK, stroke_width=5, stroke_linecap="round"),
         circle(57, 8, 6.5, fill=PRIMARY, stroke=INK, stroke_width=4),
@@ -845,7 +869,7 @@ def spike():
 
 def wall():
     """128x128 block, 1x1 m; tiles in both directions (each tile reads as one brick of the wall).
-    Also nine-sliceable for long walls, border 24 on every side."""
+    Also nine-sliceable for long walls, border 32 on every side."""
     face = "#5B529E"
     items = [
         rect(0, 0, 128, 128, 0, fill=INK),
@@ -858,7 +882,7 @@ def wall():
         circle(14, 14, 3.5, fill=INK, opacity=0.45), circle(114, 14, 3.5, fill=INK, opacity=0.45),
         circle(14, 114, 3.5, fill=INK, opacity=0.45), circle(114, 114, 3.5, fill=INK, opacity=0.45),
     ]
-    write("Game/wall", 128, 128, items, slices=[24, 24, 24, 24])
+    write("Game/wall", 128, 128, items, slices=[32, 32, 32, 32])
 
 
 def saw():
@@ -913,7 +937,7 @@ def moving_block():
         rect(112, 54, 32, 20, 10, fill=WHITE, opacity=0.9),
         rect(20, 36, 216, 5, 2.5, fill=WHITE, opacity=0.15),
     ]
-    write("Game/moving_block", 256, 128, items, slices=[40, 40, 40, 40])
+    write("Game/moving_block", 256, 128, items)
 
 
 def laser():
@@ -1053,60 +1077,85 @@ def ridge(base, amps, color, width=BW, bottom=None, opacity=None, step=24, phase
 def background(k):
     rnd = random.Random(100 + k)
     items, defs = [], []
-    if k == 1:
+
+    def add_glow(gid, *a, **kw):
+        g, shape = glow(gid, *a, **kw)
+        defs.append(g)
+        items.append(shape)
+
+    def peaks(points, color, rim=None, opacity=None):
+        """A mountain range from (x, y) peaks down to the bottom; `rim` lights the right flanks."""
+        pts = [(points[0][0], BH)] + points + [(points[-1][0], BH)]
+        items.append(poly(pts, fill=color, opacity=opacity))
+        if rim:
+            for (x0, y0), (x1, y1) in zip(points, points[1:]):
+                if y1 > y0:  # a slope going down to the right faces the light
+                    items.append(poly([(x0, y0), (x1, y1), (x0 + (x1 - x0) * 0.2, y1)], fill=rim, opacity=0.22))
+
+    if k == 1:  # dawn over green hills
         defs.append(lin("sky", 0, 0, 0, BH, [(0, "#5F7CF0"), (0.5, "#B9A4F0"), (0.78, "#FFC2A8"), (1, "#FFE2B4")]))
         items.append(rect(0, 0, BW, BH, 0, fill="url(#sky)"))
-        items += [circle(1380, 640, r, fill="#FFF1C4", opacity=o) for r, o in ((260, 0.12), (190, 0.2), (140, 0.3))]
-        items.append(circle(1380, 640, 110, fill="#FFF6DA"))
-        for x, y, s, o in ((120, 160, 1.3, 0.9), (760, 90, 0.9, 0.75), (1500, 210, 1.1, 0.85), (420, 420, 0.8, 0.6)):
+        add_glow("sun", 1380, 640, 420, 420, "#FFF1C4", peak=0.7)
+        items.append(circle(1380, 640, 112, fill="#FFF6DA"))
+        for x, y, s, o in ((120, 160, 1.3, 0.95), (760, 90, 0.9, 0.8), (1500, 230, 1.1, 0.9), (420, 420, 0.8, 0.65), (1100, 380, 0.6, 0.55)):
             items += cloud_shapes(x, y, s, opacity=o)
-        items += [ridge(700, [(40, 2), (22, 5)], "#A597E8", opacity=0.85), ridge(800, [(34, 3), (18, 7)], "#7FC9B0", phase=1.0),
-                  ridge(900, [(26, 2), (12, 9)], "#5BB598", phase=2.0)]
-    elif k == 2:
+        peaks([(0, 660), (180, 560), (330, 640), (520, 520), (760, 650), (980, 580), (1180, 690), (1420, 600),
+               (1640, 680), (1800, 590), (1920, 640)], "#A597E8", rim="#FFFFFF", opacity=0.9)
+        items += [ridge(800, [(46, 1), (20, 3)], "#7FC9B0", phase=1.0), ridge(890, [(34, 2), (14, 5)], "#5BB598", phase=2.4),
+                  ridge(980, [(22, 2), (10, 4)], "#47A186", phase=0.6)]
+    elif k == 2:  # nebula drift
         defs.append(lin("sky", 0, 0, 0, BH, [(0, "#0E0A2C"), (0.6, "#2C1A6A"), (1, "#5B2E8F")]))
         items.append(rect(0, 0, BW, BH, 0, fill="url(#sky)"))
-        items += [ellipse(520, 360, 620, 170, fill="#FF6FC8", opacity=0.1, transform="rotate(-14 520 360)"),
-                  ellipse(1400, 620, 560, 150, fill="#5FE3FF", opacity=0.09, transform="rotate(8 1400 620)"),
-                  ellipse(900, 480, 420, 110, fill="#B58CFF", opacity=0.1, transform="rotate(-4 900 480)")]
+        add_glow("n1", 560, 360, 760, 240, "#FF6FC8", peak=0.28, rot=-14)
+        add_glow("n2", 1380, 640, 700, 220, "#5FE3FF", peak=0.22, rot=8)
+        add_glow("n3", 900, 500, 520, 160, "#B58CFF", peak=0.25, rot=-4)
         for _ in range(150):
             x, y = rnd.uniform(0, BW), rnd.uniform(0, BH * 0.85)
             items.append(circle(x, y, rnd.choice([1.8, 2.4, 3.2, 4]), fill=WHITE, opacity=rnd.uniform(0.35, 0.95)))
         for x, y, s in ((300, 200, 26), (1650, 140, 20), (1100, 300, 14)):
-            items.append(poly(star_points(x, y, s, s * 0.28, 4, rot=0), fill=WHITE, opacity=0.9))
+            add_glow(f"st{x}", x, y, s * 2.2, s * 2.2, WHITE, peak=0.35)
+            items.append(poly(star_points(x, y, s, s * 0.28, 4, rot=0), fill=WHITE, opacity=0.95))
+        add_glow("pl", 1450, 300, 230, 230, "#FF9F6B", peak=0.25)
         items += planet(1450, 300, 120, "#FF9F6B", "#E0603C")
         items += [circle(380, 640, 46, fill="#C9C3F0", opacity=0.9), circle(368, 628, 40, fill="#E9E6FF"),
                   circle(392, 652, 8, fill="#C9C3F0"), circle(360, 620, 5, fill="#C9C3F0")]
         items += [ridge(900, [(40, 3), (20, 8)], "#23165A"), ridge(960, [(24, 4), (12, 11)], "#170E40", phase=1.5)]
-    elif k == 3:
+    elif k == 3:  # crystal caverns
         defs.append(lin("sky", 0, 0, 0, BH, [(0, "#05161D"), (0.5, "#0C3A44"), (1, "#135A63")]))
         items.append(rect(0, 0, BW, BH, 0, fill="url(#sky)"))
-        items += [ellipse(960, 560, 900, 300, fill="#5FE3FF", opacity=0.07), ellipse(960, 560, 560, 180, fill="#5FE3FF", opacity=0.07)]
-        # back wall arches: big darker pillars
-        for x, wdt in ((240, 220), (980, 260), (1640, 200)):
-            items.append(path(f"M{x - wdt} {BH} V420 A{wdt} 300 0 0 1 {x + wdt} 420 V{BH} Z", fill="#0A2E37", opacity=0.0))
-        items += [ridge(180, [(50, 3), (30, 7)], "#0A2A33", bottom=0), ridge(120, [(30, 4), (16, 10)], "#071E25", bottom=0, phase=2)]
-        for i in range(22):
-            x = 40 + i * 88 + rnd.uniform(-20, 20)
-            ln = rnd.uniform(80, 240)
-            wdt = rnd.uniform(30, 60)
-            items.append(poly([(x - wdt / 2, 100), (x + wdt / 2, 100), (x + 4, 100 + ln), (x - 4, 100 + ln)], fill="#071E25"))
+        add_glow("cg", 960, 600, 1000, 420, "#5FE3FF", peak=0.22)
+
+        def ceiling(x):
+            return 150 + 50 * math.sin(2 * math.pi * 3 * x / BW) + 26 * math.sin(2 * math.pi * 7 * x / BW + 1.7)
+        cpts = [(0, 0)] + [(x, ceiling(x)) for x in range(0, BW + 1, 24)] + [(BW, 0)]
+        back = [(0, 0)] + [(x, ceiling(x) + 60 + 30 * math.sin(2 * math.pi * 5 * x / BW)) for x in range(0, BW + 1, 24)] + [(BW, 0)]
+        items.append(poly(back, fill="#0A2A33"))
+        items.append(poly(cpts, fill="#071E25"))
+        for i in range(20):
+            x = 50 + i * 96 + rnd.uniform(-24, 24)
+            top = ceiling(x) - 8
+            ln, wdt = rnd.uniform(70, 200), rnd.uniform(28, 54)
+            items.append(poly([(x - wdt / 2, top), (x + wdt / 2, top), (x + 3, top + ln), (x - 3, top + ln)], fill="#071E25"))
+            items.append(poly([(x - wdt / 2 + 4, top), (x - wdt / 6, top), (x - 2, top + ln - 10)], fill="#5FE3FF", opacity=0.08))
         items += [ridge(860, [(40, 2), (26, 6)], "#0C3540"), ridge(940, [(30, 3), (14, 9)], "#082830", phase=1.2)]
         for x, s, c in ((220, 2.4, "#5FE3FF"), (520, 1.6, "#FF6FC8"), (860, 2.0, "#B58CFF"), (1260, 2.8, "#5FE3FF"), (1600, 1.8, "#FF6FC8")):
-            items += crystal(x, 930 + rnd.uniform(-10, 10), s, c)
+            add_glow(f"cr{x}", x, 900, 120 * s, 90 * s, c, peak=0.3)
+            items += crystal(x, 930 + rnd.uniform(-10, 10), s, c)[1:]
         for _ in range(40):
-            x, y = rnd.uniform(0, BW), rnd.uniform(300, 800)
+            x, y = rnd.uniform(0, BW), rnd.uniform(320, 800)
             items.append(circle(x, y, rnd.choice([2, 3, 4]), fill="#9FF3FF", opacity=rnd.uniform(0.2, 0.6)))
-    else:
+    else:  # ember forge
         defs.append(lin("sky", 0, 0, 0, BH, [(0, "#1E0820"), (0.45, "#6A1E34"), (0.8, "#C8402A"), (1, "#FF8A2A")]))
         items.append(rect(0, 0, BW, BH, 0, fill="url(#sky)"))
-        items += [circle(1500, 520, r, fill="#FFB36B", opacity=o) for r, o in ((300, 0.08), (200, 0.12), (120, 0.25))]
-        items.append(circle(1500, 520, 80, fill="#FFD08A", opacity=0.55))
+        add_glow("sun", 1500, 520, 380, 380, "#FFB36B", peak=0.5)
+        items.append(circle(1500, 520, 84, fill="#FFD08A", opacity=0.75))
         for x, y, s in ((200, 200, 1.4), (900, 130, 1.1), (1500, 260, 1.0)):
             items += cloud_shapes(x, y, s, color="#4A1830", shade="#2E0E22", opacity=0.7)
-        items += [poly([(0, 1080), (0, 760), (220, 520), (330, 610), (520, 400), (700, 700), (860, 1080)], fill="#3A1226"),
-                  poly([(560, 440), (500, 400), (540, 400)], fill="#FF7A2A", opacity=0.0),
-                  poly([(480, 446), (520, 400), (560, 446), (540, 470), (500, 470)], fill="#FF7A2A", opacity=0.85),
-                  poly([(900, 1080), (1100, 640), (1240, 720), (1420, 560), (1640, 760), (1920, 620), (1920, 1080)], fill="#4A1628")]
+        add_glow("crater", 520, 420, 120, 80, "#FF7A2A", peak=0.7)
+        peaks([(0, 760), (220, 520), (330, 610), (470, 420), (570, 420), (700, 700), (860, 1080)], "#3A1226", rim="#FF7A5A")
+        items.append(path("M486 424 L520 452 L506 520 L530 600 L520 640 L548 560 L532 470 L556 424 Z", fill="#FF8A2A", opacity=0.9))
+        peaks([(900, 1080), (1100, 640), (1240, 720), (1420, 560), (1640, 760), (1920, 620)], "#4A1628", rim="#FF7A5A")
+        add_glow("lava", 960, 1000, 1100, 200, "#FFB03A", peak=0.55)
         items += [ridge(930, [(18, 3), (10, 8)], "#FF8A2A"), ridge(970, [(14, 4), (6, 10)], "#FFD04A", phase=1.4)]
         for _ in range(70):
             x, y = rnd.uniform(0, BW), rnd.uniform(120, 980)
