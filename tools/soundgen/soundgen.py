@@ -414,7 +414,7 @@ def make_missile(rng):
 
     body = add(scale(hiss, 1.3), scale(air, 0.35), rumble, scale(growl, 6.0),
                scale(crackle, 0.8))
-    env = adsr(n, attack=0.008, decay=0.15, sustain=0.75, release=0.22, gate=0.22)
+    env = adsr(n, attack=0.008, decay=0.1, sustain=0.85, release=0.2, gate=0.25)
     return finish(multiply(body, env), fade_in=0.001, fade_out=0.01)
 
 
