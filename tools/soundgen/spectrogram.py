@@ -83,12 +83,12 @@ def main():
     for c in range(width):
         start = int(c * len(x) / width)
         frame = [padded[start + i] * window[i] for i in range(FFT_SIZE)]
-        spec = fft(frame)
+        coeffs = fft(frame)
         col = []
         for r in range(HEIGHT):
             f = F_LOW * (F_HIGH / F_LOW) ** (r / (HEIGHT - 1))
             k = min(bins - 1, int(round(f * FFT_SIZE / rate)))
-            mag = abs(spec[k]) / (FFT_SIZE / 4)
+            mag = abs(coeffs[k]) / (FFT_SIZE / 4)
             db = 20 * math.log10(max(mag, 1e-12))
             col.append((db - FLOOR_DB) / -FLOOR_DB)
         cols.append(col)
