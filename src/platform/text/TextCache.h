@@ -55,6 +55,7 @@ public:
     TextCacheStats Stats() const;
     /// Bytes of surfaces kept (default 32 MB); the label just rendered is always kept.
     void SetBudget(size_t bytes);
+    /// Drops every surface; the hit and miss counters keep counting.
     void Clear();
 
     FontSet& Fonts() { return *fonts_; }

@@ -47,7 +47,9 @@ TEST_F(TextLayoutTest, WrapsALongSentenceAtSpacesWithEveryLineWithinTheWidth) {
     for (size_t i = 0; i < r.lines.size(); ++i) {
         const ShapedLine& line = r.lines[i].shaped;
         EXPECT_LE(line.width, 220);
-        if (i + 1 < r.lines.size()) EXPECT_GT(line.width, 110) << "greedy filling leaves no line half empty here";
+        if (i + 1 < r.lines.size()) {
+            EXPECT_GT(line.width, 110) << "greedy filling leaves no line half empty here";
+        }
         EXPECT_NE(line.text.back(), U' ');
     }
     EXPECT_EQ(Joined(r, U" "), DecodeUtf8(kSentence));
