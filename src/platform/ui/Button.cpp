@@ -1,0 +1,15 @@
+#include "platform/ui/Button.h"
+
+namespace ov {
+
+void Button::OnPointerClick(const PointerEventData&) {
+    if (!IsInteractable()) return;
+    onClick.Invoke();
+}
+
+OV_REGISTER_COMPONENT(Button, [](TypeBuilder<Button>& t) {
+    Selectable::DeclareFields(t);
+    t.Field("onClick", &Button::onClick);
+});
+
+}  // namespace ov

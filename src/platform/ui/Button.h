@@ -1,0 +1,18 @@
+#pragma once
+// A pressable widget. A click is a release over the button that took the press: sliding off and
+// releasing elsewhere is no click. Game code listens with onClick.AddListener([this] { ... }).
+#include "platform/TypeRegistry.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UIEvent.h"
+
+namespace ov {
+
+class Button : public Selectable, public IPointerClickHandler {
+    OV_COMPONENT(Button)
+public:
+    UIEvent<> onClick;
+
+    void OnPointerClick(const PointerEventData& e) override;
+};
+
+}  // namespace ov

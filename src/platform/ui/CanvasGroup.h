@@ -1,0 +1,19 @@
+#pragma once
+// Settings for a whole subtree: its alpha multiplies everything drawn below it, interactable false
+// disables its widgets, blocksRaycasts false makes it transparent to pointers.
+#include "platform/Component.h"
+#include "platform/TypeRegistry.h"
+
+namespace ov {
+
+class CanvasGroup : public Component {
+    OV_COMPONENT(CanvasGroup)
+public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    /// Stops the groups above from affecting this subtree.
+    bool ignoreParentGroups = false;
+};
+
+}  // namespace ov

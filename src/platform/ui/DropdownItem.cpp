@@ -1,0 +1,13 @@
+#include "platform/ui/DropdownItem.h"
+
+#include "platform/ui/Dropdown.h"
+
+namespace ov {
+
+void DropdownItem::OnPointerClick(const PointerEventData&) {
+    if (Dropdown* d = owner.Get()) d->ChooseItem(index);
+}
+
+OV_REGISTER_COMPONENT(DropdownItem, [](TypeBuilder<DropdownItem>& t) { t.Field("index", &DropdownItem::index); });
+
+}  // namespace ov

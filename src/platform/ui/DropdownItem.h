@@ -1,0 +1,20 @@
+#pragma once
+// One item of an open drop-down list: a click chooses its option.
+#include "platform/Component.h"
+#include "platform/TypeRegistry.h"
+#include "platform/ui/PointerHandlers.h"
+
+namespace ov {
+
+class Dropdown;
+
+class DropdownItem : public Component, public IPointerClickHandler {
+    OV_COMPONENT(DropdownItem)
+public:
+    Handle<Dropdown> owner;
+    int index = 0;
+
+    void OnPointerClick(const PointerEventData& e) override;
+};
+
+}  // namespace ov

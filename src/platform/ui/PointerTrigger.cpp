@@ -1,0 +1,11 @@
+#include "platform/ui/PointerTrigger.h"
+
+namespace ov {
+
+OV_REGISTER_COMPONENT(PointerTrigger, [](TypeBuilder<PointerTrigger>& t) {
+    t.Field("onPointerDown", &PointerTrigger::onPointerDown)
+        .Field("onPointerUp", &PointerTrigger::onPointerUp)
+        .Field("onPointerClick", &PointerTrigger::onPointerClick);
+});
+
+}  // namespace ov

@@ -1,0 +1,23 @@
+#pragma once
+// Pointer events of an object as listener lists, for game code that would rather listen than
+// derive from the handler interfaces. Put it on an object with a raycast target (an image).
+#include "platform/Component.h"
+#include "platform/TypeRegistry.h"
+#include "platform/ui/PointerHandlers.h"
+#include "platform/ui/UIEvent.h"
+
+namespace ov {
+
+class PointerTrigger : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+    OV_COMPONENT(PointerTrigger)
+public:
+    UIEvent<> onPointerDown;
+    UIEvent<> onPointerUp;
+    UIEvent<> onPointerClick;
+
+    void OnPointerDown(const PointerEventData&) override { onPointerDown.Invoke(); }
+    void OnPointerUp(const PointerEventData&) override { onPointerUp.Invoke(); }
+    void OnPointerClick(const PointerEventData&) override { onPointerClick.Invoke(); }
+};
+
+}  // namespace ov

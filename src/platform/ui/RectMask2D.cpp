@@ -1,0 +1,7 @@
+#include "platform/ui/RectMask2D.h"
+
+namespace ov {
+
+OV_REGISTER_COMPONENT(RectMask2D, nullptr);
+
+}  // namespace ov

@@ -1,0 +1,12 @@
+#pragma once
+// Clips the drawing and the pointer hits of its subtree to its own rectangle (scroll views).
+#include "platform/Component.h"
+#include "platform/TypeRegistry.h"
+
+namespace ov {
+
+class RectMask2D : public Component {
+    OV_COMPONENT(RectMask2D)
+};
+
+}  // namespace ov

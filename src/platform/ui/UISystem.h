@@ -1,0 +1,63 @@
+#pragma once
+// Runs the UI: dispatches this frame's pointer events to the canvases (phase 1, after Input),
+// keeps widget visuals in line with their state (phase 4) and draws every canvas through a
+// Painter. Press and click go to the topmost raycast target under the pointer: canvases by
+// sortingOrder, inside a canvas later siblings on top. The event goes to the nearest object at or
+// above that target whose enabled components handle it (PointerHandlers.h).
+#include <string>
+
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/Subsystem.h"
+
+namespace ov {
+
+class Driver;
+class GameObject;
+class Input;
+class Painter;
+struct PointerEvent;
+
+class UISystem : public Subsystem {
+public:
+    UISystem();
+    ~UISystem() override;
+
+    /// The UI system of the running engine, or null.
+    static UISystem* Current();
+
+    void ProcessInput() override;
+    void LateUpdate() override;
+
+    /// Draws every active canvas, in layer order, through PAINTER.
+    void Draw(Painter& painter);
+
+    /// The topmost raycast target under a screen point, or null.
+    GameObject* HitTest(Vec2 screen) const;
+    /// The object a press at a screen point goes to: the pressed handler above the hit, else the
+    /// click handler, else the hit itself; null over empty space.
+    GameObject* EventTargetAt(Vec2 screen) const;
+    /// For the driver: the screen centre of the element at PATH (into CENTRE) and the path of the
+    /// object a tap there would reach; empty when the element is missing, inactive, not on a
+    /// canvas, or nothing is under its centre.
+    std::string ClickPath(const std::string& path, Vec2* centre) const;
+
+    /// Dispatches one pointer event now (the input phase calls it for each event of the frame).
+    void Dispatch(const PointerEvent& e);
+    /// The object holding the current press, or null.
+    GameObject* PressedObject() const;
+
+    /// Adds the driver command "click PATH".
+    void RegisterDriverCommands(Driver& driver);
+
+private:
+    void HookResize();
+
+    Handle<GameObject> press_;
+    Handle<GameObject> drag_;
+    bool pressing_ = false;
+    Vec2 pressPosition_{};
+    Input* hookedInput_ = nullptr;
+};
+
+}  // namespace ov
