@@ -241,6 +241,16 @@ def panel_dark():
     write("UI/panel_dark", 256, 256, items, slices=[44, 48, 44, 48])
 
 
+def hud_chip():
+    """200x80 dark chip behind the HUD's level label and timer (panel_dark is too round for it)."""
+    items = [
+        rect(6, 10, 188, 68, 28, fill=BLACK, opacity=0.25),
+        rect(4, 4, 192, 68, 28, fill=PANEL_DARK, opacity=0.9, stroke=PANEL_DARK_RIM, stroke_width=4),
+        rect(24, 11, 152, 5, 2.5, fill=WHITE, opacity=0.14),
+    ]
+    write("UI/hud_chip", 200, 80, items, slices=[36, 36, 36, 36])
+
+
 def panel_inset():
     """A recessed well inside a light panel: best times, the settings rows."""
     items = [
@@ -1227,6 +1237,7 @@ def main():
     panel()
     panel_dark()
     panel_inset()
+    hud_chip()
     ribbon()
     toggle(True)
     toggle(False)

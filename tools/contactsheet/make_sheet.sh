@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds docs/contact-sheet.png: every sprite under assets/Sprites on a dark checker, with its
-# resource path and native size beneath it, UI first, then the game world.
+# Builds docs/contact-sheet.png: two mock-up screens made from the kit, then every sprite under
+# assets/Sprites on a grey checker with its resource path and native size beneath it, UI first,
+# then the game world.
 #
 #   tools/contactsheet/make_sheet.sh [OUT.png]
 #
 # Sprites are rasterised by svg_raster.c through SDL_image, the loader the game itself uses, so
 # the sheet shows what the game will draw (ImageMagick's own SVG reader differs from it). Needs a
-# C compiler, libsdl2-image-dev and ImageMagick (tools/install-deps.sh installs them).
+# C compiler, libsdl2-image-dev, python3, ImageMagick and fonts-noto-core (tools/install-deps.sh
+# installs all but python3).
 # BUILD_DIR chooses where the helper binary and the thumbnails go (default build/contactsheet).
 set -euo pipefail
 
@@ -68,6 +70,11 @@ mapfile -t game < <(find "$sprites/Game" -name '*.svg' | LC_ALL=C sort)
 [ ${#ui[@]} -gt 0 ] && [ ${#game[@]} -gt 0 ] || { echo "make_sheet: no sprites under $sprites" >&2; exit 1; }
 section UI "${ui[@]}"
 section Game "${game[@]}"
-"$im_convert" -background '#15132A' "$build/section_UI.png" "$build/section_Game.png" -gravity west -append \
+# Two screens laid out from the kit: the world and HUD together, and a nine-sliced dialog.
+python3 "$root/tools/contactsheet/mockup.py" "$raster" "$build/mockup" "$build/screens.png"
+"$im_convert" "$build/screens.png" -resize 1940x -background '#15132A' -fill '#FFB42E' "${font_args[@]}" -pointsize 30 \
+  -gravity northwest -splice 0x56 -annotate +16+12 "Screens (mock-up: labels stand in for the game's text)" \
+  "$build/section_Screens.png"
+"$im_convert" -background '#15132A' "$build/section_Screens.png" "$build/section_UI.png" "$build/section_Game.png" -gravity west -append \
   -bordercolor "#15132A" -border 12 +repage -depth 8 "$out"
 echo "make_sheet: wrote $out (${#ui[@]} UI and ${#game[@]} game sprites)"
