@@ -356,7 +356,7 @@ def dropdown():
     sel = [
         rect(0, 0, 320, 64, 0, fill=WHITE),
         rect(6, 5, 308, 54, 14, fill=PRIMARY_HI, opacity=0.7),
-        rect(6, 5, 8, 54, 4, fill=PRIMARY),
+        rect(14, 16, 7, 32, 3.5, fill=PRIMARY_LIP),
         rect(16, 61, 288, 3, 1.5, fill=INK, opacity=0.1),
     ]
     write("UI/dropdown_item_selected", 320, 64, sel, slices=[20, 20, 20, 20])
@@ -428,8 +428,9 @@ def arrow(direction):
         poly([(x, y + 8) for x, y in tri], fill=lip, stroke=lip, stroke_width=22, stroke_linejoin="round"),
         poly(tri, fill=face, stroke=face, stroke_width=22, stroke_linejoin="round"),
     ]
-    cx = 42 if direction == "right" else 54
-    items.append(ellipse(cx - 6, 30, 6, 4, fill=WHITE, opacity=0.85, transform=f"rotate(35 {cx - 6} 30)"))
+    # the light comes from the top left on both arrows
+    sx, sy, rot = (37, 31, 35) if direction == "right" else (50, 33, -37)
+    items.append(ellipse(sx, sy, 6, 4, fill=WHITE, opacity=0.85, transform=f"rotate({rot} {sx} {sy})"))
     write(f"UI/arrow_{direction}", 96, 112, items)
 
 
@@ -459,8 +460,7 @@ def note():
 
 
 def phone():
-    return [path(rrect_path(31, 16, 34, 64, 8) + " " + rrect_path(37, 24, 22, 44, 3), fill=WHITE, fill_rule="evenodd"),
-            circle(48, 73, 2.8, fill=PANEL_DARK, opacity=0)]
+    return path(rrect_path(31, 16, 34, 64, 8) + " " + rrect_path(37, 24, 22, 44, 3), fill=WHITE, fill_rule="evenodd")
 
 
 def gear_path(cx, cy, r_out, r_in, teeth, hole):
@@ -499,13 +499,10 @@ def icons():
     I["sound_off"] = [speaker(), stroke("M60 36 L82 60", 9), stroke("M82 36 L60 60", 9)]
     I["music_on"] = note()
     I["music_off"] = [group(note(), opacity=0.55), slash()]
-    I["vibration_on"] = phone()[:1] + [stroke("M20 34 L14 42 L20 50 L14 58", 6), stroke("M76 34 L82 42 L76 50 L82 58", 6)]
-    I["vibration_off"] = [group(phone()[:1], opacity=0.55), slash()]
+    I["vibration_on"] = [phone(), stroke("M20 34 L14 42 L20 50 L14 58", 6), stroke("M76 34 L82 42 L76 50 L82 58", 6)]
+    I["vibration_off"] = [group([phone()], opacity=0.55), slash()]
     I["video"] = [rect(10, 26, 56, 44, 10, fill=WHITE), poly([(64, 48), (86, 30), (86, 66)], fill=WHITE,
                                                            stroke=WHITE, stroke_width=6, stroke_linejoin="round")]
-    I["shield"] = [path(shield_path(48, 10, 68, 78), fill=WHITE),
-                   path(shield_path(48, 22, 44, 52), fill=WHITE, opacity=0.0),
-                   poly(star_points(48, 46, 17, 7.5), fill=PANEL_DARK, opacity=0.0)]
     # the star inside the shield is a cut-out, written as the even-odd inner contour
     I["shield"] = [path(shield_path(48, 10, 68, 78) + " " + pts_path(star_points(48, 45, 18, 8)), fill=WHITE, fill_rule="evenodd")]
     I["close"] = [stroke("M26 26 L70 70", 14), stroke("M70 26 L26 70", 14)]
@@ -521,8 +518,6 @@ def icons():
     I["trophy"] = [path("M26 14 H70 V38 A22 22 0 0 1 26 38 Z", fill=WHITE),
                    stroke("M26 22 H14 V28 A14 14 0 0 0 30 44", 7), stroke("M70 22 H82 V28 A14 14 0 0 1 66 44", 7),
                    rect(42, 56, 12, 14, 2, fill=WHITE), rect(28, 70, 40, 12, 4, fill=WHITE)]
-    I["lock"] = I["privacy"]
-    del I["lock"]
     for name, items in I.items():
         write(f"UI/icon_{name}", 96, 96, items)
 
