@@ -420,7 +420,7 @@ def arrow(direction):
     tri = [(30, 18), (76, 52), (30, 86)]
     if direction == "left":
         tri = [(96 - x, y) for x, y in tri]
-    face, lip, hi = PRIMARY, PRIMARY_LIP, PRIMARY_HI
+    face, lip = PRIMARY, PRIMARY_LIP
     items = [
         poly([(x, y + 14) for x, y in tri], fill=BLACK, stroke=BLACK, stroke_width=26, stroke_linejoin="round", opacity=0.2),
         poly([(x, y + 8) for x, y in tri], fill=INK, stroke=INK, stroke_width=32, stroke_linejoin="round"),
@@ -700,7 +700,6 @@ def mini_player(cx, cy, s):
 def logo():
     top, base = 58, 206
     mid = (top + base) / 2
-    letters = []
     x = 70
     gap = 50
     # each entry: (width, path builder) with the letter's centre-line path from its left edge

@@ -65,6 +65,15 @@ section() {  # section NAME FILES... -> $build/section_NAME.png
     -gravity northwest -splice 0x56 -annotate +16+12 "$name" "$build/section_$name.png"
 }
 
+# The game's SVG loader silently drops what it does not know: refuse such sprites here instead.
+if grep -lE '<use|<text|<style|style=|clipPath|<mask|filter=|objectBoundingBox' -r "$sprites" --include='*.svg'; then
+  echo "make_sheet: the files above use SVG features the game cannot draw (docs/style.md)" >&2
+  exit 1
+fi
+for f in $(find "$sprites" -name '*.svg'); do
+  head -1 "$f" | grep -q 'width=.*height=.*viewBox=' || { echo "make_sheet: $f lacks width, height or viewBox" >&2; exit 1; }
+done
+
 mapfile -t ui < <(find "$sprites/UI" -name '*.svg' | LC_ALL=C sort)
 mapfile -t game < <(find "$sprites/Game" -name '*.svg' | LC_ALL=C sort)
 [ ${#ui[@]} -gt 0 ] && [ ${#game[@]} -gt 0 ] || { echo "make_sheet: no sprites under $sprites" >&2; exit 1; }
