@@ -56,6 +56,8 @@ void GameObject::SetParent(GameObject* parent) {
     auto& to = parent ? parent->children_ : scene_->roots_;
     parent_ = parent;
     to.push_back(std::move(self));
+    // Under a parent on its way out, this object goes too: no more updates from now on.
+    if (parent && parent->destroying_ && !destroying_) scene_->MarkDestroying(*this);
 
     const bool was = activeInHierarchy_;
     UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
@@ -148,6 +150,8 @@ Vec2 GameObject::LossyScale() const {
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
+    // Added to an object on its way out: it goes with the object and never comes alive.
+    if (destroying_) raw->destroying_ = true;
     components_.push_back(std::move(component));
     if (attached_) {
         scene_->Register(raw);

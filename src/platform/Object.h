@@ -33,6 +33,7 @@ public:
 
 protected:
     friend class Scene;
+    friend class GameObject;
     bool destroying_ = false;
 
 private:

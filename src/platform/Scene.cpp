@@ -41,6 +41,13 @@ GameObject* Scene::Attach(std::unique_ptr<GameObject> tree, GameObject* parent) 
         o->attached_ = true;
         for (auto& c : o->components_) Register(c.get());
     }
+    if (parent && parent->destroying_) {
+        // A parent on its way out (often one whose destroy handler is adding the child) takes the
+        // new tree with it; the tree never comes alive, so it needs no handlers on the way out.
+        MarkDestroying(*raw);
+        raw->UpdateActiveInHierarchy(parent->activeInHierarchy_);
+        return raw;
+    }
     raw->UpdateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
     if (raw->activeInHierarchy_) OnActivated(*raw);
     return raw;
@@ -110,15 +117,16 @@ void Scene::EnsureStarted(Component& c) {
 }
 
 void Scene::RunFixedUpdate() {
+    // Start comes before the first fixed update too, and for every component before any fixed
+    // update, as in the per-frame phase: no fixed update sees a neighbour that has not started.
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (!c || !c->IsActiveAndEnabled()) continue;
-        if (!c->started_) {
-            EnsureStarted(*c);
-            if (components_[i] != c || !c->IsActiveAndEnabled()) continue;
-        }
-        c->OnFixedUpdate();
+        if (c && !c->started_ && c->IsActiveAndEnabled()) EnsureStarted(*c);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->IsActiveAndEnabled()) c->OnFixedUpdate();
     }
 }
 

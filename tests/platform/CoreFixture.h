@@ -1,0 +1,59 @@
+#pragma once
+// A fresh engine for each test: an empty data folder and an assets folder the test fills with
+// template files, so that every case starts from a known scene and a known disk.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "TempDir.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/TemplateLibrary.h"
+
+namespace ov::test {
+
+class CoreFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(assetsDir());
+        engine_ = std::make_unique<Engine>(EngineConfig{dataDir(), assetsDir(), true});
+        Log::TakeCaptured();
+    }
+    void TearDown() override { engine_.reset(); }
+
+    Engine& engine() { return *engine_; }
+    Scene& scene() { return engine_->scene(); }
+    TemplateLibrary& templates() { return engine_->templates(); }
+
+    std::filesystem::path dataDir() const { return dir_.path() / "data"; }
+    std::filesystem::path assetsDir() const { return dir_.path() / "assets"; }
+
+    /// Writes TEXT to assets/RESOURCE.json, making folders as needed.
+    void WriteTemplate(const std::string& resource, const std::string& text) {
+        const auto file = assetsDir() / (resource + ".json");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        templates().ClearCache();
+    }
+
+    /// Runs N frames of DT seconds each.
+    void Frames(int n, float dt = 1.0f / 120.0f) {
+        for (int i = 0; i < n; ++i) engine_->Frame(dt);
+    }
+
+    TempDir dir_;
+    std::unique_ptr<Engine> engine_;
+};
+
+/// Number of lines in a captured log text.
+inline int LineCount(const std::string& text) {
+    int n = 0;
+    for (char ch : text) n += ch == '\n';
+    return n;
+}
+
+}  // namespace ov::test
