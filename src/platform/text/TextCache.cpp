@@ -78,8 +78,10 @@ struct Bounds {
 
 SDL_Surface* Rasterize(FontSet& fonts, std::string_view utf8, const TextStyle& style, int width, int height,
                        TextOffset& offset) {
-    const TextLayoutResult layout = LayoutText(fonts, utf8, style, width, height);
     const int outline = style.outline ? std::clamp(style.outlineWidth, 0, kMaxOutline) : 0;
+    // The outline grows glyphs outwards: lay out inside a box shrunk by it so that it is not cut.
+    const TextLayoutResult layout =
+        LayoutText(fonts, utf8, style, std::max(width - 2 * outline, 0), std::max(height - 2 * outline, 0));
     const int sdx = style.shadow ? static_cast<int>(std::lround(std::clamp(style.shadowOffset.x, -64.0f, 64.0f))) : 0;
     const int sdy = style.shadow ? static_cast<int>(std::lround(std::clamp(-style.shadowOffset.y, -64.0f, 64.0f))) : 0;
 
@@ -87,9 +89,9 @@ SDL_Surface* Rasterize(FontSet& fonts, std::string_view utf8, const TextStyle& s
     if (style.overflow == TextOverflow::Overflow) {
         for (const LaidOutLine& line : layout.lines) {
             if (line.shaped.width == 0) continue;
-            const int top = line.baseline - layout.metrics.ascent - outline;
-            const int bottom = line.baseline + layout.metrics.descent + outline;
-            const int left = line.x - outline, right = line.x + line.shaped.width + outline;
+            const int top = line.baseline - layout.metrics.ascent;
+            const int bottom = line.baseline + layout.metrics.descent + 2 * outline;
+            const int left = line.x, right = line.x + line.shaped.width + 2 * outline;
             b.x0 = std::min({b.x0, left, left + sdx});
             b.x1 = std::max({b.x1, right, right + sdx});
             b.y0 = std::min({b.y0, top, top + sdy});
@@ -111,7 +113,8 @@ SDL_Surface* Rasterize(FontSet& fonts, std::string_view utf8, const TextStyle& s
     TextShaper shaper(fonts, layout.cjk, layout.bold, layout.size);
     auto pass = [&](Color color, int grow, int dx, int dy) {
         for (const LaidOutLine& line : layout.lines) {
-            shaper.Draw(line.shaped, surface, line.x - b.x0 + dx, line.baseline - b.y0 + dy, color, grow);
+            shaper.Draw(line.shaped, surface, outline + line.x - b.x0 + dx, outline + line.baseline - b.y0 + dy,
+                        color, grow);
         }
     };
     // Back to front: the shadow of the whole (outlined) text, the outline, the glyphs.
