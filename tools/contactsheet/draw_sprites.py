@@ -179,6 +179,20 @@ def clip_poly(points, x0, y0, x1, y1):
     return pts
 
 
+def rounded_poly_path(points, r):
+    """A closed polygon with its corners rounded by quadratic curves cut r pixels into each edge."""
+    d = []
+    count = len(points)
+    for i in range(count):
+        p, v, q = points[i - 1], points[i], points[(i + 1) % count]
+        def toward(a, b):
+            length = math.hypot(b[0] - a[0], b[1] - a[1])
+            return (a[0] + (b[0] - a[0]) * r / length, a[1] + (b[1] - a[1]) * r / length)
+        a1, a2 = toward(v, p), toward(v, q)
+        d.append(("M" if i == 0 else "L") + f"{n(a1[0])} {n(a1[1])} Q{n(v[0])} {n(v[1])} {n(a2[0])} {n(a2[1])}")
+    return " ".join(d) + " Z"
+
+
 def rrect_path(x, y, w, h, r):
     return (f"M{n(x + r)} {n(y)} H{n(x + w - r)} A{n(r)} {n(r)} 0 0 1 {n(x + w)} {n(y + r)} "
             f"V{n(y + h - r)} A{n(r)} {n(r)} 0 0 1 {n(x + w - r)} {n(y + h)} H{n(x + r)} "
@@ -518,6 +532,17 @@ def icons():
     I["trophy"] = [path("M26 14 H70 V38 A22 22 0 0 1 26 38 Z", fill=WHITE),
                    stroke("M26 22 H14 V28 A14 14 0 0 0 30 44", 7), stroke("M70 22 H82 V28 A14 14 0 0 1 66 44", 7),
                    rect(42, 56, 12, 14, 2, fill=WHITE), rect(28, 70, 40, 12, 4, fill=WHITE)]
+    # tap-to-start: a pointing finger with two touch arcs above its tip
+    I["tap"] = [stroke("M30 26 A22 22 0 0 1 68 26", 6, opacity=0.6), stroke("M38 32 A12 12 0 0 1 60 32", 6),
+                path(rrect_path(42, 30, 15, 40, 7.5), fill=WHITE),
+                path(rrect_path(34, 56, 40, 32, 13), fill=WHITE),
+                path(rrect_path(58, 50, 13, 18, 6.5), fill=WHITE), path(rrect_path(68, 54, 11, 18, 5.5), fill=WHITE)]
+    I["wifi_off"] = [group([stroke("M12 40 A50 50 0 0 1 84 40", 8), stroke("M24 54 A34 34 0 0 1 72 54", 8),
+                            stroke("M36 67 A17 17 0 0 1 60 67", 8), circle(48, 80, 6, fill=WHITE)], opacity=0.55), slash()]
+    I["warning"] = [path(rounded_poly_path([(48, 8), (90, 82), (6, 82)], 12) +
+                         " M43.5 34 H52.5 L51 60 H45 Z M48 65 A5.5 5.5 0 1 1 47.9 65 Z", fill=WHITE, fill_rule="evenodd")]
+    I["info"] = [path("M48 12 A36 36 0 1 1 47.9 12 Z M43 42 H53 V72 H43 Z M48 24 A6 6 0 1 1 47.9 24 Z", fill=WHITE,
+                      fill_rule="evenodd")]
     for name, items in I.items():
         write(f"UI/icon_{name}", 96, 96, items)
 
@@ -883,6 +908,11 @@ def wall():
         poly([(4, 110), (18, 124), (110, 124), (124, 110), (110, 110), (18, 110)], fill=BLACK, opacity=0.25),
         rect(18, 18, 92, 92, 8, fill="#675EAE"),
         rect(24, 24, 80, 8, 4, fill=WHITE, opacity=0.12),
+    ] + [
+        # two diagonal sheens across the face, cut to the face's straight part
+        poly(clip_poly(band, 22, 34, 106, 106), fill=WHITE, opacity=0.07)
+        for band in ([(30, 110), (56, 110), (110, 56), (110, 30)], [(66, 110), (76, 110), (110, 76), (110, 66)])
+    ] + [
         circle(14, 14, 3.5, fill=INK, opacity=0.45), circle(114, 14, 3.5, fill=INK, opacity=0.45),
         circle(14, 114, 3.5, fill=INK, opacity=0.45), circle(114, 114, 3.5, fill=INK, opacity=0.45),
     ]
@@ -988,25 +1018,29 @@ def checkpoint():
 def black_hole():
     """192x192 swirl to spin about its centre (clockwise looks like falling in)."""
     c = 96
-    items = [circle(c, c, 92, fill="#3B1D7A", opacity=0.35), circle(c, c, 76, fill="#2A1260", opacity=0.6)]
+    g, halo = glow("bhhalo", c, c, 96, 96, "#8A4DFF", peak=0.55)
+    items = [halo, circle(c, c, 70, fill="#2A1260", opacity=0.55)]
     arms = 5
     colours = ["#B58CFF", "#FF6FC8", "#5FE3FF", "#B58CFF", "#FF6FC8"]
     for k in range(arms):
         outer, inner = [], []
-        for i in range(0, 41):
-            t = i / 40
-            ang = 2 * math.pi * k / arms + t * 3.2
-            rr = 88 - 70 * t
-            wdt = 10 * (1 - t) + 1.5
+        for i in range(0, 49):
+            t = i / 48
+            ang = 2 * math.pi * k / arms + t * 3.4
+            rr = 86 - 66 * t
+            # thin at the rim, widest a third of the way in, thin again at the core
+            wdt = 1 + 11 * math.sin(math.pi * min(1.0, t * 1.5)) * (1 - 0.55 * t)
             outer.append((c + (rr + wdt) * math.cos(ang), c + (rr + wdt) * math.sin(ang)))
             inner.append((c + (rr - wdt) * math.cos(ang), c + (rr - wdt) * math.sin(ang)))
-        items.append(poly(outer + inner[::-1], fill=colours[k], opacity=0.75))
+        items.append(poly(outer + inner[::-1], fill=colours[k], opacity=0.8))
     items += [
-        circle(c, c, 30, fill="#FFFFFF", opacity=0.12),
-        circle(c, c, 24, fill="#0A0620"),
-        circle(c, c, 24, fill="none", stroke="#FFD8FF", stroke_width=3, opacity=0.8),
+        circle(c, c, 31, fill="#FFD8FF", opacity=0.14),
+        circle(c, c, 25, fill="#0A0620"),
+        circle(c, c, 25, fill="none", stroke="#FFD8FF", stroke_width=3, opacity=0.85),
+        path(f"M{c - 16} {c - 8} A18 18 0 0 1 {c - 4} {c - 17}", fill="none", stroke=WHITE, stroke_width=2.5,
+             stroke_linecap="round", opacity=0.5),
     ]
-    write("Game/black_hole", 192, 192, items)
+    write("Game/black_hole", 192, 192, items, defs=[g])
 
 
 def door(open_):
