@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Lays the sprites out as two 1280x720 screens (a level in play with its HUD, and the level
-complete dialog) so the kit can be judged together, and so the nine-slice borders of
-UI/slices.json are exercised at sizes other than the sprites' own.
+"""Lays the sprites out as four 1280x720 screens (home, chapter selection, a level in play with
+its HUD, the level complete dialog) so the kit can be judged together, and so the nine-slice
+borders of UI/slices.json are exercised at sizes other than the sprites' own.
 
     mockup.py RASTER_TOOL WORK_DIR OUT.png
 
@@ -178,6 +178,45 @@ def complete_screen(kit, out):
     s.save(out)
 
 
+def home_screen(kit, out):
+    s = Screen(kit, "Game/background_2")
+    s.sprite("Game/background_2_layer", 0, 720 - 270, 1280, 360)
+    s.sprite("UI/logo", 640 - 332, 90, 664, 664)
+    s.sprite("Game/flame", 640 + 250, 300 + 70, 24, 48, rotate=35)
+    s.sprite("Game/flame", 640 + 262, 300 + 72, 24, 48, rotate=35)
+    s.sprite("Game/player_body", 640 + 250, 290, 110, 110, rotate=-12)
+    s.sliced("UI/button_primary", 640 - 170, 430, 340, 112)
+    s.sprite("UI/icon_play", 640 - 130, 446, 64, 64)
+    s.text("PLAY", 640 - 50, 452, 48, shadow=(0, 3))
+    s.sprite("UI/button_round", 1280 - 48 - 112, 720 - 48 - 112, 112, 112)
+    s.sprite("UI/icon_settings", 1280 - 48 - 112 + 20, 720 - 48 - 112 + 14, 72, 72)
+    s.save(out)
+
+
+def chapter_screen(kit, out, open_level=12):
+    s = Screen(kit, "Game/background_2")
+    s.dim(0.35)
+    s.sliced("UI/ribbon", 640 - 240, 26, 480, 120)
+    s.text("CHAPTERS", 0, 42, 48, shadow=(0, 4), anchor="north")
+    s.sprite("UI/button_round", 48, 32, 104, 104)
+    s.sprite("UI/icon_home", 64, 40, 72, 72)
+    cw, ch, gap = 320, 224, 36
+    x0 = 640 - (3 * cw + 2 * gap) // 2
+    begins, ends = (1, 11, 23, 33), (10, 22, 32, 50)
+    for i in range(4):
+        x, y = x0 + (i % 3) * (cw + gap), 170 + (i // 3) * (ch + gap)
+        s.sprite(f"UI/chapter_card_{i + 1}", x, y, cw, ch)
+        if open_level < begins[i]:
+            # a locked chapter: its art darkened, the lock on top (the plate keeps its text)
+            s.cmd += ["(", "-size", f"{cw - 12}x{int(ch * 0.71) - 6}", "xc:rgba(10,8,30,0.5)", ")",
+                      "-geometry", f"+{x + 6}+{y + 6}", "-composite"]
+            s.sprite("UI/lock", x + cw // 2 - 40, y + 40, 80, 80)
+        s.text(f"{begins[i]}-{ends[i]}", x + cw // 2 - 640, y + ch - 54, 32, color=INK, anchor="north")
+    s.sprite("UI/arrow_left", 40, 330, 80, 94)
+    s.sprite("UI/arrow_right", 1280 - 40 - 80, 330, 80, 94)
+    s.save(out)
+
+
 def _tinted(kit, rel, colour, size):
     out = os.path.join(kit.work, f"tint_{rel.replace('/', '_')}_{colour[1:]}_{size}.png")
     subprocess.run([CONVERT, kit.png(rel, size, size), "-fill", colour, "-colorize", "100", out], check=True)
@@ -191,10 +230,15 @@ def main():
     raster, work, out = sys.argv[1:]
     os.makedirs(work, exist_ok=True)
     kit = Kit(raster, work)
-    a, b = os.path.join(work, "screen_level.png"), os.path.join(work, "screen_complete.png")
-    level_screen(kit, a)
-    complete_screen(kit, b)
-    subprocess.run([CONVERT, a, b, "-background", "#15132A", "-splice", "16x0", "+append", "-chop", "16x0", out], check=True)
+    a, b, c, d = (os.path.join(work, f"screen_{name}.png") for name in ("home", "chapters", "level", "complete"))
+    home_screen(kit, a)
+    chapter_screen(kit, b)
+    level_screen(kit, c)
+    complete_screen(kit, d)
+    subprocess.run([CONVERT, "-background", "#15132A",
+                    "(", a, b, "-splice", "16x0", "+append", "-chop", "16x0", ")",
+                    "(", c, d, "-splice", "16x0", "+append", "-chop", "16x0", ")",
+                    "-splice", "0x16", "-append", "-chop", "0x16", out], check=True)
     return 0
 
 
