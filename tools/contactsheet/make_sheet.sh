@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds docs/contact-sheet.png: four mock-up screens made from the kit, then every sprite under
+# Builds docs/contact-sheet.png: six mock-up screens made from the kit, then every sprite under
 # assets/Sprites on a grey checker with its resource path and native size beneath it, UI first,
 # then the game world.
 #
@@ -79,7 +79,7 @@ mapfile -t game < <(find "$sprites/Game" -name '*.svg' | LC_ALL=C sort)
 [ ${#ui[@]} -gt 0 ] && [ ${#game[@]} -gt 0 ] || { echo "make_sheet: no sprites under $sprites" >&2; exit 1; }
 section UI "${ui[@]}"
 section Game "${game[@]}"
-# Screens laid out from the kit: home, chapters, the world with the HUD, a nine-sliced dialog.
+# Screens laid out from the kit, from home to game over, with nine-sliced panels and buttons.
 python3 "$root/tools/contactsheet/mockup.py" "$raster" "$build/mockup" "$build/screens.png"
 "$im_convert" "$build/screens.png" -resize 1940x -background '#15132A' -fill '#FFB42E' "${font_args[@]}" -pointsize 30 \
   -gravity northwest -splice 0x56 -annotate +16+12 "Screens (mock-up: labels stand in for the game's text)" \

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Lays the sprites out as four 1280x720 screens (home, chapter selection, a level in play with
-its HUD, the level complete dialog) so the kit can be judged together, and so the nine-slice
+"""Lays the sprites out as six 1280x720 screens (home, chapter selection, settings, a level in
+play with its HUD, level complete, game over) so the kit can be judged together, and so the nine-slice
 borders of UI/slices.json are exercised at sizes other than the sprites' own.
 
     mockup.py RASTER_TOOL WORK_DIR OUT.png
@@ -217,6 +217,57 @@ def chapter_screen(kit, out, open_level=12):
     s.save(out)
 
 
+def settings_screen(kit, out):
+    s = Screen(kit, "Game/background_1")
+    s.dim(0.6)
+    px, py, pw, ph = 280, 120, 720, 500
+    s.sliced("UI/panel", px, py, pw, ph)
+    s.sliced("UI/ribbon", 640 - 240, py - 60, 480, 120)
+    s.text("SETTINGS", 0, py - 44, 48, shadow=(0, 4), anchor="north")
+    s.sprite("UI/button_round_danger", px + pw - 76, py - 36, 96, 96)
+    s.sprite("UI/icon_close", px + pw - 64, py - 30, 72, 72)
+    rows = (("UI/icon_sound_on", "SOUND", True), ("UI/icon_music_on", "MUSIC", True), ("UI/icon_vibration_off", "VIBRATION", False))
+    for i, (icon, label, on) in enumerate(rows):
+        y = py + 90 + i * 92
+        s.sliced("UI/panel_inset", px + 48, y, pw - 96, 76)
+        s.put(_tinted(kit, icon, "#6E6696", 52), px + 68, y + 12)
+        s.text(label, px + 136, y + 14, 34, color=INK)
+        s.sprite("UI/toggle_on" if on else "UI/toggle_off", px + pw - 248, y + 6, 128, 64)
+        s.sprite("UI/toggle_knob", px + pw - 248 + 32 + (25 if on else -25), y + 6, 64, 64)
+        s.text("ON" if on else "OFF", px + pw - 106, y + 20, 28, color="#FFFFFF" if on else "#808080",
+               shadow=(0, 2) if on else None)
+    y = py + 90 + 3 * 92
+    s.put(_tinted(kit, "UI/icon_language", "#6E6696", 52), px + 68, y + 12)
+    s.sliced("UI/dropdown", px + 136, y, 260, 80)
+    s.text("English", px + 160, y + 14, 32, color=INK)
+    s.sliced("UI/button_secondary", px + pw - 300, y - 4, 252, 88)
+    s.sprite("UI/icon_privacy", px + pw - 284, y + 8, 52, 52)
+    s.text("PRIVACY", px + pw - 226, y + 12, 32, shadow=(0, 3))
+    s.save(out)
+
+
+def game_over_screen(kit, out):
+    s = Screen(kit, "Game/background_4")
+    s.sprite("Game/background_4_layer", 0, 720 - 270, 1280, 360)
+    s.dim(0.6)
+    px, py, pw, ph = 340, 140, 600, 490
+    s.sliced("UI/panel", px, py, pw, ph)
+    s.sliced("UI/ribbon", 640 - 240, py - 60, 480, 120)
+    s.text("GAME OVER", 0, py - 44, 48, shadow=(0, 4), anchor="north")
+    s.sprite("Game/player_body", 640 - 64, py + 80, 128, 128, rotate=160)
+    s.sprite("Game/particle_star", 640 + 40, py + 70, 40, 40)
+    s.sprite("Game/particle_star", 640 - 80, py + 100, 28, 28)
+    s.sliced("UI/button_success", px + 60, py + 250, pw - 120, 104)
+    s.sprite("UI/icon_video", px + 90, py + 266, 64, 64)
+    s.text("WATCH", px + 170, py + 270, 36, shadow=(0, 3))
+    s.sprite("UI/icon_shield", px + 330, py + 266, 64, 64)
+    s.text("+3", px + 400, py + 270, 36, shadow=(0, 3))
+    s.sliced("UI/button_primary", px + 180, py + 364, 240, 96)
+    s.sprite("UI/icon_retry", px + 206, py + 378, 56, 56)
+    s.text("RETRY", px + 268, py + 380, 36, shadow=(0, 3))
+    s.save(out)
+
+
 def _tinted(kit, rel, colour, size):
     out = os.path.join(kit.work, f"tint_{rel.replace('/', '_')}_{colour[1:]}_{size}.png")
     subprocess.run([CONVERT, kit.png(rel, size, size), "-fill", colour, "-colorize", "100", out], check=True)
@@ -230,15 +281,17 @@ def main():
     raster, work, out = sys.argv[1:]
     os.makedirs(work, exist_ok=True)
     kit = Kit(raster, work)
-    a, b, c, d = (os.path.join(work, f"screen_{name}.png") for name in ("home", "chapters", "level", "complete"))
-    home_screen(kit, a)
-    chapter_screen(kit, b)
-    level_screen(kit, c)
-    complete_screen(kit, d)
-    subprocess.run([CONVERT, "-background", "#15132A",
-                    "(", a, b, "-splice", "16x0", "+append", "-chop", "16x0", ")",
-                    "(", c, d, "-splice", "16x0", "+append", "-chop", "16x0", ")",
-                    "-splice", "0x16", "-append", "-chop", "0x16", out], check=True)
+    screens = (("home", home_screen), ("chapters", chapter_screen), ("settings", settings_screen),
+               ("level", level_screen), ("complete", complete_screen), ("gameover", game_over_screen))
+    files = []
+    for name, draw in screens:
+        files.append(os.path.join(work, f"screen_{name}.png"))
+        draw(kit, files[-1])
+    rows = []
+    for i in range(0, len(files), 3):
+        rows += ["(", *files[i:i + 3], "-splice", "16x0", "+append", "-chop", "16x0", ")"]
+    subprocess.run([CONVERT, "-background", "#15132A", *rows, "-splice", "0x16", "-append", "-chop", "0x16", out],
+                   check=True)
     return 0
 
 
