@@ -1,0 +1,3 @@
+#include "presentation/Rotate.h"
+
+OV_REGISTER_COMPONENT(Rotate, [](ov::TypeBuilder<Rotate>& t) { t.Field("speed", &Rotate::speed); });

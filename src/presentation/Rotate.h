@@ -1,0 +1,13 @@
+#pragma once
+// Spins its object about its own z axis by a fixed number of degrees every frame.
+#include "platform/Component.h"
+#include "platform/TypeRegistry.h"
+
+class Rotate : public ov::Component {
+    OV_COMPONENT(Rotate)
+public:
+    float speed = 3;
+
+protected:
+    void OnUpdate() override { gameObject().localEulerAngles.z += speed; }
+};

@@ -1,0 +1,48 @@
+#include "presentation/VibrationManager.h"
+
+#include "core/GameDefine.h"
+#include "platform/Engine.h"
+#include "platform/services/Haptics.h"
+
+void VibrationManager::OnCreate() {
+    // The stored setting decides before anything can vibrate; no value means not muted.
+    if (ov::Haptics* haptics = ov::Haptics::Current()) haptics->enabled = !GameDefine::VibrateMuted().value_or(false);
+}
+
+void VibrationManager::SetPlayerFlyingVibration(float intensity) {
+    if (!canVibration) return;
+    canVibration = false;
+    if (ov::Haptics* haptics = ov::Haptics::Current()) {
+        if (isFirst) {
+            haptics->PlayTransient(1.0f, 0.85f);
+        } else {
+            haptics->PlayTransient(intensity, 0.7f);
+        }
+    }
+    isFirst = false;
+    ov::Handle<VibrationManager> self(this);
+    vibrationTimer = ov::Engine::Get().timers().After(
+        0.25f, [self] {
+            if (self) self->canVibration = true;
+        },
+        ov::TimerOptions{.owner = &gameObject()});
+}
+
+void VibrationManager::StopVibrationTimer() {
+    canVibration = true;
+    isFirst = true;
+    ov::Engine::Get().timers().Cancel(vibrationTimer);
+}
+
+void VibrationManager::SetDefenseCollisionlVibration() {
+    if (ov::Haptics* haptics = ov::Haptics::Current()) haptics->PlayPattern(ov::HapticPattern::HeavyImpact);
+}
+
+void VibrationManager::SetFailVibration() {
+    if (ov::Haptics* haptics = ov::Haptics::Current()) haptics->PlayPattern(ov::HapticPattern::Failure);
+}
+
+OV_REGISTER_COMPONENT(VibrationManager, [](ov::TypeBuilder<VibrationManager>& t) {
+    t.Field("canVibration", &VibrationManager::canVibration);
+    t.Field("isFirst", &VibrationManager::isFirst);
+});

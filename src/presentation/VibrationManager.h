@@ -1,0 +1,22 @@
+#pragma once
+// Haptic feedback for play: short pulses while the player flies (the first of a press strong,
+// then at most one every 0.25 s), a heavy impact when a shield absorbs a hit, a failure pattern.
+#include "platform/Component.h"
+#include "platform/Timers.h"
+#include "platform/TypeRegistry.h"
+
+class VibrationManager : public ov::Component {
+    OV_COMPONENT(VibrationManager)
+public:
+    bool canVibration = true;
+    bool isFirst = true;
+    ov::TimerHandle vibrationTimer;
+
+    void SetPlayerFlyingVibration(float intensity);
+    void StopVibrationTimer();
+    void SetDefenseCollisionlVibration();
+    void SetFailVibration();
+
+protected:
+    void OnCreate() override;
+};
