@@ -1,0 +1,57 @@
+#include "presentation/AdaptationBase.h"
+
+#include "platform/GameObject.h"
+#include "platform/Object.h"
+#include "platform/Scene.h"
+#include "platform/ui/Screen.h"
+#include "presentation/AdaptationManager.h"
+
+// The game manager's Init runs first in every adaptation component's creation hook (it finds or
+// creates the game manager). Its implementation file arrives with the play flow; until it exists
+// this call site stays compiled out, so the engine links without it.
+#if __has_include("core/Gamemanager.cpp")
+#include "core/Gamemanager.h"
+#define OV_ADAPTATION_INITS_GAMEMANAGER 1
+#endif
+
+void AdaptationBase::OnCreate() {
+#ifdef OV_ADAPTATION_INITS_GAMEMANAGER
+    if (Gamemanager* gm = Gamemanager::Instance()) gm->Init();
+#endif
+    AdaptationManager* manager = AdaptationManager::Instance();
+    if (!manager) return;
+    manager->Init();
+    ov::Handle<AdaptationBase> self(this);
+    manager->onScreenResize.Add(this, [self] {
+        if (AdaptationBase* c = self.Get()) c->OnScreenResize();
+    });
+}
+
+void AdaptationBase::OnDestroyed() {
+    // Only a live manager is told; a destroyed one must not be replaced by a new one just to
+    // unsubscribe from it, and none answers while the application quits.
+    if (AdaptationManager::ApplicationIsQuitting()) return;
+    if (AdaptationManager* manager = gameObject().scene().FindObjectOfType<AdaptationManager>())
+        manager->onScreenResize.Remove(this);
+}
+
+void AdaptationBase::OnEnable() {
+    AdaptationManager* manager = AdaptationManager::Instance();
+    if (manager && manager->resizeType == ResizeType::OnEnable) manager->RefreshData();
+}
+
+void AdaptationBase::OnStart() {
+    AdaptationManager* manager = AdaptationManager::Instance();
+    if (manager && manager->resizeType == ResizeType::OnStart) manager->RefreshData();
+}
+
+void AdaptationBase::OnUpdate() {
+    AdaptationManager* manager = AdaptationManager::Instance();
+    if (!manager || manager->resizeType != ResizeType::OnScreenChange) return;
+    manager->tempSize = ov::Screen::Size();
+    const ov::Vec2 d = manager->screenSize - manager->tempSize;
+    if (d.x * d.x + d.y * d.y >= 9.99999944e-11f) {
+        manager->screenSize = manager->tempSize;
+        manager->RefreshData();
+    }
+}
