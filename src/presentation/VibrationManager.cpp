@@ -4,6 +4,14 @@
 #include "platform/Engine.h"
 #include "platform/services/Haptics.h"
 
+namespace {
+ov::TimerOptions OwnedBy(ov::Object* owner) {
+    ov::TimerOptions options;
+    options.owner = owner;
+    return options;
+}
+}  // namespace
+
 void VibrationManager::OnCreate() {
     // The stored setting decides before anything can vibrate; no value means not muted.
     if (ov::Haptics* haptics = ov::Haptics::Current()) haptics->enabled = !GameDefine::VibrateMuted().value_or(false);
@@ -25,7 +33,7 @@ void VibrationManager::SetPlayerFlyingVibration(float intensity) {
         0.25f, [self] {
             if (self) self->canVibration = true;
         },
-        ov::TimerOptions{.owner = &gameObject()});
+        OwnedBy(&gameObject()));
 }
 
 void VibrationManager::StopVibrationTimer() {
