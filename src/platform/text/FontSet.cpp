@@ -1,5 +1,6 @@
 #include "platform/text/FontSet.h"
 
+#include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -65,11 +66,7 @@ FontSet::FontSet(std::filesystem::path fontDir) : dir_(std::move(fontDir)) {
 }
 
 FontSet::~FontSet() {
-    for (auto& weights : slots_) {
-        for (Slot& slot : weights) {
-            if (slot.font) TTF_CloseFont(slot.font);
-        }
-    }
+    for (Instance& i : instances_) TTF_CloseFont(i.font);
     if (ttfReady_) TTF_Quit();
 }
 
@@ -84,28 +81,54 @@ std::filesystem::path FontSet::FileOf(Face face, bool bold) const {
     }
 }
 
-FontSet::Slot& FontSet::Open(Face face, bool bold) {
-    Slot& slot = slots_[static_cast<int>(face)][bold ? 1 : 0];
-    if (slot.tried || !ttfReady_) return slot;
-    slot.tried = true;
-    slot.size = kProbeSize;
-    // Faces of the CJK collection, in the order the Debian package ships them.
-    long index = 0;
-    if (face == Face::Korean) index = 1;
-    if (face == Face::Chinese) index = 2;
-    if (face == Face::ChineseTraditional) index = 3;
+const std::vector<char>* FontSet::Load(const std::filesystem::path& file) {
+    for (const auto& [path, data] : files_) {
+        if (path == file) return data.get();
+    }
+    // Fonts are read into memory once: every size of a face is then opened without file reads.
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) return nullptr;
+    auto data = std::make_unique<std::vector<char>>();
+    const Sint64 size = SDL_RWsize(rw);
+    if (size > 0) {
+        data->resize(static_cast<size_t>(size));
+        if (SDL_RWread(rw, data->data(), 1, data->size()) != data->size()) data->clear();
+    }
+    SDL_RWclose(rw);
+    if (data->empty()) return nullptr;
+    files_.emplace_back(file, std::move(data));
+    return files_.back().second.get();
+}
 
+const FontSet::Source& FontSet::Resolve(Face face, bool bold) {
+    Source& src = sources_[static_cast<int>(face)][bold ? 1 : 0];
+    if (src.tried || !ttfReady_) return src;
+    src.tried = true;
+    // Faces of the CJK collection, in the order the Debian package ships them.
+    if (face == Face::Korean) src.index = 1;
+    if (face == Face::Chinese) src.index = 2;
+    if (face == Face::ChineseTraditional) src.index = 3;
+
+    auto opens = [&](const std::vector<char>* data, long index) {
+        if (!data) return false;
+        TTF_Font* probe = TTF_OpenFontIndexRW(SDL_RWFromConstMem(data->data(), static_cast<int>(data->size())), 1,
+                                              kProbeSize, index);
+        if (probe) TTF_CloseFont(probe);
+        return probe != nullptr;
+    };
     const std::filesystem::path file = FileOf(face, bold);
     std::error_code ec;
     const bool exists = std::filesystem::is_regular_file(file, ec);
-    if (exists) slot.font = TTF_OpenFontIndex(file.c_str(), kProbeSize, index);
-    if (slot.font) return slot;
-
+    if (exists && opens(Load(file), src.index)) {
+        src.data = Load(file);
+        return src;
+    }
     const std::string why = exists ? std::string(" cannot be opened (") + TTF_GetError() + ")" : " is missing";
     const std::filesystem::path fallback = dir_ / "truetype/dejavu/DejaVuSans.ttf";
-    if (std::filesystem::is_regular_file(fallback, ec)) slot.font = TTF_OpenFont(fallback.c_str(), kProbeSize);
-    if (slot.font) {
-        if (bold) TTF_SetFontStyle(slot.font, TTF_STYLE_BOLD);
+    src.index = 0;
+    if (std::filesystem::is_regular_file(fallback, ec) && opens(Load(fallback), 0)) {
+        src.data = Load(fallback);
+        src.synthesizeBold = bold;
         Log::Warning("Text: font file " + file.string() + why + "; drawing with " + fallback.string());
     } else if (!noFallbackLogged_) {
         // Said once: every other face that fails afterwards fails for the same reason.
@@ -113,20 +136,42 @@ FontSet::Slot& FontSet::Open(Face face, bool bold) {
         Log::Warning("Text: font file " + file.string() + why + " and so is the fallback " + fallback.string() +
                      "; text needing a missing face is not drawn");
     }
-    return slot;
+    return src;
 }
 
-TTF_Font* FontSet::Get(Face face, bool bold, int size) {
-    Slot& slot = Open(face, bold);
-    if (!slot.font) return nullptr;
+TTF_Font* FontSet::Get(Face face, bool bold, int size, int outline) {
     size = std::max(size, 1);
-    if (slot.size != size && TTF_SetFontSize(slot.font, size) == 0) slot.size = size;
-    return slot.font;
+    outline = std::max(outline, 0);
+    ++clock_;
+    for (Instance& i : instances_) {
+        if (i.face == face && i.bold == bold && i.size == size && i.outline == outline) {
+            i.lastUse = clock_;
+            return i.font;
+        }
+    }
+    const Source& src = Resolve(face, bold);
+    if (!src.data) return nullptr;
+    TTF_Font* font = TTF_OpenFontIndexRW(SDL_RWFromConstMem(src.data->data(), static_cast<int>(src.data->size())),
+                                         1, size, src.index);
+    if (!font) return nullptr;
+    if (src.synthesizeBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+    // Opening a size runs the font's hinting setup and empties its glyph cache, so sizes in use
+    // stay open; the least recently used goes once there are many.
+    constexpr size_t kMaxInstances = 32;
+    if (instances_.size() >= kMaxInstances) {
+        auto oldest = std::min_element(instances_.begin(), instances_.end(),
+                                       [](const Instance& a, const Instance& b) { return a.lastUse < b.lastUse; });
+        TTF_CloseFont(oldest->font);
+        instances_.erase(oldest);
+    }
+    instances_.push_back({face, bold, size, outline, font, clock_});
+    return font;
 }
 
 bool FontSet::Covers(Face face, char32_t cp) {
-    Slot& slot = Open(face, false);
-    return slot.font && TTF_GlyphIsProvided32(slot.font, cp) != 0;
+    TTF_Font* font = Get(face, false, kProbeSize);
+    return font && TTF_GlyphIsProvided32(font, cp) != 0;
 }
 
 Script FontSet::DrawingScript(Script resolved, char32_t cp, Face cjk) {

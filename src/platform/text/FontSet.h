@@ -7,6 +7,8 @@
 // is missing too, one line says so and those faces draw nothing.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -34,8 +36,10 @@ public:
     FontSet(const FontSet&) = delete;
     FontSet& operator=(const FontSet&) = delete;
 
-    /// The face at a pixel size; null when neither its file nor DejaVuSans opens.
-    TTF_Font* Get(Face face, bool bold, int size);
+    /// The face at a pixel size, with glyphs grown by `outline` pixels; null when neither its
+    /// file nor DejaVuSans opens. A few dozen sizes stay open, so the pointer is only good until
+    /// the next calls of Get open other sizes: use it right away.
+    TTF_Font* Get(Face face, bool bold, int size, int outline = 0);
 
     /// True when the face (or what replaced it) has a glyph for cp.
     bool Covers(Face face, char32_t cp);
@@ -52,17 +56,30 @@ public:
     std::filesystem::path FileOf(Face face, bool bold) const;
 
 private:
-    struct Slot {
-        TTF_Font* font = nullptr;
+    /// Which file a face ended up with; decided (and logged) once.
+    struct Source {
         bool tried = false;
-        int size = 0;
+        const std::vector<char>* data = nullptr;  // null: nothing to draw with
+        long index = 0;
+        bool synthesizeBold = false;
     };
-    Slot& Open(Face face, bool bold);
+    struct Instance {
+        Face face;
+        bool bold;
+        int size, outline;
+        TTF_Font* font;
+        uint64_t lastUse;
+    };
+    const Source& Resolve(Face face, bool bold);
+    const std::vector<char>* Load(const std::filesystem::path& file);
 
     std::filesystem::path dir_;
     bool ttfReady_ = false;
     bool noFallbackLogged_ = false;
-    Slot slots_[kFaceCount][2];
+    Source sources_[kFaceCount][2];
+    std::vector<std::pair<std::filesystem::path, std::unique_ptr<std::vector<char>>>> files_;
+    std::vector<Instance> instances_;
+    uint64_t clock_ = 0;
 };
 
 }  // namespace ov

@@ -107,8 +107,7 @@ SDL_Surface* Rasterize(FontSet& fonts, std::string_view utf8, const TextStyle& s
     }
     offset = {b.x0, b.y0};
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return nullptr;
-    SDL_FillRect(surface, nullptr, 0);
+    if (!surface) return nullptr;  // SDL clears new surfaces: transparent black
 
     TextShaper shaper(fonts, layout.cjk, layout.bold, layout.size);
     auto pass = [&](Color color, int grow, int dx, int dy) {

@@ -65,8 +65,8 @@ void BlendMask(SDL_Surface* dst, SDL_Surface* src, int dx, int dy, Color color) 
 TextShaper::TextShaper(FontSet& fonts, Face cjk, bool bold, int size)
     : fonts_(fonts), cjk_(cjk), bold_(bold), size_(std::max(size, 1)) {}
 
-TTF_Font* TextShaper::Prepare(const ShapedRun& run) {
-    TTF_Font* font = fonts_.Get(run.face, bold_, size_);
+TTF_Font* TextShaper::Prepare(const ShapedRun& run, int outline) {
+    TTF_Font* font = fonts_.Get(run.face, bold_, size_, outline);
     if (!font) return nullptr;
     // Fonts are shared between runs: direction and script are set for every call.
     TTF_SetFontDirection(font, run.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
@@ -120,12 +120,12 @@ void TextShaper::Draw(const ShapedLine& line, SDL_Surface* target, int x, int ba
     if (!target || target->format->format != SDL_PIXELFORMAT_ARGB8888) return;
     SDL_LockSurface(target);
     for (const ShapedRun& run : line.runs) {
-        TTF_Font* font = Prepare(run);
-        if (!font || run.width == 0) continue;
-        const int top = baseline - TTF_FontAscent(font);
-        if (outline > 0) TTF_SetFontOutline(font, outline);
+        TTF_Font* plain = fonts_.Get(run.face, bold_, size_);
+        if (!plain || run.width == 0) continue;
+        const int top = baseline - TTF_FontAscent(plain);
+        TTF_Font* font = Prepare(run, outline);
+        if (!font) continue;
         SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, run.utf8.c_str(), SDL_Color{255, 255, 255, 255});
-        if (outline > 0) TTF_SetFontOutline(font, 0);
         if (!glyphs) continue;
         if (glyphs->format->format != SDL_PIXELFORMAT_ARGB8888) {
             SDL_Surface* converted = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);

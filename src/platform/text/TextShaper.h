@@ -53,7 +53,7 @@ public:
     Face Cjk() const { return cjk_; }
 
 private:
-    TTF_Font* Prepare(const ShapedRun& run);
+    TTF_Font* Prepare(const ShapedRun& run, int outline = 0);
 
     FontSet& fonts_;
     Face cjk_;
