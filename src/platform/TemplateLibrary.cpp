@@ -47,7 +47,17 @@ bool HasOnlyKeys(JsonView v, std::initializer_list<const char*> allowed, LoadCon
 class PathScope {
 public:
     PathScope(LoadContext& ctx, const std::string& part) : ctx_(ctx), saved_(ctx.jsonPath) {
-        ctx.jsonPath += "/" + part;
+        // JSON pointer escaping, so that an override key "Body/Eye" stays one step of the path.
+        ctx.jsonPath += '/';
+        for (char ch : part) {
+            if (ch == '~') {
+                ctx.jsonPath += "~0";
+            } else if (ch == '/') {
+                ctx.jsonPath += "~1";
+            } else {
+                ctx.jsonPath += ch;
+            }
+        }
     }
     ~PathScope() {
         if (!ctx_.Failed()) ctx_.jsonPath = saved_;
@@ -73,7 +83,7 @@ struct TemplateLibrary::Build {
     bool ReadComponent(JsonView c, GameObject& obj);
     bool ReadFields(JsonView fields, Component& comp, const TypeInfo& type, bool allowType);
     bool ApplyOverrides(JsonView overrides, GameObject& instance);
-    bool ResolveDeferred();
+    bool ResolveDeferred(size_t first);
 };
 
 std::unique_ptr<GameObject> TemplateLibrary::Build::Expand(const Template& tpl) {
@@ -88,8 +98,12 @@ std::unique_ptr<GameObject> TemplateLibrary::Build::Expand(const Template& tpl) 
     GameObject* savedRoot = ctx.root;
     ctx.file = tpl.Path();
     ctx.jsonPath.clear();
+    const size_t firstRef = ctx.deferred.size();
     auto obj = Node(JsonView(tpl.document_.get()), true);
     if (ctx.Failed()) return nullptr;
+    // A template's own references point into its tree as written: resolve them before the
+    // including template's overrides rename, move or reassign anything.
+    if (!ResolveDeferred(firstRef)) return nullptr;
     ctx.file = savedFile;
     ctx.jsonPath = savedPath;
     ctx.root = savedRoot;
@@ -138,7 +152,15 @@ std::unique_ptr<GameObject> TemplateLibrary::Build::Node(JsonView node, bool tem
         ctx.Fail("expected a string, got " + name.Describe());
         return nullptr;
     }
-    auto obj = scene.CreateDetached(name.IsValid() ? name.AsString() : "GameObject");
+    // A template root without a name is named after its file, as the instance of "Prefabs/Player"
+    // is "Player".
+    std::string objectName = "GameObject";
+    if (name.IsValid()) {
+        objectName = name.AsString();
+    } else if (templateRoot) {
+        objectName = ctx.file.substr(ctx.file.rfind('/') + 1);
+    }
+    auto obj = scene.CreateDetached(std::move(objectName));
     if (templateRoot) ctx.root = obj.get();
     if (!ReadObjectKeys(node, *obj)) return nullptr;
 
@@ -325,8 +347,9 @@ bool TemplateLibrary::Build::ApplyOverrides(JsonView overrides, GameObject& inst
     return true;
 }
 
-bool TemplateLibrary::Build::ResolveDeferred() {
-    for (auto& d : ctx.deferred) {
+bool TemplateLibrary::Build::ResolveDeferred(size_t first) {
+    for (size_t i = first; i < ctx.deferred.size(); ++i) {
+        auto& d = ctx.deferred[i];
         GameObject* target = d.path.empty() || d.path == "." ? d.root : d.root->FindPath(d.path);
         if (!d.set(target)) {
             ctx.file = d.file;
@@ -336,6 +359,7 @@ bool TemplateLibrary::Build::ResolveDeferred() {
             return false;
         }
     }
+    ctx.deferred.resize(first);
     return true;
 }
 
@@ -393,7 +417,7 @@ std::shared_ptr<const Template> TemplateLibrary::Load(std::string_view resourceP
 std::unique_ptr<GameObject> TemplateLibrary::BuildTree(const Template& tpl, Scene& scene, std::string& error) {
     Build build{*this, scene, {}, {}};
     auto tree = build.Expand(tpl);
-    if (tree && !build.ResolveDeferred()) tree.reset();
+    if (tree && !build.ResolveDeferred(0)) tree.reset();
     if (!tree) error = build.ctx.Error();
     return tree;
 }

@@ -27,6 +27,7 @@ TypeInfo& TypeRegistry::Add(std::string name, std::function<std::unique_ptr<Comp
             Log::Warning("component type \"" + name + "\" registered twice; the later one wins");
             t->create = std::move(create);
             t->fields.clear();
+            t->methods.clear();
             return *t;
         }
     }
