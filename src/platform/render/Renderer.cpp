@@ -1,0 +1,359 @@
+#include "platform/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/TemplateLibrary.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderContext.h"
+#include "platform/render/SdlPainter.h"
+#include "platform/render/SliceTable.h"
+#include "platform/render/SpriteDraw.h"
+#include "platform/render/TextTextureCache.h"
+#include "platform/render/TextureCache.h"
+#include "platform/render/Window.h"
+#include "platform/render/WorldRenderable.h"
+#include "platform/text/TextCache.h"
+#include "platform/ui/Screen.h"
+
+namespace ov {
+
+namespace {
+Renderer* g_current = nullptr;
+
+std::filesystem::path ResolveSprite(std::string_view path, std::string_view ext) {
+    Engine* e = Engine::Current();
+    return e ? e->templates().ResolveFile(path, ext) : std::filesystem::path();
+}
+
+std::filesystem::path AssetsDir() {
+    Engine* e = Engine::Current();
+    return e ? e->templates().AssetsDir() : std::filesystem::path();
+}
+
+bool OwnerGone(bool hasOwner, const Handle<Object>& owner) { return hasOwner && !owner; }
+
+void CollectDrawables(GameObject& o, const Camera& cam, std::vector<WorldRenderable*>& out) {
+    if (!o.ActiveInHierarchy() || o.IsDestroying()) return;
+    if (cam.SeesLayer(o.layer)) {
+        for (const auto& c : o.Components())
+            if (auto* r = dynamic_cast<WorldRenderable*>(c.get()); r && r->Enabled() && !r->IsDestroying())
+                out.push_back(r);
+    }
+    for (const auto& child : o.Children()) CollectDrawables(*child, cam, out);
+}
+
+}  // namespace
+
+Renderer* Renderer::Current() { return g_current; }
+
+Renderer::Renderer(RendererConfig config) : config_(std::move(config)) {
+    g_current = this;
+    if (config_.width < 1 || config_.height < 1) {
+        Log::Warning("renderer size " + std::to_string(config_.width) + "x" + std::to_string(config_.height) +
+                     " refused; using 1280x720");
+        config_.width = 1280;
+        config_.height = 720;
+    }
+    if (!config_.headless) {
+        window_ = Window::OpenWindow(config_.title, config_.width, config_.height);
+        if (!window_) Log::Info("drawing offscreen instead of in a window");
+    }
+    if (!window_) window_ = Window::OpenOffscreen(config_.width, config_.height);
+    if (!window_) window_ = Window::OpenOffscreen(1280, 720);
+    if (!CreateSdlRenderer() && !window_->Headless()) {
+        Log::Info("the window has no renderer; drawing offscreen instead");
+        window_ = Window::OpenOffscreen(config_.width, config_.height);
+        CreateSdlRenderer();
+    }
+    textures_ = std::make_unique<TextureCache>(sdl_, ResolveSprite);
+    slices_ = std::make_unique<SliceTable>(AssetsDir);
+    text_ = std::make_unique<TextCache>();
+    labels_ = std::make_unique<TextTextureCache>(sdl_, *text_);
+    painter_ = std::make_unique<SdlPainter>(sdl_, *textures_, *slices_, *labels_, [this] { return ScreenSize(); });
+    HookInput();
+}
+
+Renderer::~Renderer() {
+    *alive_ = false;
+    overlays_.clear();
+    endDrawers_.clear();
+    painter_.reset();
+    labels_.reset();
+    text_.reset();
+    textures_.reset();
+    slices_.reset();
+    DestroySdlRenderer();
+    window_.reset();
+    if (g_current == this) g_current = nullptr;
+}
+
+bool Renderer::CreateSdlRenderer() {
+    if (window_->Headless()) {
+        sdl_ = SDL_CreateSoftwareRenderer(window_->surface());
+    } else {
+        Uint32 flags = SDL_RENDERER_ACCELERATED | (config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        sdl_ = SDL_CreateRenderer(window_->sdlWindow(), -1, flags);
+        if (!sdl_) sdl_ = SDL_CreateRenderer(window_->sdlWindow(), -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdl_) {
+        Log::Warning(std::string("no SDL renderer (") + SDL_GetError() + ")");
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void Renderer::DestroySdlRenderer() {
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    sdl_ = nullptr;
+}
+
+bool Renderer::Headless() const { return window_->Headless(); }
+
+Vec2 Renderer::ScreenSize() const {
+    if (sdl_ && !window_->Headless()) {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(sdl_, &w, &h) == 0 && w > 0 && h > 0)
+            return {static_cast<float>(w), static_cast<float>(h)};
+    }
+    return window_->Size();
+}
+
+std::string Renderer::DriverName() const {
+    SDL_RendererInfo info;
+    if (sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0 && info.name) return info.name;
+    return "none";
+}
+
+void Renderer::SetSize(int width, int height) {
+    if (width < 1 || height < 1) return;  // a minimised window reports zero: keep the last size
+    if (!window_->Headless()) {
+        window_->Resize(width, height);
+    } else {
+        const Vec2 now = window_->Size();
+        if (now.x == width && now.y == height) return;
+        // The software renderer is bound to its surface: textures go with it and come back on use.
+        labels_->Reset(nullptr);
+        textures_->Reset(nullptr);
+        DestroySdlRenderer();
+        window_->Resize(width, height);
+        CreateSdlRenderer();
+        labels_->Reset(sdl_);
+        textures_->Reset(sdl_);
+        painter_->SetSdl(sdl_);
+        renderedFrames_ = 0;  // the old frame is gone
+    }
+    const Vec2 size = ScreenSize();
+    Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+}
+
+Painter& Renderer::painter() { return *painter_; }
+
+void Renderer::HookInput() {
+    Input* input = Input::Current();
+    if (!input || input == hookedInput_) return;
+    hookedInput_ = input;
+    std::weak_ptr<bool> alive = alive_;
+    input->onResize.push_back([alive, this](int w, int h) {
+        auto a = alive.lock();
+        if (!a || !*a) return;
+        // A window follows its own size; only the offscreen frame needs remaking.
+        if (Headless()) SetSize(w, h);
+    });
+}
+
+void Renderer::ProcessInput() { HookInput(); }
+
+void Renderer::Render() {
+    if (!window_->Headless() || frameRequested_ || renderEveryFrame) {
+        frameRequested_ = false;
+        RenderNow();
+    }
+}
+
+void Renderer::Shutdown() {
+    // Drawers capture scene objects that are about to go.
+    overlays_.clear();
+    endDrawers_.clear();
+}
+
+void Renderer::RenderNow() {
+    if (!sdl_) return;
+    DrawFrame(!window_->Headless());
+    ++renderedFrames_;
+    drawnEngineFrame_ = Time::Current().frameCount;
+    labels_->EndFrame();
+}
+
+void Renderer::DrawFrame(bool present) {
+    std::vector<Camera*> cameras;
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    DrawWorld(cameras);
+    DrawOverlays();
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    DrawEndOfFrame(cameras);
+    if (present) SDL_RenderPresent(sdl_);
+}
+
+void Renderer::DrawWorld(std::vector<Camera*>& cameras) {
+    Camera* cam = Camera::Main();
+    const Rgba8 bg = ToRgba8(cam ? cam->backgroundColor : Color{0, 0, 0, 1});
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(sdl_);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    Engine* engine = Engine::Current();
+    if (!cam || !engine) return;
+    cameras.push_back(cam);
+
+    drawList_.clear();
+    for (const auto& root : engine->scene().Roots()) CollectDrawables(*root, *cam, drawList_);
+    std::stable_sort(drawList_.begin(), drawList_.end(),
+                     [](const WorldRenderable* a, const WorldRenderable* b) { return a->sortingOrder < b->sortingOrder; });
+    RenderContext ctx(sdl_, *textures_, *slices_, cam->View(ScreenSize()));
+    for (WorldRenderable* r : drawList_) r->DrawWorld(ctx);
+    drawList_.clear();
+}
+
+DrawerId Renderer::AddOverlay(int order, std::function<void(Painter&)> draw, Handle<Object> owner) {
+    Overlay o{nextId_++, order, nextSeq_++, owner, !owner.Id().IsNull(), std::move(draw)};
+    const DrawerId id = o.id;
+    if (drawingOverlays_) {
+        pendingOverlays_.push_back(std::move(o));
+        return id;
+    }
+    auto at = std::upper_bound(overlays_.begin(), overlays_.end(), o.order,
+                               [](int ord, const Overlay& x) { return ord < x.order; });
+    overlays_.insert(at, std::move(o));
+    return id;
+}
+
+void Renderer::RemoveOverlay(DrawerId id) {
+    for (auto* list : {&overlays_, &pendingOverlays_})
+        for (Overlay& o : *list)
+            if (o.id == id) o.draw = nullptr;  // erased after the overlays of this frame
+    if (!drawingOverlays_) std::erase_if(overlays_, [](const Overlay& o) { return !o.draw; });
+}
+
+void Renderer::DrawOverlays() {
+    painter_->BeginFrame();
+    drawingOverlays_ = true;
+    for (size_t i = 0; i < overlays_.size(); ++i) {
+        if (!overlays_[i].draw || OwnerGone(overlays_[i].hasOwner, overlays_[i].owner)) {
+            overlays_[i].draw = nullptr;
+            continue;
+        }
+        auto draw = overlays_[i].draw;  // the callback may add or remove overlays
+        draw(*painter_);
+    }
+    drawingOverlays_ = false;
+    std::erase_if(overlays_, [](const Overlay& o) { return !o.draw; });
+    std::vector<Overlay> pending;
+    pending.swap(pendingOverlays_);
+    for (Overlay& o : pending) {
+        if (!o.draw) continue;
+        auto at = std::upper_bound(overlays_.begin(), overlays_.end(), o.order,
+                                   [](int ord, const Overlay& x) { return ord < x.order; });
+        overlays_.insert(at, std::move(o));
+    }
+}
+
+DrawerId Renderer::AddEndOfFrameDrawer(Handle<Object> owner, std::function<void(LineDrawer&)> draw) {
+    endDrawers_.push_back({nextId_++, owner, !owner.Id().IsNull(), std::move(draw)});
+    return endDrawers_.back().id;
+}
+
+void Renderer::RemoveEndOfFrameDrawer(DrawerId id) {
+    for (EndDrawer& d : endDrawers_)
+        if (d.id == id) d.draw = nullptr;
+}
+
+void Renderer::DrawEndOfFrame(const std::vector<Camera*>& cameras) {
+    lastLines_.clear();
+    std::erase_if(endDrawers_, [](const EndDrawer& d) { return !d.draw || OwnerGone(d.hasOwner, d.owner); });
+    if (endDrawers_.empty()) return;
+    LineDrawer lines(sdl_, cameras, ScreenSize(), &lastLines_);
+    const size_t n = endDrawers_.size();  // drawers added meanwhile start next frame
+    for (size_t i = 0; i < n; ++i) {
+        if (!endDrawers_[i].draw || OwnerGone(endDrawers_[i].hasOwner, endDrawers_[i].owner)) continue;
+        auto draw = endDrawers_[i].draw;
+        lines.Reset();
+        draw(lines);
+    }
+}
+
+void Renderer::EnsureFrame() {
+    if (renderedFrames_ == 0 || drawnEngineFrame_ != Time::Current().frameCount) RenderNow();
+}
+
+SDL_Surface* Renderer::ReadBackBuffer() {
+    const Vec2 size = ScreenSize();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.x), static_cast<int>(size.y), 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+bool Renderer::SaveScreenshot(const std::filesystem::path& file) {
+    if (!sdl_) {
+        Log::Warning("no screenshot: there is no renderer");
+        return false;
+    }
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    int status = -1;
+    if (window_->Headless()) {
+        EnsureFrame();
+        status = IMG_SavePNG(window_->surface(), file.string().c_str());
+    } else {
+        // The back buffer is undefined once presented: draw the frame again and read it back.
+        DrawFrame(false);
+        if (SDL_Surface* s = ReadBackBuffer()) {
+            status = IMG_SavePNG(s, file.string().c_str());
+            SDL_FreeSurface(s);
+        }
+        SDL_RenderPresent(sdl_);
+    }
+    if (status != 0) {
+        Log::Warning("cannot write the screenshot " + file.string() + " (" + SDL_GetError() + ")");
+        return false;
+    }
+    return true;
+}
+
+Color Renderer::PixelAt(int x, int y) {
+    if (!sdl_) return {0, 0, 0, 1};
+    SDL_Surface* s = nullptr;
+    bool owned = false;
+    if (window_->Headless()) {
+        EnsureFrame();
+        s = window_->surface();
+    } else {
+        DrawFrame(false);
+        s = ReadBackBuffer();
+        owned = true;
+        SDL_RenderPresent(sdl_);
+    }
+    Color c{0, 0, 0, 1};
+    if (s && x >= 0 && y >= 0 && x < s->w && y < s->h) {
+        const Uint32 p = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(p, s->format, &r, &g, &b, &a);
+        c = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+    }
+    if (owned && s) SDL_FreeSurface(s);
+    return c;
+}
+
+}  // namespace ov

@@ -1,0 +1,155 @@
+#pragma once
+// Draws the frame (phase 5 of the loop): the world through the main camera, then the overlays
+// (UI canvases) by order, then the end-of-frame drawers (immediate lines).
+//
+// Window mode draws every frame. Headless mode draws only when something will look at the
+// frame: after RequestFrame() (once), when renderEveryFrame is set, or when a screenshot or a
+// pixel is asked for a frame not drawn yet. That keeps long headless replays cheap.
+//
+//   auto* r = engine.AddSubsystem(std::make_unique<Renderer>(RendererConfig{.headless = true}));
+//   r->AddOverlay(0, [ui](Painter& p) { ui->Draw(p); });
+//   engine.Frame(1 / 60.f);
+//   r->SaveScreenshot("frame.png");
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/Subsystem.h"
+#include "platform/render/LineDrawer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace ov {
+
+class Camera;
+class Input;
+class Painter;
+class SdlPainter;
+class SliceTable;
+class TextCache;
+class TextTextureCache;
+class TextureCache;
+class Window;
+class WorldRenderable;
+
+struct RendererConfig {
+    bool headless = true;
+    int width = 1280, height = 720;
+    std::string title = "Orvantis";
+    bool vsync = false;
+};
+
+/// Names an overlay or end-of-frame drawer for removal; 0 is none.
+using DrawerId = uint64_t;
+
+class Renderer : public Subsystem {
+public:
+    /// Opens the window (falling back to an offscreen frame when there is no display) or,
+    /// headless, an offscreen frame with the software renderer.
+    explicit Renderer(RendererConfig config);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// The renderer of the running program, or null.
+    static Renderer* Current();
+
+    bool Headless() const;
+    /// Output size in pixels.
+    Vec2 ScreenSize() const;
+    /// Changes the output size (headless: a new frame; window: asks for that window size).
+    void SetSize(int width, int height);
+    /// Name of the SDL render driver in use ("software", "opengl", ...).
+    std::string DriverName() const;
+
+    /// Headless: draw the next frame. Window mode draws every frame anyway.
+    void RequestFrame() { frameRequested_ = true; }
+    /// Headless: draw every frame (a headless run that is watched, benchmarks).
+    bool renderEveryFrame = false;
+    /// Draws a frame now, whatever the policy.
+    void RenderNow();
+    /// Frames drawn since start.
+    uint64_t RenderedFrames() const { return renderedFrames_; }
+
+    /// Writes the last drawn frame as a PNG (drawing one first if this engine frame has not been
+    /// drawn). False after one log line when it cannot.
+    bool SaveScreenshot(const std::filesystem::path& file);
+    /// A pixel of the last drawn frame (drawing one first as above); black outside the frame.
+    Color PixelAt(int x, int y);
+
+    /// Screen-space drawing after the world, lower ORDER first, ties in the order added. A
+    /// drawer whose OWNER is destroyed is dropped (an empty owner keeps it until removed).
+    DrawerId AddOverlay(int order, std::function<void(Painter&)> draw, Handle<Object> owner = {});
+    void RemoveOverlay(DrawerId id);
+    /// World lines after the overlays, in the order added.
+    DrawerId AddEndOfFrameDrawer(Handle<Object> owner, std::function<void(LineDrawer&)> draw);
+    void RemoveEndOfFrameDrawer(DrawerId id);
+    /// Segments drawn by the end-of-frame drawers in the last drawn frame, in world space.
+    const std::vector<WorldLine>& LastFrameLines() const { return lastLines_; }
+
+    /// The screen-space painter (valid between frames too, for measuring sprites).
+    Painter& painter();
+    /// The label cache the painter draws text from.
+    TextCache& text() { return *text_; }
+
+    void ProcessInput() override;
+    void Render() override;
+    void Shutdown() override;
+
+private:
+    struct Overlay {
+        DrawerId id;
+        int order;
+        uint64_t seq;
+        Handle<Object> owner;
+        bool hasOwner;
+        std::function<void(Painter&)> draw;
+    };
+    struct EndDrawer {
+        DrawerId id;
+        Handle<Object> owner;
+        bool hasOwner;
+        std::function<void(LineDrawer&)> draw;
+    };
+
+    bool CreateSdlRenderer();
+    void DestroySdlRenderer();
+    void DrawFrame(bool present);
+    void DrawWorld(std::vector<Camera*>& cameras);
+    void DrawOverlays();
+    void DrawEndOfFrame(const std::vector<Camera*>& cameras);
+    void EnsureFrame();
+    void HookInput();
+    /// A copy of the window's back buffer (the caller frees it), or null.
+    SDL_Surface* ReadBackBuffer();
+
+    RendererConfig config_;
+    std::unique_ptr<Window> window_;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<SliceTable> slices_;
+    std::unique_ptr<TextCache> text_;
+    std::unique_ptr<TextTextureCache> labels_;
+    std::unique_ptr<SdlPainter> painter_;
+    std::vector<Overlay> overlays_;
+    std::vector<EndDrawer> endDrawers_;
+    std::vector<Overlay> pendingOverlays_;  // added while the overlays are being drawn
+    bool drawingOverlays_ = false;
+    std::vector<WorldLine> lastLines_;
+    std::vector<WorldRenderable*> drawList_;
+    DrawerId nextId_ = 1;
+    uint64_t nextSeq_ = 0;
+    bool frameRequested_ = false;
+    uint64_t renderedFrames_ = 0;
+    uint64_t drawnEngineFrame_ = UINT64_MAX;
+    Input* hookedInput_ = nullptr;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace ov

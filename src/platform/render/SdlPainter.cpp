@@ -1,0 +1,112 @@
+#include "platform/render/SdlPainter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+#include "platform/render/SliceTable.h"
+#include "platform/render/SpriteDraw.h"
+#include "platform/render/TextTextureCache.h"
+#include "platform/render/TextureCache.h"
+#include "platform/text/TextStyle.h"
+
+namespace ov {
+
+SdlPainter::SdlPainter(SDL_Renderer* sdl, TextureCache& textures, SliceTable& slices, TextTextureCache& labels,
+                       std::function<Vec2()> screenSize)
+    : sdl_(sdl), textures_(textures), slices_(slices), labels_(labels), screenSize_(std::move(screenSize)) {}
+
+void SdlPainter::BeginFrame() {
+    if (sdl_) SDL_RenderSetClipRect(sdl_, nullptr);
+}
+
+Vec2 SdlPainter::ScreenSize() const { return screenSize_ ? screenSize_() : Vec2{1280, 720}; }
+
+void SdlPainter::FillRect(Rect r, Color c) {
+    if (!sdl_ || r.w <= 0 || r.h <= 0 || c.a <= 0) return;
+    const Rgba8 k = ToRgba8(c);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl_, k.r, k.g, k.b, k.a);
+    const SDL_FRect f{r.x, r.y, r.w, r.h};
+    SDL_RenderFillRectF(sdl_, &f);
+}
+
+void SdlPainter::DrawSprite(const std::string& sprite, Rect dst, Color tint, float angle, bool flipX, bool flipY) {
+    if (!sdl_ || dst.w <= 0 || dst.h <= 0 || tint.a <= 0) return;
+    const Vec2 native = textures_.NativeSize(sprite);
+    if (native.x <= 0 || native.y <= 0) return;
+    const SpriteImage* img = textures_.Get(sprite, std::max(dst.w / native.x, dst.h / native.y));
+    if (img) DrawImage(sdl_, *img, dst, tint, angle, {dst.w * 0.5f, dst.h * 0.5f}, flipX, flipY);
+}
+
+void SdlPainter::DrawSpriteSliced(const std::string& sprite, Rect dst, Color tint, float borderScale) {
+    if (!sdl_ || dst.w <= 0 || dst.h <= 0 || tint.a <= 0) return;
+    const std::optional<SliceBorders> borders = slices_.Find(sprite);
+    if (!borders) {
+        if (textures_.NativeSize(sprite).x > 0 && unsliced_.insert(sprite).second)
+            Log::Warning("sprite \"" + sprite + "\" has no nine-slice borders in Sprites/UI/slices.json; drawn stretched");
+        DrawSprite(sprite, dst, tint);
+        return;
+    }
+    if (textures_.NativeSize(sprite).x <= 0) return;
+    const SpriteImage* img = textures_.Get(sprite, borderScale);
+    if (img) DrawImageSliced(sdl_, *img, *borders, borderScale, dst, tint, 0, {0, 0});
+}
+
+void SdlPainter::DrawText(const std::string& utf8, const TextStyle& style, Rect box, float alpha) {
+    if (!sdl_ || utf8.empty() || alpha <= 0 || style.color.a <= 0) return;
+    const int w = static_cast<int>(std::lround(box.w)), h = static_cast<int>(std::lround(box.h));
+    const LabelTexture* label = labels_.Get(utf8, style, w, h);
+    if (!label) return;
+    SDL_SetTextureAlphaMod(label->texture, ToRgba8({1, 1, 1, alpha}).a);
+    // Whole pixels keep glyphs sharp (and let the copy skip scaling).
+    const SDL_Rect d{static_cast<int>(std::lround(box.x)) + label->offset.x,
+                     static_cast<int>(std::lround(box.y)) + label->offset.y, label->width, label->height};
+    SDL_RenderCopy(sdl_, label->texture, nullptr, &d);
+}
+
+void SdlPainter::DrawLine(Vec2 a, Vec2 b, Color c, float width) {
+    if (!sdl_ || c.a <= 0) return;
+    const Rgba8 k = ToRgba8(c);
+    if (width <= 1.5f) {
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl_, k.r, k.g, k.b, k.a);
+        SDL_RenderDrawLineF(sdl_, a.x, a.y, b.x, b.y);
+        return;
+    }
+    const Vec2 d = b - a;
+    const float len = d.Length();
+    if (len <= 1e-6f) return;
+    const Vec2 n{-d.y / len * width * 0.5f, d.x / len * width * 0.5f};
+    const SDL_Color col{k.r, k.g, k.b, k.a};
+    const SDL_Vertex v[4] = {{{a.x + n.x, a.y + n.y}, col, {0, 0}},
+                             {{b.x + n.x, b.y + n.y}, col, {0, 0}},
+                             {{b.x - n.x, b.y - n.y}, col, {0, 0}},
+                             {{a.x - n.x, a.y - n.y}, col, {0, 0}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(sdl_, nullptr, v, 4, idx, 6);
+}
+
+void SdlPainter::SetClip(std::optional<Rect> clip) {
+    if (!sdl_) return;
+    if (!clip) {
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        return;
+    }
+    const int x0 = static_cast<int>(std::floor(clip->x)), y0 = static_cast<int>(std::floor(clip->y));
+    const int x1 = static_cast<int>(std::ceil(clip->x + clip->w)), y1 = static_cast<int>(std::ceil(clip->y + clip->h));
+    // An empty clip must hide everything; SDL reads a zero-size rectangle as "no clip".
+    const SDL_Rect r{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    if (x1 <= x0 || y1 <= y0) {
+        const SDL_Rect off{-10, -10, 1, 1};
+        SDL_RenderSetClipRect(sdl_, &off);
+        return;
+    }
+    SDL_RenderSetClipRect(sdl_, &r);
+}
+
+Vec2 SdlPainter::SpriteSize(const std::string& sprite) { return textures_.NativeSize(sprite); }
+
+}  // namespace ov

@@ -1,0 +1,67 @@
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+
+#include "platform/Log.h"
+
+namespace ov {
+
+std::unique_ptr<Window> Window::OpenWindow(const std::string& title, int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Warning(std::string("no video system for a window (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window());
+    w->ownsVideo_ = true;
+    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!w->window_) {
+        Log::Warning(std::string("the window could not be opened (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    return w;
+}
+
+std::unique_ptr<Window> Window::OpenOffscreen(int width, int height) {
+    std::unique_ptr<Window> w(new Window());
+    if (!w->Resize(width, height)) return nullptr;
+    return w;
+}
+
+Window::~Window() {
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Vec2 Window::Size() const {
+    int w = 0, h = 0;
+    if (surface_) {
+        w = surface_->w;
+        h = surface_->h;
+    } else if (window_) {
+        SDL_GetWindowSize(window_, &w, &h);
+    }
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+bool Window::Resize(int width, int height) {
+    if (width < 1 || height < 1 || width > 16384 || height > 16384) {
+        Log::Warning("frame size " + std::to_string(width) + "x" + std::to_string(height) + " refused");
+        return false;
+    }
+    if (window_) {
+        SDL_SetWindowSize(window_, width, height);
+        return true;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        Log::Warning(std::string("no memory for a frame of that size (") + SDL_GetError() + ")");
+        return false;
+    }
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = s;
+    return true;
+}
+
+}  // namespace ov

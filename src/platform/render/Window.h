@@ -1,0 +1,41 @@
+#pragma once
+// Where frames go: a resizable SDL window, or, headless, an offscreen surface that needs no
+// display at all.
+#include <memory>
+#include <string>
+
+#include "platform/Math.h"
+
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace ov {
+
+class Window {
+public:
+    /// A window of WIDTH x HEIGHT, or null after one log line when the video system has none.
+    static std::unique_ptr<Window> OpenWindow(const std::string& title, int width, int height);
+    /// An offscreen frame; never fails for sane sizes.
+    static std::unique_ptr<Window> OpenOffscreen(int width, int height);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    bool Headless() const { return surface_ != nullptr; }
+    SDL_Window* sdlWindow() const { return window_; }
+    /// The offscreen frame (headless only).
+    SDL_Surface* surface() const { return surface_; }
+    /// Size of the window's client area, or of the offscreen frame.
+    Vec2 Size() const;
+    /// Headless: a new frame surface of that size (the old one is freed). Window: asks the
+    /// window manager for that size.
+    bool Resize(int width, int height);
+
+private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    bool ownsVideo_ = false;
+};
+
+}  // namespace ov
