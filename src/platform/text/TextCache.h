@@ -33,6 +33,7 @@ struct TextCacheStats {
     size_t entries = 0, bytes = 0;
 };
 
+/// Not thread-safe: one thread (the renderer's) uses it.
 class TextCache {
 public:
     explicit TextCache(std::filesystem::path fontDir = "/usr/share/fonts");
