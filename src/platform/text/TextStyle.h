@@ -12,8 +12,8 @@ enum class TextAlign {
     LowerLeft, LowerCenter, LowerRight
 };
 
-/// Overflow: no automatic wrapping, text may leave the box. Wrap: wrap to the box width, lines
-/// below the box are cut. Ellipsis: wrap, and end the last line that fits with "…".
+/// Overflow: no automatic wrapping, text may leave the box. Wrap: wrap to the box width, what
+/// does not fit the height is cut by the box. Ellipsis: wrap, and end the last line that fits with "…".
 /// BestFit: the largest size from size down to minSize whose wrapped text fits the box.
 enum class TextOverflow { Overflow, Wrap, Ellipsis, BestFit };
 
