@@ -11,6 +11,7 @@
 #include "platform/Input.h"
 #include "platform/JsonView.h"
 #include "platform/render/Painter.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/Screen.h"
@@ -81,24 +82,31 @@ const bool g_startupHook = (Application::AddStartupHook([](Application& app) {
 
 UISystem::UISystem() {
     g_ui = this;
-    HookResize();
+    HookInputAndRenderer();
 }
 
 UISystem::~UISystem() {
+    if (hookedRenderer_ && Renderer::Current() == hookedRenderer_) hookedRenderer_->RemoveOverlay(overlayId_);
     if (g_ui == this) g_ui = nullptr;
 }
 
 UISystem* UISystem::Current() { return g_ui; }
 
-void UISystem::HookResize() {
-    Input* input = Input::Current();
-    if (!input || input == hookedInput_) return;
-    hookedInput_ = input;
-    input->onResize.push_back([](int w, int h) { Screen::SetSize(w, h); });
+void UISystem::HookInputAndRenderer() {
+    if (Input* input = Input::Current(); input && input != hookedInput_) {
+        hookedInput_ = input;
+        input->onResize.push_back([](int w, int h) { Screen::SetSize(w, h); });
+    }
+    if (Renderer* renderer = Renderer::Current(); renderer && renderer != hookedRenderer_) {
+        hookedRenderer_ = renderer;
+        overlayId_ = renderer->AddOverlay(kOverlayOrder, [](Painter& p) {
+            if (UISystem* ui = UISystem::Current()) ui->Draw(p);
+        });
+    }
 }
 
 void UISystem::ProcessInput() {
-    HookResize();
+    HookInputAndRenderer();
     Input* input = Input::Current();
     if (!input) return;
     // Handlers may add events of their own (they cannot, but keep the copy cheap and safe).

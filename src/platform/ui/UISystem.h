@@ -4,6 +4,7 @@
 // Painter. Press and click go to the topmost raycast target under the pointer: canvases by
 // sortingOrder, inside a canvas later siblings on top. The event goes to the nearest object at or
 // above that target whose enabled components handle it (PointerHandlers.h).
+#include <cstdint>
 #include <string>
 
 #include "platform/Math.h"
@@ -16,6 +17,7 @@ class Driver;
 class GameObject;
 class Input;
 class Painter;
+class Renderer;
 struct PointerEvent;
 
 class UISystem : public Subsystem {
@@ -50,14 +52,21 @@ public:
     /// Adds the driver command "click PATH".
     void RegisterDriverCommands(Driver& driver);
 
+    /// The renderer's overlay order at which the canvases are drawn.
+    static constexpr int kOverlayOrder = 0;
+
 private:
-    void HookResize();
+    // The UI follows window resizes and draws itself as an overlay of whichever input and
+    // renderer run; both are looked for again each frame, before anything is drawn.
+    void HookInputAndRenderer();
 
     Handle<GameObject> press_;
     Handle<GameObject> drag_;
     bool pressing_ = false;
     Vec2 pressPosition_{};
     Input* hookedInput_ = nullptr;
+    Renderer* hookedRenderer_ = nullptr;
+    uint64_t overlayId_ = 0;
 };
 
 }  // namespace ov
