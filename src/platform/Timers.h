@@ -31,7 +31,7 @@ struct TimerOptions {
     /// being destroyed. A game object or a component.
     Object* owner = nullptr;
     /// Called at every frame check while the timer runs, with the seconds of the current period.
-    std::function<void(float)> onUpdate;
+    std::function<void(float)> onUpdate = {};
     /// Counts unscaled time: ignores the time scale (menus over a stopped game).
     bool unscaled = false;
 };

@@ -40,7 +40,7 @@ struct TweenOptions {
     bool unscaled = false;
     /// Called once when the tween reaches its end (or is killed with complete = true); never when
     /// its object is destroyed.
-    std::function<void()> onComplete;
+    std::function<void()> onComplete = {};
 };
 
 struct ShakeOptions {
@@ -54,7 +54,7 @@ struct ShakeOptions {
     bool snapping = false;
     float delay = 0;
     bool unscaled = false;
-    std::function<void()> onComplete;
+    std::function<void()> onComplete = {};
 };
 
 class Tweens {
