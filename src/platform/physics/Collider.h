@@ -1,0 +1,108 @@
+#pragma once
+// Base of the 2D collider components. A collider belongs to the nearest Rigidbody2D on its object
+// or an ancestor; without one it goes on a static body owned by its own object (docs/physics.md).
+// Shapes are given in the object's local space and follow its world transform, scale included.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/TypeRegistry.h"
+#include "platform/physics/PhysicsMaterial2D.h"
+
+class b2Fixture;
+
+namespace ov {
+
+class PhysicsBody;
+class PhysicsWorld;
+class Rigidbody2D;
+
+/// Bitwise comparison, so that a NaN field reads as unchanged and is refused only once.
+bool SameBits(const Vec2& a, const Vec2& b);
+bool SameBits(float a, float b);
+bool SameBits(const std::vector<Vec2>& a, const std::vector<Vec2>& b);
+
+/// A collider's outline in its object's local space, before scaling and splitting.
+struct ColliderGeometry {
+    enum class Kind { Circle, Polygon, Chain };
+    Kind kind = Kind::Polygon;
+    /// Circle: the centre. Polygon: the outline in order. Chain: the open line of segments.
+    std::vector<Vec2> points;
+    float radius = 0;
+};
+
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    /// A trigger reports entries (OnTriggerEnter) and does not push anything.
+    bool isTrigger = false;
+    /// Mass per square metre, used when the body has useAutoMass.
+    float density = 1;
+    Vec2 offset{};
+    /// Resource path of a shared material ("Physics/Player"); empty for the default surface.
+    std::string material;
+    /// The material in use, shared with every collider that names the same path. Set it to null
+    /// to fall back to the default surface (friction 0.4, no bounce); the path is not read again
+    /// until `material` changes.
+    std::shared_ptr<PhysicsMaterial2D> sharedMaterial;
+
+    /// The body component this collider belongs to, or null (implicit static body, or no world).
+    Rigidbody2D* attachedRigidbody() const;
+    /// Number of Box2D fixtures the collider has now (a concave polygon has one a piece; a refused
+    /// shape has none).
+    size_t FixtureCount() const { return fixtures_.size(); }
+    /// The reason the last shape was refused, empty when it was accepted.
+    const std::string& RefusedReason() const { return refused_; }
+    /// Asks for the shape to be rebuilt before the next step even if no field looks changed.
+    void MarkShapeDirty() { shapeDirty_ = true; }
+
+    /// The outline from the fields, or false with the reason when the fields themselves are bad.
+    virtual bool Describe(ColliderGeometry& out, std::string& error) const = 0;
+
+    /// Fields shared by every collider type, for their registrations.
+    template <class T>
+    static void DeclareCommonFields(TypeBuilder<T>& t) {
+        t.template Field<bool>("isTrigger", &T::isTrigger);
+        t.template Field<float>("density", &T::density);
+        t.template Field<Vec2>("offset", &T::offset);
+        t.template Field<std::string>("material", &T::material);
+    }
+
+protected:
+    Collider() = default;
+    void OnEnable() override;
+    void OnDisable() override;
+    /// True when the fields that make the shape differ from those of the last build.
+    virtual bool ShapeFieldsChanged() const = 0;
+    /// Remembers the shape fields as built.
+    virtual void RememberShapeFields() = 0;
+
+private:
+    friend class PhysicsWorld;
+    friend class PhysicsBody;
+
+    struct ChainLink {
+        const GameObject* object;
+        Vec3 localPosition;
+        float rotation;
+        Vec3 localScale;
+    };
+
+    PhysicsWorld* world_ = nullptr;
+    PhysicsBody* body_ = nullptr;
+    std::vector<b2Fixture*> fixtures_;
+    std::vector<ChainLink> chain_;  // objects from this one up to the body's owner, as built
+    std::string refused_;
+    std::string resolvedMaterialPath_;
+    PhysicsMaterial2D* appliedMaterial_ = nullptr;
+    float appliedFriction_ = 0, appliedBounciness_ = 0, appliedDensity_ = 0;
+    bool appliedTrigger_ = false;
+    bool built_ = false;
+    bool shapeDirty_ = true;
+    size_t worldIndex_ = static_cast<size_t>(-1);
+};
+
+}  // namespace ov

@@ -1,0 +1,25 @@
+#pragma once
+#include <vector>
+
+#include "platform/physics/Collider.h"
+
+namespace ov {
+
+/// An open line through POINTS, moved by OFFSET; solid from both sides.
+class EdgeCollider2D : public Collider {
+    OV_COMPONENT(EdgeCollider2D)
+public:
+    std::vector<Vec2> points{{-0.5f, 0}, {0.5f, 0}};
+
+    bool Describe(ColliderGeometry& out, std::string& error) const override;
+
+protected:
+    bool ShapeFieldsChanged() const override;
+    void RememberShapeFields() override;
+
+private:
+    std::vector<Vec2> builtPoints_;
+    Vec2 builtOffset_;
+};
+
+}  // namespace ov

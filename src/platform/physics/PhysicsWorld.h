@@ -1,0 +1,154 @@
+#pragma once
+// The 2D physics world: a Box2D world stepped once per fixed step, kept in line with the scene
+// (bodies follow transforms, colliders follow their objects), and the contact and trigger
+// callbacks dispatched after each step. docs/physics.md has the rules.
+//
+//   PhysicsStep   apply changes (pending colliders, moved transforms, settings, physics moves),
+//                 step, write dynamic poses back, dispatch: begins, continues, ends, trigger entries
+//   Contacts      the Box2D listener only records; pairs are counted per collider pair
+//   Materials     LoadMaterial caches assets/<path>.json once per world
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/Subsystem.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/PhysicsMaterial2D.h"
+
+class b2World;
+class b2Contact;
+
+namespace ov {
+
+class Collider;
+class GameObject;
+class PhysicsBody;
+class Rigidbody2D;
+
+class PhysicsWorld : public Subsystem {
+public:
+    static constexpr int kVelocityIterations = 8;
+    static constexpr int kPositionIterations = 3;
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// The world created last and still alive, or null.
+    static PhysicsWorld* Current();
+
+    Vec2 gravity() const;
+    void SetGravity(Vec2 g);
+
+    /// One fixed step of DT seconds with everything around it (see the index above).
+    void PhysicsStep(float dt) override;
+    /// Brings Box2D in line with the scene now; PhysicsStep does it first anyway.
+    void Sync();
+
+    /// The shared material of a resource path ("Physics/Player" is assets/Physics/Player.json),
+    /// read once and cached. A missing or broken file logs one line and gives default values.
+    std::shared_ptr<PhysicsMaterial2D> LoadMaterial(std::string_view resourcePath);
+
+    /// Steps taken so far.
+    uint64_t StepCount() const { return stepCount_; }
+    /// Box2D bodies in the world (implicit static ones included).
+    int BodyCount() const;
+    /// Collider pairs touching now.
+    size_t TouchingPairCount() const;
+
+    /// The first collider containing POINT, or null.
+    Collider* OverlapPoint(Vec2 point) const;
+
+private:
+    friend class Rigidbody2D;
+    friend class Collider;
+    class Listener;
+
+    struct PairKey {
+        uint64_t a, b;
+        bool operator==(const PairKey&) const = default;
+    };
+    struct PairKeyHash {
+        size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
+    };
+    struct PairState {
+        Handle<Collider> a, b;
+        Handle<GameObject> objectA, objectB;
+        int touching = 0;
+        bool sensor = false;
+        bool suspended = false;  // every touch was dropped by a rebuild; may come back this step
+        uint64_t beganAt = 0;
+        uint64_t stayedAt = 0;
+    };
+    struct Side {
+        Handle<Collider> collider;
+        Handle<GameObject> object;
+        Handle<Rigidbody2D> rigidbody;
+        Vec2 velocity;  // of the body at the touch point
+    };
+    enum class EventKind { Begin, Stay, End, Trigger };
+    struct Event {
+        EventKind kind;
+        Side a, b;
+        Vec2 normal;  // from a towards b
+        Vec2 point;
+    };
+
+    // Registration, called by the components.
+    void AddRigidbody(Rigidbody2D& rb);
+    void RemoveRigidbody(Rigidbody2D& rb);
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void ApplySettings(PhysicsBody& pb);
+    void ApplyMass(PhysicsBody& pb);
+
+    // Upkeep.
+    void RemoveDead();
+    void ResolveAll();
+    void Resolve(Collider& c);
+    PhysicsBody* FindBodyFor(const Collider& c);
+    PhysicsBody* CreateBody(GameObject& owner, Rigidbody2D* rb);
+    void DestroyBody(PhysicsBody* pb);
+    void Detach(Collider& c);
+    void DestroyFixtures(Collider& c);
+    void Build(Collider& c);
+    bool NeedsBuild(Collider& c);
+    void UpdateSurface(Collider& c);
+    void PushPose(PhysicsBody& pb);
+    void BeforeStep(float dt);
+    void AfterStep();
+    void SetType(PhysicsBody& pb, int type);
+    void SyncScene();
+    void ReleaseEmptyImplicitBodies();
+    void WakeTouching(PhysicsBody& pb);
+
+    // Contacts.
+    static PairKey KeyOf(const Collider* a, const Collider* b);
+    Side MakeSide(Collider* c, const Vec2& point) const;
+    void RecordBegin(b2Contact* contact);
+    void RecordEnd(b2Contact* contact);
+    void CollectAndDispatch();
+    void Dispatch(const Event& e);
+
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<Listener> listener_;
+    std::vector<std::unique_ptr<PhysicsBody>> bodies_;
+    std::unordered_map<const GameObject*, PhysicsBody*> byOwner_;
+    std::vector<Collider*> colliders_;  // registration order; null slots for removed ones
+    size_t nullColliders_ = 0;
+    std::unordered_map<PairKey, PairState, PairKeyHash> pairs_;
+    std::vector<Event> recorded_;  // begins, ends and trigger entries since the last dispatch
+    std::unordered_map<std::string, std::shared_ptr<PhysicsMaterial2D>> materials_;
+    uint64_t stepCount_ = 0;
+    bool topologyDirty_ = false;
+    bool suspendEnds_ = false;
+    float lastDt_ = 0.02f;
+};
+
+}  // namespace ov
