@@ -17,6 +17,9 @@
 #include "platform/audio/AudioManager.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UISystem.h"
 #include "platform/TemplateLibrary.h"
 
 namespace ov {
@@ -125,13 +128,29 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     }
     DeviceRegion::SetOverride(options_.region);
     engine_ = std::make_unique<Engine>(EngineConfig{options_.dataDir, options_.assetsDir, options_.headless});
+    // Order matters: the frame loop calls subsystems in the order they were added (input, then
+    // the UI's pointer dispatch; physics in the fixed steps; drawing last).
     engine_->AddSubsystem(std::make_unique<Input>(SDL_WasInit(SDL_INIT_VIDEO) != 0));
     Input::Current()->onQuit = [this] { engine_->Quit(); };
+    engine_->AddSubsystem(std::make_unique<UISystem>());
+    engine_->AddSubsystem(std::make_unique<PhysicsWorld>());
     engine_->AddSubsystem(std::make_unique<Localization>(options_.assetsDir / "Localization"));
     engine_->AddSubsystem(std::make_unique<AudioManager>(options_.assetsDir, engine_->prefs()));
     engine_->AddSubsystem(std::make_unique<Analytics>(options_.dataDir));
     engine_->AddSubsystem(std::make_unique<Haptics>());
+    RendererConfig render;
+    render.headless = options_.headless;
+    render.width = options_.width;
+    render.height = options_.height;
+    engine_->AddSubsystem(std::make_unique<Renderer>(render));
     driver_ = std::make_unique<Driver>(*engine_, [this] { StepFrame(); });
+    UISystem::Current()->RegisterDriverCommands(*driver_);
+    driver_->Register("screenshot", [](const std::string& args) {
+        Renderer* renderer = Renderer::Current();
+        if (args.empty()) return Driver::Reply::Fail("screenshot takes a file name");
+        if (!renderer || !renderer->SaveScreenshot(args)) return Driver::Reply::Fail("cannot write " + args);
+        return Driver::Reply::Ok();
+    });
 }
 
 Application::~Application() {
