@@ -55,6 +55,7 @@ std::string AppOptions::Usage() {
            "  --size WxH         window or headless frame size (default 1280x720)\n"
            "  --frame-dt S       headless frame time in seconds (default 1/120)\n"
            "  --config FILE      settings of the service simulators\n"
+           "  --scene PATH       another scene to start with (tools and test screens)\n"
            "  --help             this text\n";
 }
 
@@ -97,6 +98,8 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
             if ((v = need(i))) o.configFile = *v;
         } else if (a == "--region") {
             if ((v = need(i))) o.region = *v;
+        } else if (a == "--scene") {
+            if ((v = need(i))) o.scene = *v;
         } else if (a == "--size") {
             if ((v = need(i)) && !ParseSize(*v, o.width, o.height)) o.error = "--size takes WxH, e.g. 1280x720";
         } else if (a == "--frame-dt") {
@@ -122,6 +125,8 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     if (options_.headless) {
         // Even with a display around, a headless run must never open a window.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // Nobody listens to a headless run; the dummy driver also keeps it off the sound card.
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Log::Warning(std::string("SDL video could not start (") + SDL_GetError() + "); input events are off");
@@ -194,9 +199,8 @@ int Application::RunCommands(std::istream& in) {
 }
 
 int Application::Run() {
-    if (!engine_->templates().Instantiate(options_.scene, engine_->scene())) {
+    if (!engine_->templates().InstantiateScene(options_.scene, engine_->scene()))
         Log::Info("the scene \"" + options_.scene + "\" could not be loaded; running an empty scene");
-    }
     for (auto& hook : StartupHooks()) hook(*this);
 
     int status = 0;

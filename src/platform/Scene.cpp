@@ -53,6 +53,29 @@ GameObject* Scene::Attach(std::unique_ptr<GameObject> tree, GameObject* parent) 
     return raw;
 }
 
+std::vector<GameObject*> Scene::AttachChildrenAsRoots(std::unique_ptr<GameObject> holder) {
+    std::vector<GameObject*> added;
+    if (!holder) return added;
+    for (auto& child : holder->children_) {
+        child->parent_ = nullptr;
+        added.push_back(child.get());
+        roots_.push_back(std::move(child));
+    }
+    holder->children_.clear();
+    for (GameObject* root : added) {
+        std::vector<GameObject*> all;
+        MarkAttached(*root, all);
+        for (GameObject* o : all) {
+            o->attached_ = true;
+            for (auto& c : o->components_) Register(c.get());
+        }
+        root->UpdateActiveInHierarchy(true);
+    }
+    for (GameObject* root : added)
+        if (root->activeInHierarchy_) OnActivated(*root);
+    return added;
+}
+
 void Scene::Register(Component* component) {
     if (component->sceneIndex_ != static_cast<size_t>(-1)) return;
     component->sceneIndex_ = components_.size();

@@ -24,6 +24,9 @@ public:
     std::unique_ptr<GameObject> CreateDetached(std::string name);
     /// Puts a detached tree under PARENT and runs its lifecycle (created, enabled) in pre-order.
     GameObject* Attach(std::unique_ptr<GameObject> tree, GameObject* parent = nullptr);
+    /// Makes every child of a detached HOLDER a scene root, then runs their lifecycles, so that
+    /// creation handlers of a loaded scene find every other root object already there.
+    std::vector<GameObject*> AttachChildrenAsRoots(std::unique_ptr<GameObject> holder);
 
     /// Destroys at the end of the frame, children and components included. From now on the
     /// target is neither updated nor called back, and handles read empty once it is gone.

@@ -437,6 +437,19 @@ GameObject* TemplateLibrary::Instantiate(std::string_view resourcePath, Scene& s
     return tpl ? Instantiate(*tpl, scene, parent) : nullptr;
 }
 
+bool TemplateLibrary::InstantiateScene(std::string_view resourcePath, Scene& scene) {
+    auto tpl = Load(resourcePath);
+    if (!tpl) return false;
+    std::string error;
+    auto tree = BuildTree(*tpl, scene, error);
+    if (!tree) {
+        Log::Info(error);
+        return false;
+    }
+    scene.AttachChildrenAsRoots(std::move(tree));
+    return true;
+}
+
 std::string TemplateLibrary::Check(std::string_view resourcePath, Scene& scene) {
     std::string error;
     auto tpl = LoadQuiet(resourcePath, error);

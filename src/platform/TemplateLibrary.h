@@ -34,6 +34,9 @@ public:
     /// placement and root name; or null with one log line naming the file and the JSON path.
     GameObject* Instantiate(const Template& tpl, Scene& scene, GameObject* parent = nullptr);
     GameObject* Instantiate(std::string_view resourcePath, Scene& scene, GameObject* parent = nullptr);
+    /// Loads a scene file: a template whose root only groups the scene's root objects. They all
+    /// join the scene before any of their creation handlers runs. False with one log line on error.
+    bool InstantiateScene(std::string_view resourcePath, Scene& scene);
     /// Builds the template without putting it in the scene: the error text, or empty when sound.
     std::string Check(std::string_view resourcePath, Scene& scene);
 
