@@ -34,6 +34,13 @@ JsonView JsonView::Get(const char* key) const {
     return it == J(value_).end() ? JsonView() : JsonView(&*it);
 }
 
+std::vector<std::string> JsonView::Keys() const {
+    std::vector<std::string> out;
+    if (!IsObject()) return out;
+    for (auto it = J(value_).begin(); it != J(value_).end(); ++it) out.push_back(it.key());
+    return out;
+}
+
 std::string JsonView::Describe() const {
     if (!value_) return "nothing";
     const Json& j = J(value_);

@@ -3,6 +3,7 @@
 // data without seeing the JSON library.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace ov {
 
@@ -30,6 +31,8 @@ public:
     JsonView At(size_t index) const;
     /// A member of an object, or an invalid view.
     JsonView Get(const char* key) const;
+    /// The member names of an object in stored order (sorted), or nothing.
+    std::vector<std::string> Keys() const;
     /// A short description of the value for error messages ("a string \"fast\"").
     std::string Describe() const;
     /// The value as JSON text.

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/CoreFixture.h"
+#include "platform/JsonDocument.h"
 #include "platform/TypeRegistry.h"
 
 namespace ov::test {
@@ -36,8 +36,6 @@ OV_REGISTER_COMPONENT(RegistryProbe, [](TypeBuilder<RegistryProbe>& t) {
 
 namespace {
 
-using Json = nlohmann::json;
-
 const TypeInfo& Info() {
     const TypeInfo* info = TypeRegistry::Instance().Find("RegistryProbe");
     EXPECT_NE(info, nullptr);
@@ -55,10 +53,11 @@ void PrintTo(const EnumCase& c, std::ostream* os) { *os << c.json; }
 class RegistryEnumTest : public ::testing::TestWithParam<EnumCase> {};
 
 TEST_P(RegistryEnumTest, AnEnumFieldTakesANameOrANumber) {
-    const Json value = Json::parse(GetParam().json);
+    const JsonDocument value = JsonDocument::Parse(GetParam().json);
+    ASSERT_TRUE(value.IsValid());
     auto comp = Info().create();
     LoadContext ctx;
-    const bool ok = Info().FindField("mode")->read(*comp, JsonView(&value), ctx);
+    const bool ok = Info().FindField("mode")->read(*comp, value.Root(), ctx);
     EXPECT_EQ(ok, GetParam().ok);
     EXPECT_EQ(ctx.Failed(), !GetParam().ok);
     if (ok) {
@@ -87,8 +86,10 @@ TEST(RegistryTest, FieldsAreWrittenAsJsonText) {
     auto& probe = static_cast<RegistryProbe&>(*comp);
     probe.mode = Mode::Fast;
     EXPECT_EQ(Info().FindField("mode")->write(probe), R"("Fast")");
-    EXPECT_EQ(Json::parse(Info().FindField("ratio")->write(probe)).get<float>(), 0.5f);
-    EXPECT_EQ(Json::parse(Info().FindField("text")->write(probe)).get<std::string>(), "a \"quoted\" line");
+    EXPECT_EQ(JsonDocument::Parse(Info().FindField("ratio")->write(probe)).Root().AsNumber(), 0.5);
+    EXPECT_EQ(JsonDocument::Parse(Info().FindField("text")->write(probe)).Root().AsString(), "a \"quoted\" line");
+    EXPECT_FALSE(JsonDocument::Parse("{\"a\":").IsValid());
+    EXPECT_FALSE(JsonDocument::Parse("{\"a\":").Error().empty());
     EXPECT_EQ(Info().FindField("nothing"), nullptr);
 }
 

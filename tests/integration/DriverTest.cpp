@@ -1,0 +1,174 @@
+// The built game driven headless from a script: every command answers one JSON line, and the exit
+// status tells whether any command failed.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "platform/JsonDocument.h"
+#include "platform/Prefs.h"
+
+namespace ov::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    std::vector<std::string> lines;  // standard output, one answer a line
+    int exitStatus = -1;
+};
+
+class DriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(assets() / "Scenes");
+        // A scene of our own, so that the answers do not depend on the game's content.
+        std::ofstream(assets() / "Scenes" / "Main.json") << R"({
+          "name": "Main",
+          "children": [
+            {"name": "Main Canvas", "children": [
+              {"name": "Login Status", "components": [{"type": "Canvas", "sortingOrder": 7}]},
+              {"name": "Hidden Panel", "active": false}
+            ]}
+          ]
+        })";
+    }
+    fs::path data() const { return dir_.path() / "data"; }
+    fs::path assets() const { return dir_.path() / "assets"; }
+
+    RunResult Run(const std::string& script) {
+        const fs::path file = dir_.path() / "commands.drive";
+        std::ofstream(file) << script;
+        const std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen '" + std::string(ORVANTIS_BINARY) +
+                                    "' --headless --data-dir '" + data().string() + "' --assets '" +
+                                    assets().string() + "' --script '" + file.string() + "' 2>'" +
+                                    (dir_.path() / "stderr.txt").string() + "'";
+        RunResult result;
+        FILE* out = popen(command.c_str(), "r");
+        if (!out) return result;
+        std::string line;
+        for (int ch; (ch = std::fgetc(out)) != EOF;) {
+            if (ch == '\n') {
+                result.lines.push_back(line);
+                line.clear();
+            } else {
+                line += static_cast<char>(ch);
+            }
+        }
+        if (!line.empty()) result.lines.push_back(line);
+        const int status = pclose(out);
+        result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+
+    static JsonDocument Answer(const std::string& line) {
+        JsonDocument doc = JsonDocument::Parse(line);
+        EXPECT_TRUE(doc.IsValid() && doc.Root().IsObject()) << "not one JSON object: " << line;
+        return doc;
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(DriverTest, EachCommandAnswersOneJsonLineAndQuitEndsWithStatusZero) {
+    {
+        Prefs seed(data());
+        seed.SetInt("ORVANTIS_OPEN_LEVEL", 7);
+    }
+    const RunResult r = Run(
+        "# a comment and a blank line answer nothing\n"
+        "\n"
+        "frames 10\n"
+        "dump\n"
+        "prefs\n"
+        "get Main/Main Canvas/Login Status Canvas sortingOrder\n"
+        "find Main/Main Canvas/Login Status\n"
+        "find \"Main/Main Canvas/Hidden Panel\"\n"
+        "find Main/Nowhere\n"
+        "dump Main/Main Canvas\n"
+        "quit\n"
+        "frames 5\n");
+    EXPECT_EQ(r.exitStatus, 0);
+    ASSERT_EQ(r.lines.size(), 9u) << "nothing after quit runs";
+
+    JsonDocument frames = Answer(r.lines[0]);
+    EXPECT_TRUE(frames.Root().Get("ok").AsBool());
+    EXPECT_EQ(frames.Root().Get("frame").AsInteger(), 10);
+    EXPECT_NEAR(frames.Root().Get("time").AsNumber(), 10.0 / 120.0, 1e-5) << "headless frames last 1/120 s";
+
+    JsonDocument dump = Answer(r.lines[1]);
+    JsonView tree = dump.Root().Get("tree");
+    ASSERT_TRUE(tree.Get("children").IsArray());
+    ASSERT_EQ(tree.Get("children").Size(), 1u);
+    JsonView mainNode = tree.Get("children").At(0);
+    EXPECT_EQ(mainNode.Get("name").AsString(), "Main");
+    EXPECT_EQ(mainNode.Get("path").AsString(), "Main");
+    EXPECT_EQ(mainNode.Get("children").At(0).Get("path").AsString(), "Main/Main Canvas");
+
+    JsonDocument prefs = Answer(r.lines[2]);
+    EXPECT_EQ(prefs.Root().Get("prefs").Get("ORVANTIS_OPEN_LEVEL").AsInteger(), 7);
+
+    JsonDocument get = Answer(r.lines[3]);
+    EXPECT_TRUE(get.Root().Get("ok").AsBool()) << r.lines[3];
+    EXPECT_EQ(get.Root().Get("value").AsInteger(), 7);
+
+    JsonDocument found = Answer(r.lines[4]);
+    EXPECT_TRUE(found.Root().Get("exists").AsBool());
+    EXPECT_TRUE(found.Root().Get("active").AsBool());
+    JsonDocument hidden = Answer(r.lines[5]);
+    EXPECT_TRUE(hidden.Root().Get("exists").AsBool());
+    EXPECT_FALSE(hidden.Root().Get("active").AsBool());
+    JsonDocument missing = Answer(r.lines[6]);
+    EXPECT_TRUE(missing.Root().Get("ok").AsBool());
+    EXPECT_FALSE(missing.Root().Get("exists").AsBool());
+
+    JsonDocument sub = Answer(r.lines[7]);
+    JsonView canvas = sub.Root().Get("tree");
+    EXPECT_EQ(canvas.Get("name").AsString(), "Main Canvas");
+    ASSERT_EQ(canvas.Get("children").Size(), 2u);
+    JsonView status = canvas.Get("children").At(0);
+    ASSERT_EQ(status.Get("components").Size(), 1u);
+    EXPECT_EQ(status.Get("components").At(0).Get("type").AsString(), "Canvas");
+    EXPECT_EQ(status.Get("components").At(0).Get("fields").Get("sortingOrder").AsInteger(), 7);
+    EXPECT_TRUE(status.Get("components").At(0).Get("fields").Get("enabled").AsBool());
+
+    JsonDocument quit = Answer(r.lines[8]);
+    EXPECT_TRUE(quit.Root().Get("ok").AsBool());
+    EXPECT_EQ(quit.Root().Keys(), std::vector<std::string>{"ok"});
+}
+
+TEST_F(DriverTest, AFailedCommandAnswersOkFalseAndTheRunEndsNonZero) {
+    const RunResult r = Run(
+        "launch rockets\n"
+        "get Main/Nowhere Canvas sortingOrder\n"
+        "frames many\n"
+        "frames 2\n"
+        "quit\n");
+    EXPECT_NE(r.exitStatus, 0);
+    ASSERT_EQ(r.lines.size(), 5u);
+    for (int i = 0; i < 3; ++i) {
+        JsonDocument a = Answer(r.lines[i]);
+        EXPECT_FALSE(a.Root().Get("ok").AsBool()) << r.lines[i];
+        EXPECT_TRUE(a.Root().Get("error").IsString()) << r.lines[i];
+        EXPECT_EQ(a.Root().Keys().size(), 2u) << r.lines[i];
+    }
+    EXPECT_NE(Answer(r.lines[0]).Root().Get("error").AsString().find("launch"), std::string::npos);
+    EXPECT_EQ(Answer(r.lines[3]).Root().Get("frame").AsInteger(), 2) << "later commands still run";
+}
+
+TEST_F(DriverTest, TheEndOfTheScriptEndsTheRunLikeQuit) {
+    const RunResult r = Run("frames 1\n");
+    EXPECT_EQ(r.exitStatus, 0);
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_EQ(Answer(r.lines[0]).Root().Get("frame").AsInteger(), 1);
+}
+
+}  // namespace
+}  // namespace ov::test
