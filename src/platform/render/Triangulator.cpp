@@ -44,6 +44,17 @@ std::vector<int> Triangulate(const std::vector<Vec2>& polygon) {
     }
 
     const float eps = 1e-9f;
+    // Corners on a straight edge would only add slivers.
+    for (bool removed = true; removed && idx.size() > 3;) {
+        removed = false;
+        for (size_t i = 0, n = idx.size(); i < n; ++i) {
+            if (std::fabs(Cross(polygon[idx[(i + n - 1) % n]], polygon[idx[i]], polygon[idx[(i + 1) % n]])) <= eps) {
+                idx.erase(idx.begin() + static_cast<long>(i));
+                removed = true;
+                break;
+            }
+        }
+    }
     size_t guard = 0;
     while (idx.size() > 3 && guard < idx.size() * idx.size() + 16) {
         ++guard;
