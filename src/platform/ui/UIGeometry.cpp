@@ -47,7 +47,8 @@ bool UIGeometry::ContainsScreenPoint(Vec2 screen) const {
     if (clip && !clip->Contains(screen)) return false;
     Vec2 p;
     if (!ScreenToLocal(screen, p)) return false;
-    return p.x >= local.x && p.y >= local.y && p.x < local.x + local.w && p.y < local.y + local.h;
+    // Edges count as inside: on a shared edge the element on top takes the point.
+    return p.x >= local.x && p.y >= local.y && p.x <= local.x + local.w && p.y <= local.y + local.h;
 }
 
 }  // namespace ov
