@@ -32,7 +32,7 @@ void Image::Draw(Painter& painter, const UIDrawContext& ctx) {
 OV_REGISTER_COMPONENT(Image, [](TypeBuilder<Image>& t) {
     t.Field("sprite", &Image::sprite)
         .Field<Color>("color", &Image::color)
-        .Enum("type", &Image::type, {{"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced}})
+        .Enum("imageType", &Image::type, {{"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced}})
         .Field("preserveAspect", &Image::preserveAspect)
         .Field<bool>("raycastTarget", &Image::raycastTarget);
 });
