@@ -20,7 +20,6 @@
 #include "platform/render/Window.h"
 #include "platform/render/WorldRenderable.h"
 #include "platform/text/TextCache.h"
-#include "platform/ui/Screen.h"
 
 namespace ov {
 
@@ -150,8 +149,6 @@ void Renderer::SetSize(int width, int height) {
         painter_->SetSdl(sdl_);
         renderedFrames_ = 0;  // the old frame is gone
     }
-    const Vec2 size = ScreenSize();
-    Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
 }
 
 Painter& Renderer::painter() { return *painter_; }
