@@ -136,7 +136,9 @@ void FeedbackPlayer::PlayFeedbacks() {
     const double now = engine->time().time;
     for (size_t i = 0; i < feedbacks.size(); ++i) {
         const Feedback& f = feedbacks[i];
-        playingUntil_ = std::max(playingUntil_, now + f.delay + f.duration);
+        // Sounds and haptic patterns are fire-and-forget; only shakes and flashes last.
+        const bool lasts = f.kind == Feedback::Kind::CameraShake || f.kind == Feedback::Kind::Flash;
+        playingUntil_ = std::max(playingUntil_, now + f.delay + (lasts ? f.duration : 0.0f));
         if (f.delay <= 0) {
             Run(f);
             continue;

@@ -59,7 +59,7 @@ public:
     void PlayFeedbacks();
     /// Ends everything pending; flashed sprites get their own colour back.
     void StopFeedbacks();
-    /// True from PlayFeedbacks until the last delay and duration have passed.
+    /// True from PlayFeedbacks until the last delay, and shake or flash, has passed.
     bool IsPlaying() const;
     /// Times the sequence was started.
     int PlayCount() const { return playCount_; }
