@@ -88,6 +88,13 @@ bool Localization::HasPhrase(std::string_view key) const {
     return t != tables_.end() && t->second.count(key);
 }
 
+std::vector<std::string> Localization::Keys(std::string_view language) const {
+    std::vector<std::string> keys;
+    if (auto t = tables_.find(language); t != tables_.end())
+        for (const auto& [key, text] : t->second) keys.push_back(key);
+    return keys;
+}
+
 std::string Localization::RawText(std::string_view language, std::string_view key) const {
     auto t = tables_.find(language);
     if (t == tables_.end()) return {};

@@ -31,6 +31,8 @@ public:
     /// phrase, when the table lacks it.
     std::string GetText(std::string_view key);
     bool HasPhrase(std::string_view key) const;
+    /// The phrase keys of LANGUAGE, sorted.
+    std::vector<std::string> Keys(std::string_view language) const;
     /// The raw text of a phrase in LANGUAGE (tokens left in), or empty.
     std::string RawText(std::string_view language, std::string_view key) const;
 
