@@ -311,13 +311,22 @@ bool TemplateLibrary::Build::ApplyOverrides(JsonView overrides, GameObject& inst
         return false;
     }
     const Json& j = *static_cast<const Json*>(overrides.Raw());
+    // Every path names an object of the nested template as written: find them all before an
+    // override renames or moves anything.
+    std::vector<Handle<GameObject>> targets;
     for (auto it = j.begin(); it != j.end(); ++it) {
-        PathScope scope(ctx, it.key());
         GameObject* target = it.key().empty() ? &instance : instance.FindPath(it.key());
         if (!target) {
+            PathScope scope(ctx, it.key());
             ctx.Fail("no object \"" + it.key() + "\" inside the instance");
             return false;
         }
+        targets.emplace_back(target);
+    }
+    size_t index = 0;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        PathScope scope(ctx, it.key());
+        GameObject* target = targets[index++].Get();
         JsonView o(&it.value());
         if (!o.IsObject()) {
             ctx.Fail("expected an object, got " + o.Describe());

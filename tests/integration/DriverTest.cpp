@@ -29,7 +29,8 @@ class DriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(assets() / "Scenes");
-        // A scene of our own, so that the answers do not depend on the game's content.
+        // A scene of our own, so that the answers do not depend on the game's content. The file's
+        // root only groups the scene's roots.
         std::ofstream(assets() / "Scenes" / "Main.json") << R"({
           "name": "Main",
           "children": [
@@ -88,11 +89,11 @@ TEST_F(DriverTest, EachCommandAnswersOneJsonLineAndQuitEndsWithStatusZero) {
         "frames 10\n"
         "dump\n"
         "prefs\n"
-        "get Main/Main Canvas/Login Status Canvas sortingOrder\n"
-        "find Main/Main Canvas/Login Status\n"
-        "find \"Main/Main Canvas/Hidden Panel\"\n"
-        "find Main/Nowhere\n"
-        "dump Main/Main Canvas\n"
+        "get Main Canvas/Login Status Canvas sortingOrder\n"
+        "find Main Canvas/Login Status\n"
+        "find \"Main Canvas/Hidden Panel\"\n"
+        "find Main Canvas/Nowhere\n"
+        "dump Main Canvas\n"
         "quit\n"
         "frames 5\n");
     EXPECT_EQ(r.exitStatus, 0);
@@ -107,10 +108,10 @@ TEST_F(DriverTest, EachCommandAnswersOneJsonLineAndQuitEndsWithStatusZero) {
     JsonView tree = dump.Root().Get("tree");
     ASSERT_TRUE(tree.Get("children").IsArray());
     ASSERT_EQ(tree.Get("children").Size(), 1u);
-    JsonView mainNode = tree.Get("children").At(0);
-    EXPECT_EQ(mainNode.Get("name").AsString(), "Main");
-    EXPECT_EQ(mainNode.Get("path").AsString(), "Main");
-    EXPECT_EQ(mainNode.Get("children").At(0).Get("path").AsString(), "Main/Main Canvas");
+    JsonView canvasNode = tree.Get("children").At(0);
+    EXPECT_EQ(canvasNode.Get("name").AsString(), "Main Canvas");
+    EXPECT_EQ(canvasNode.Get("path").AsString(), "Main Canvas");
+    EXPECT_EQ(canvasNode.Get("children").At(0).Get("path").AsString(), "Main Canvas/Login Status");
 
     JsonDocument prefs = Answer(r.lines[2]);
     EXPECT_EQ(prefs.Root().Get("prefs").Get("ORVANTIS_OPEN_LEVEL").AsInteger(), 7);
@@ -147,7 +148,7 @@ TEST_F(DriverTest, EachCommandAnswersOneJsonLineAndQuitEndsWithStatusZero) {
 TEST_F(DriverTest, AFailedCommandAnswersOkFalseAndTheRunEndsNonZero) {
     const RunResult r = Run(
         "launch rockets\n"
-        "get Main/Nowhere Canvas sortingOrder\n"
+        "get Nowhere Canvas sortingOrder\n"
         "frames many\n"
         "frames 2\n"
         "quit\n");

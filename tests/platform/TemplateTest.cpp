@@ -50,7 +50,7 @@ const char* kInner = R"({
   "children": [
     {"name": "Body", "transform": {"position": [1, 0]},
      "components": [{"type": "LifecycleProbe", "label": "body"}],
-     "children": [{"name": "Eye"}]}
+     "children": [{"name": "Eye", "children": [{"name": "Lid"}]}]}
   ]
 })";
 
@@ -66,7 +66,8 @@ const char* kOuter = R"({
        "": {"tag": "Ally", "components": {"TemplateFields": {"count": 9, "target": "Left", "probe": null}}},
        "Body": {"active": false, "transform": {"scale": [2, 3]},
                 "components": {"LifecycleProbe": {"label": "right body"}}},
-       "Body/Eye": {"name": "Pupil", "layer": 5}
+       "Body/Eye": {"name": "Pupil", "layer": 5},
+       "Body/Eye/Lid": {"tag": "Lid"}
      }},
     {"name": "Plain"}
   ]
@@ -177,6 +178,8 @@ TEST_F(TemplateTest, NestedInstancesTakeTheirOverrides) {
     ASSERT_NE(right->FindPath("Body/Pupil"), nullptr);
     EXPECT_EQ(right->FindPath("Body/Pupil")->layer, 5);
     EXPECT_EQ(right->FindPath("Body/Eye"), nullptr);
+    ASSERT_NE(right->FindPath("Body/Pupil/Lid"), nullptr);
+    EXPECT_EQ(right->FindPath("Body/Pupil/Lid")->tag, "Lid") << "paths name objects as the nested template wrote them";
 
     // Only the active bodies were created.
     EXPECT_EQ(LifecycleProbe::Take(), "body.create body.enable");
@@ -228,6 +231,24 @@ TEST_F(TemplateTest, ReferencesReadEmptyOnceTheTargetIsDestroyed) {
     scene().FlushDestroyed();
     EXPECT_FALSE(top->target);
     EXPECT_FALSE(top->probe);
+}
+
+TEST_F(TemplateTest, ASceneFileMakesItsChildrenRootsThatAllExistBeforeAnyCreationHandler) {
+    WriteTemplate("Scenes/Two", R"({"name": "ignored", "children": [
+      {"name": "First", "components": [{"type": "LifecycleProbe"}]},
+      {"name": "Second", "components": [{"type": "LifecycleProbe"}]}]})");
+    std::string seenByFirst;
+    LifecycleProbe::everyCreate = [&](LifecycleProbe& p) {
+        if (p.gameObject().name == "First") seenByFirst = scene().Find("Second") ? "Second" : "nothing";
+    };
+    ASSERT_TRUE(templates().InstantiateScene("Scenes/Two", scene()));
+    ASSERT_EQ(scene().Roots().size(), 2u);
+    EXPECT_EQ(scene().Roots()[0]->Path(), "First");
+    EXPECT_EQ(seenByFirst, "Second");
+    EXPECT_EQ(LifecycleProbe::Take(), "First.create First.enable Second.create Second.enable");
+
+    EXPECT_FALSE(templates().InstantiateScene("Scenes/Missing", scene()));
+    EXPECT_EQ(LineCount(Log::TakeCaptured()), 1);
 }
 
 TEST_F(TemplateTest, CheckBuildsWithoutTouchingTheSceneAndReturnsTheError) {
