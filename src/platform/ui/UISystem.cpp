@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Application.h"
 #include "platform/Driver.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -70,13 +69,6 @@ std::string Number(float v) {
     std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(v));
     return buf;
 }
-
-// The driver's "click" comes with the UI system of whatever program runs the game.
-const bool g_startupHook = (Application::AddStartupHook([](Application& app) {
-                                if (UISystem* ui = app.engine().GetSubsystem<UISystem>())
-                                    ui->RegisterDriverCommands(app.driver());
-                            }),
-                            true);
 
 }  // namespace
 
