@@ -71,6 +71,7 @@ Renderer::Renderer(RendererConfig config) : config_(std::move(config)) {
         window_ = Window::OpenOffscreen(config_.width, config_.height);
         CreateSdlRenderer();
     }
+    if (!window_->Headless()) Log::Info("drawing in a window with the " + DriverName() + " renderer");
     textures_ = std::make_unique<TextureCache>(sdl_, ResolveSprite);
     slices_ = std::make_unique<SliceTable>(AssetsDir);
     text_ = std::make_unique<TextCache>();

@@ -1,0 +1,45 @@
+#include "RenderTestSupport.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace ov::test {
+namespace {
+
+// The window path under SDL's offscreen video driver (what ctest sets): a real SDL window and
+// window renderer, read back for screenshots since a presented frame cannot be read.
+TEST(WindowMode, WindowRendererDrawsEveryFrameAndScreenshotsReadTheFrameBack) {
+    TempDir dir;
+    WritePng(dir.path() / "assets/Sprites/Test/red.png", 20, 20, kRed);
+    Engine engine(EngineConfig{dir.path() / "data", dir.path() / "assets", false});
+    RendererConfig cfg;
+    cfg.headless = false;
+    cfg.width = 320;
+    cfg.height = 180;
+    Renderer* r = engine.AddSubsystem(std::make_unique<Renderer>(cfg));
+    Log::TakeCaptured();
+    GameObject* cam = engine.scene().CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    auto* camera = cam->AddComponent<Camera>();
+    camera->orthographicSize = 4.5f;
+    camera->backgroundColor = kBlue;
+    auto* sr = engine.scene().CreateObject("red")->AddComponent<SpriteRenderer>();
+    sr->sprite = "Sprites/Test/red";
+    sr->pixelsPerUnit = 20;
+
+    engine.Frame(1 / 60.f);
+    engine.Frame(1 / 60.f);
+    if (r->Headless()) GTEST_SKIP() << "no window renderer under this video driver";
+    EXPECT_EQ(r->RenderedFrames(), 2u) << "a window draws every frame without being asked";
+    EXPECT_EQ(r->ScreenSize(), Vec2(320, 180));
+    EXPECT_TRUE(Near(r->PixelAt(160, 90), kRed)) << Describe(r->PixelAt(160, 90));
+    EXPECT_TRUE(Near(r->PixelAt(10, 10), kBlue));
+    const auto file = dir.path() / "window.png";
+    ASSERT_TRUE(r->SaveScreenshot(file));
+    SDL_Surface* back = IMG_Load(file.string().c_str());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->w, 320);
+    EXPECT_EQ(back->h, 180);
+    SDL_FreeSurface(back);
+}
+
+}  // namespace
+}  // namespace ov::test
