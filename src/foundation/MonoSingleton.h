@@ -1,6 +1,7 @@
 #pragma once
 // Single instance of a scene component: found in the scene on first access, or created on a new
 // object when the scene has none. Answers nothing once the application has begun to quit.
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -42,20 +43,22 @@ public:
         return found;
     }
 
-    static bool ApplicationIsQuitting() { return _applicationIsQuitting; }
+    /// True once this application run has begun to quit; never reset within the run. A new
+    /// engine in the same process (tests) is a new run.
+    static bool ApplicationIsQuitting() { return _quitRun != 0 && _quitRun == ov::Engine::RunSerial(); }
 
     /// Resets the per-type state between tests that each build a fresh engine.
     static void ResetForTests() {
-        _applicationIsQuitting = false;
+        _quitRun = 0;
         _instance.Reset();
     }
 
 protected:
-    void OnApplicationQuit() override { _applicationIsQuitting = true; }
+    void OnApplicationQuit() override { _quitRun = ov::Engine::RunSerial(); }
 
 private:
     static inline ov::Handle<T> _instance;
     static inline std::recursive_mutex _lock;
-    static inline bool _applicationIsQuitting = false;
+    static inline uint64_t _quitRun = 0;  // the run whose quit notification arrived
     static inline bool isGolbal = true;
 };

@@ -11,7 +11,10 @@
 namespace ov {
 namespace {
 Engine* g_current = nullptr;
+uint64_t g_runSerial = 0;
 }  // namespace
+
+uint64_t Engine::RunSerial() { return g_runSerial; }
 
 Time& Time::Current() {
     static Time standalone;
@@ -20,6 +23,7 @@ Time& Time::Current() {
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     g_current = this;
+    ++g_runSerial;
     if (!config_.dataDir.empty()) Log::OpenFile(config_.dataDir);
     prefs_ = std::make_unique<Prefs>(config_.dataDir);
     templates_ = std::make_unique<TemplateLibrary>(config_.assetsDir);

@@ -1,5 +1,6 @@
 #pragma once
 // Owns the scene, the clock and the subsystems, and runs one frame in the documented order.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -32,6 +33,8 @@ public:
     static Engine* Current();
     /// The running engine; only call where one must exist.
     static Engine& Get();
+    /// Counts engines made in this process: each is one run of the application (tests make many).
+    static uint64_t RunSerial();
 
     Scene& scene() { return *scene_; }
     Time& time() { return time_; }
