@@ -48,7 +48,10 @@ void ParticleSystem::OnEnable() {
 void ParticleSystem::OnUpdate() { Simulate(Time::Current().deltaTime); }
 
 void ParticleSystem::Emit(int count) {
-    const int room = std::max(0, maxParticles - static_cast<int>(particles_.size()));
+    // A template asking for millions would only exhaust memory; no effect needs that many.
+    constexpr int kHardCap = 100000;
+    const int cap = std::clamp(maxParticles, 0, kHardCap);
+    const int room = std::max(0, cap - static_cast<int>(particles_.size()));
     count = std::min(count, room);
     if (count <= 0) return;
     const GameObject& go = gameObject();
