@@ -71,8 +71,14 @@ void DrawImageSliced(SDL_Renderer* sdl, const SpriteImage& img, SliceBorders bor
         t *= k;
         b *= k;
     }
-    const float dx[4] = {dst.x, dst.x + l, dst.x + dst.w - r, dst.x + dst.w};
-    const float dy[4] = {dst.y, dst.y + t, dst.y + dst.h - b, dst.y + dst.h};
+    float dx[4] = {dst.x, dst.x + l, dst.x + dst.w - r, dst.x + dst.w};
+    float dy[4] = {dst.y, dst.y + t, dst.y + dst.h - b, dst.y + dst.h};
+    if (angle == 0) {
+        // Pieces rounded to pixels one by one would overlap or leave a gap: a seam. Shared cuts
+        // on whole pixels keep them edge to edge.
+        for (float& v : dx) v = std::round(v);
+        for (float& v : dy) v = std::round(v);
+    }
     const Vec2 pivotAbs{dst.x + pivot.x, dst.y + pivot.y};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
