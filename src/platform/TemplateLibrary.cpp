@@ -46,9 +46,13 @@ bool HasOnlyKeys(JsonView v, std::initializer_list<const char*> allowed, LoadCon
 // Scoped extension of the JSON pointer shown in error messages.
 class PathScope {
 public:
-    PathScope(LoadContext& ctx, const std::string& part) : ctx_(ctx), saved_(ctx.jsonPath) {
-        // JSON pointer escaping, so that an override key "Body/Eye" stays one step of the path.
+    PathScope(LoadContext& ctx, const std::string& part) : ctx_(ctx), savedSize_(ctx.jsonPath.size()) {
         ctx.jsonPath += '/';
+        if (std::none_of(part.begin(), part.end(), [](char ch) { return ch == '~' || ch == '/'; })) {
+            ctx.jsonPath += part;
+            return;
+        }
+        // JSON pointer escaping, so that an override key "Body/Eye" stays one step of the path.
         for (char ch : part) {
             if (ch == '~') {
                 ctx.jsonPath += "~0";
@@ -60,12 +64,13 @@ public:
         }
     }
     ~PathScope() {
-        if (!ctx_.Failed()) ctx_.jsonPath = saved_;
+        // After a failure the path stays where the error is, for the message.
+        if (!ctx_.Failed()) ctx_.jsonPath.resize(savedSize_);
     }
 
 private:
     LoadContext& ctx_;
-    std::string saved_;
+    size_t savedSize_;
 };
 
 }  // namespace

@@ -22,23 +22,22 @@ TypeRegistry& TypeRegistry::Instance() {
 }
 
 TypeInfo& TypeRegistry::Add(std::string name, std::function<std::unique_ptr<Component>()> create) {
-    for (auto& t : types_) {
-        if (t->name == name) {
-            Log::Warning("component type \"" + name + "\" registered twice; the later one wins");
-            t->create = std::move(create);
-            t->fields.clear();
-            t->methods.clear();
-            return *t;
-        }
+    if (auto it = byName_.find(name); it != byName_.end()) {
+        TypeInfo& t = *it->second;
+        Log::Warning("component type \"" + name + "\" registered twice; the later one wins");
+        t.create = std::move(create);
+        t.fields.clear();
+        t.methods.clear();
+        return t;
     }
-    types_.push_back(std::make_unique<TypeInfo>(TypeInfo{std::move(name), std::move(create), {}, {}}));
+    types_.push_back(std::make_unique<TypeInfo>(TypeInfo{name, std::move(create), {}, {}}));
+    byName_.emplace(std::move(name), types_.back().get());
     return *types_.back();
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
-    for (const auto& t : types_)
-        if (t->name == name) return t.get();
-    return nullptr;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 std::vector<std::string> TypeRegistry::Names() const {

@@ -3,6 +3,7 @@
 // components by name through it and the driver reads fields through it.
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,7 +45,8 @@ public:
     std::vector<std::string> Names() const;
 
 private:
-    std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::vector<std::unique_ptr<TypeInfo>> types_;  // in registration order
+    std::map<std::string, TypeInfo*, std::less<>> byName_;
 };
 
 /// Declares the fields of component type T.
