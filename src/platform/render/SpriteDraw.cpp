@@ -90,4 +90,34 @@ void DrawImageSliced(SDL_Renderer* sdl, const SpriteImage& img, SliceBorders bor
     }
 }
 
+void DrawImageTiled(SDL_Renderer* sdl, const SpriteImage& img, Vec2 tile, Rect dst, Color tint, float angle,
+                    Vec2 pivot) {
+    if (!img.texture || dst.w <= 0 || dst.h <= 0 || tint.a <= 0 || tile.x < 0.5f || tile.y < 0.5f) return;
+    const int nx = static_cast<int>(std::ceil(dst.w / tile.x - 1e-4f));
+    const int ny = static_cast<int>(std::ceil(dst.h / tile.y - 1e-4f));
+    // Sub-pixel tiles over a huge area would be millions of copies of nothing visible.
+    if (static_cast<long long>(nx) * ny > 16384) return;
+    Tint(img.texture, tint);
+    const Vec2 pivotAbs{dst.x + pivot.x, dst.y + pivot.y};
+    auto snap = [angle](float v) { return angle == 0 ? std::round(v) : v; };
+    const float right = dst.x + dst.w, bottom = dst.y + dst.h;
+    for (int j = 0; j < ny; ++j) {
+        const float y1 = snap(bottom - j * tile.y);
+        const float y0 = snap(std::max(dst.y, bottom - (j + 1) * tile.y));
+        const float fracY = std::min(1.0f, (bottom - j * tile.y - std::max(dst.y, bottom - (j + 1) * tile.y)) / tile.y);
+        for (int i = 0; i < nx; ++i) {
+            const float x0 = snap(dst.x + i * tile.x);
+            const float x1 = snap(std::min(right, dst.x + (i + 1) * tile.x));
+            const float fracX = std::min(1.0f, (std::min(right, dst.x + (i + 1) * tile.x) - (dst.x + i * tile.x)) / tile.x);
+            if (x1 <= x0 || y1 <= y0) continue;
+            // A cut copy shows its left part and its bottom part.
+            const int sw = std::max(1, static_cast<int>(std::lround(img.width * fracX)));
+            const int sh = std::max(1, static_cast<int>(std::lround(img.height * fracY)));
+            const SDL_Rect src{0, img.height - sh, sw, sh};
+            Copy(sdl, img.texture, &src, {x0, y0, x1 - x0, y1 - y0}, angle, {pivotAbs.x - x0, pivotAbs.y - y0},
+                 SDL_FLIP_NONE);
+        }
+    }
+}
+
 }  // namespace ov

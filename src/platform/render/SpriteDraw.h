@@ -25,4 +25,9 @@ void DrawImage(SDL_Renderer* sdl, const SpriteImage& img, Rect dst, Color tint, 
 void DrawImageSliced(SDL_Renderer* sdl, const SpriteImage& img, SliceBorders borders, float scale, Rect dst,
                      Color tint, float angle, Vec2 pivot);
 
+/// IMG repeated at TILE screen pixels a copy from the bottom-left corner of DST; the copies at
+/// the right and top edges are cut.
+void DrawImageTiled(SDL_Renderer* sdl, const SpriteImage& img, Vec2 tile, Rect dst, Color tint, float angle,
+                    Vec2 pivot);
+
 }  // namespace ov

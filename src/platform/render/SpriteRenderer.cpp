@@ -52,6 +52,12 @@ void SpriteRenderer::DrawWorld(RenderContext& ctx) {
             return;
         }
     }
+    if (drawMode == DrawMode::Tiled) {
+        const Vec2 tile{native.x / ppu * k * std::fabs(scale.x), native.y / ppu * k * std::fabs(scale.y)};
+        const SpriteImage* img = textures.Get(sprite, std::max(tile.x / native.x, tile.y / native.y));
+        if (img) DrawImageTiled(ctx.sdl(), *img, tile, dst, color, angle, {px, py});
+        return;
+    }
     const SpriteImage* img = textures.Get(sprite, std::max(w / native.x, h / native.y));
     if (img) DrawImage(ctx.sdl(), *img, dst, color, angle, {px, py}, mirrorX, mirrorY);
 }
@@ -66,7 +72,9 @@ OV_REGISTER_COMPONENT(SpriteRenderer, [](TypeBuilder<SpriteRenderer>& t) {
         .Field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit)
         .Field("pivot", &SpriteRenderer::pivot)
         .Enum("drawMode", &SpriteRenderer::drawMode,
-              {{"Simple", SpriteRenderer::DrawMode::Simple}, {"Sliced", SpriteRenderer::DrawMode::Sliced}});
+              {{"Simple", SpriteRenderer::DrawMode::Simple},
+               {"Sliced", SpriteRenderer::DrawMode::Sliced},
+               {"Tiled", SpriteRenderer::DrawMode::Tiled}});
 });
 
 }  // namespace ov

@@ -14,7 +14,7 @@ namespace ov {
 class SpriteRenderer : public WorldRenderable {
     OV_COMPONENT(SpriteRenderer)
 public:
-    enum class DrawMode { Simple, Sliced };
+    enum class DrawMode { Simple, Sliced, Tiled };
 
     /// Resource path without extension ("Sprites/Game/player_body"); empty draws nothing.
     std::string sprite;
@@ -26,6 +26,8 @@ public:
     float pixelsPerUnit = 100;
     Vec2 pivot{0.5f, 0.5f};
     /// Sliced keeps the sprite's nine-slice borders (at pixelsPerUnit) while `size` stretches it.
+    /// Tiled repeats the sprite at its own size (at pixelsPerUnit) across `size`, from the
+    /// bottom-left corner, cutting the last copies; flips do not apply to it.
     DrawMode drawMode = DrawMode::Simple;
 
     /// The drawn size in world units before the object's scale, or (0, 0) while the sprite is

@@ -194,6 +194,45 @@ TEST_F(SpriteRendererTest, HiddenSpritesAreNotDrawn) {
     }
 }
 
+TEST_F(SpriteRendererTest, SlicedAndTiledModesKeepTheSpritesOwnPixelsPerUnit) {
+    // 20 x 20: the left half red, the right half blue; a 5 pixel green border for the slices.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 255, 0, 0));
+    const SDL_Rect right{10, 0, 10, 20};
+    SDL_FillRect(s, &right, SDL_MapRGB(s->format, 0, 0, 255));
+    IMG_SavePNG(s, (assets / "Sprites/Test/halves.png").string().c_str());
+    SDL_FreeSurface(s);
+    WritePng(assets / "Sprites/Test/framed.png", 20, 20, kRed, 5, kGreen);
+    WriteText(assets / "Sprites/UI/slices.json", R"({"Test/framed": [5, 5, 5, 5]})");
+
+    struct Case {
+        const char* what;
+        const char* sprite;
+        SpriteRenderer::DrawMode mode;
+        int x;  // on screen row 90; the sprite covers x 120..200 (4 units)
+        Color expected;
+    };
+    const Case cases[] = {
+        {"tiled: second copy starts red", "Sprites/Test/halves", SpriteRenderer::DrawMode::Tiled, 145, kRed},
+        {"tiled: first copy's blue half", "Sprites/Test/halves", SpriteRenderer::DrawMode::Tiled, 135, kBlue},
+        {"simple stretches instead", "Sprites/Test/halves", SpriteRenderer::DrawMode::Simple, 145, kRed},
+        {"simple: blue from the middle", "Sprites/Test/halves", SpriteRenderer::DrawMode::Simple, 165, kBlue},
+        {"sliced: border keeps 5 pixels", "Sprites/Test/framed", SpriteRenderer::DrawMode::Sliced, 122, kGreen},
+        {"sliced: centre beyond the border", "Sprites/Test/framed", SpriteRenderer::DrawMode::Sliced, 128, kRed},
+        {"simple: border stretched to 20 pixels", "Sprites/Test/framed", SpriteRenderer::DrawMode::Simple, 128, kGreen},
+    };
+    for (const Case& c : cases) {
+        SpriteRenderer* sr = Sprite(c.what, c.sprite, {});
+        sr->size = {4, 1};
+        sr->drawMode = c.mode;
+        Frame();
+        EXPECT_TRUE(Near(Pixel(c.x, 90), c.expected)) << c.what << " " << Describe(Pixel(c.x, 90));
+        EXPECT_TRUE(Near(Pixel(203, 90), kBackground)) << c.what;
+        engine->scene().Destroy(&sr->gameObject());
+        Frame();
+    }
+}
+
 TEST_F(SpriteRendererTest, TintMultipliesTheSpriteColour) {
     WritePng(assets / "Sprites/Test/white.png", 20, 20, {1, 1, 1, 1});
     SpriteRenderer* sr = Sprite("white", "Sprites/Test/white", {});
