@@ -1,0 +1,21 @@
+#pragma once
+// One toast: shows its text, rises 300 units over 2 s and then removes itself.
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/TypeRegistry.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+
+class PopUpTips : public ov::Component {
+    OV_COMPONENT(PopUpTips)
+public:
+    static constexpr float kRise = 300;
+    static constexpr float kSeconds = 2;
+
+    ov::Handle<ov::CanvasGroup> canvasGroup;
+    ov::Handle<ov::Text> text;
+
+    void ShowPopUpTips(const std::string& txt);
+};

@@ -1,0 +1,40 @@
+#include "screens/PopUpTipsManager.h"
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/TemplateLibrary.h"
+#include "platform/Timers.h"
+#include "screens/PopUpTips.h"
+
+void PopUpTipsManager::OnCreate() { _instance = this; }
+
+void PopUpTipsManager::ShowPopUpTips(const std::string& txt) {
+    if (canShow) CreateTips(txt);
+}
+
+void PopUpTipsManager::CreateTips(const std::string& txt) {
+    ov::Engine& engine = ov::Engine::Get();
+    ov::GameObject* root = PopUpTipsRoot.Get();
+    if (!root) {
+        ov::Log::Info("PopUpTipsManager: no PopUpTipsRoot; toast \"" + txt + "\" dropped");
+        return;
+    }
+    // A missing template is logged by the library; nothing is shown and the gate stays open.
+    ov::GameObject* toast = engine.templates().Instantiate(PopUpTipsTemplate, engine.scene(), root);
+    if (!toast) return;
+    if (PopUpTips* tips = toast->GetComponent<PopUpTips>()) {
+        tips->ShowPopUpTips(txt);
+    } else {
+        ov::Log::Info("PopUpTipsManager: template \"" + PopUpTipsTemplate + "\" has no PopUpTips on its root");
+    }
+    canShow = false;
+    ov::TimerOptions options;
+    options.owner = this;
+    engine.timers().After(kThrottleSeconds, [this] { canShow = true; }, options);
+}
+
+OV_REGISTER_COMPONENT(PopUpTipsManager, [](ov::TypeBuilder<PopUpTipsManager>& t) {
+    t.Field("canShow", &PopUpTipsManager::canShow)
+        .Field("PopUpTipsRoot", &PopUpTipsManager::PopUpTipsRoot)
+        .Field("PopUpTipsTemplate", &PopUpTipsManager::PopUpTipsTemplate);
+});

@@ -1,0 +1,37 @@
+#pragma once
+// Creates the rising toasts on request, at most one every 0.39 s of game time: a request while
+// the gate is closed is dropped, never queued.
+#include <memory>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Object.h"
+#include "platform/TypeRegistry.h"
+
+namespace ov {
+class Template;
+}
+
+class PopUpTipsManager : public ov::Component {
+    OV_COMPONENT(PopUpTipsManager)
+public:
+    /// The manager created last, or null when none lives.
+    static PopUpTipsManager* Instance() { return _instance.Get(); }
+    static inline ov::Handle<PopUpTipsManager> _instance;
+
+    /// Seconds the gate stays closed after a toast.
+    static constexpr float kThrottleSeconds = 0.39f;
+
+    bool canShow = true;
+    /// Parent of the toasts (a full-screen rectangle on a canvas above the screens).
+    ov::Handle<ov::GameObject> PopUpTipsRoot;
+    /// Resource path of the toast template; its root carries a PopUpTips.
+    std::string PopUpTipsTemplate;
+
+    void ShowPopUpTips(const std::string& txt);
+    void CreateTips(const std::string& txt);
+
+protected:
+    void OnCreate() override;
+};

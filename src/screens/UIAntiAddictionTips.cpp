@@ -1,0 +1,33 @@
+#include "screens/UIAntiAddictionTips.h"
+
+#include "platform/Log.h"
+#include "selection/MenuFlowParts.h"
+
+void UIAntiAddictionTips::SetAntiAddictionTips(const std::string& titleText, const std::string& msg,
+                                               const std::string& /*content*/, int type,
+                                               const std::string& /*traceId*/, const std::string& /*ruleName*/) {
+    if (ov::Text* t = title.Get()) t->text = titleText;
+    if (ov::Text* c = content.Get()) c->text = msg;
+    curType = type;
+}
+
+void UIAntiAddictionTips::OnClick() {
+#if OV_MENUS_FLOW
+    Gamemanager* gm = Gamemanager::Instance();
+    if (!gm) return;
+    if (curType == 1) {
+        if (UIManager* ui = gm->UIManagerComp.Get()) ui->CloseUIAntiAddictionTips();
+        return;
+    }
+    gm->OnKickOff();
+#else
+    ov::Log::Info("UIAntiAddictionTips: the game manager is not built in; the notice's button does nothing");
+#endif
+}
+
+OV_REGISTER_COMPONENT(UIAntiAddictionTips, [](ov::TypeBuilder<UIAntiAddictionTips>& t) {
+    t.Field("title", &UIAntiAddictionTips::title)
+        .Field("content", &UIAntiAddictionTips::content)
+        .Field("curType", &UIAntiAddictionTips::curType)
+        .Method("OnClick", &UIAntiAddictionTips::OnClick);
+});

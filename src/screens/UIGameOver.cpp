@@ -1,0 +1,59 @@
+#include "screens/UIGameOver.h"
+
+#include <string>
+
+#include "core/GameDefine.h"
+#include "platform/Localization.h"
+#include "platform/Log.h"
+#include "platform/audio/AudioManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "screens/PlayFlowParts.h"
+
+#if OV_SCREENS_PLAY_FLOW
+
+void UIGameOver::OnStart() {
+    Gamemanager* gm = Gamemanager::Instance();
+    const int level = gm ? gm->currentLevel : 1;
+    if (ov::GameObject* o = objSingle.Get()) o->SetActive(level <= 10);
+    if (ov::GameObject* o = objUltimate.Get()) o->SetActive(level > 10);
+    if (ov::Button* b = StartBtn.Get()) b->onClick.AddListener([this] { GameOver(); });
+    if (ov::AudioManager* audio = ov::AudioManager::Current()) audio->TriggerPlaylistClip("You Lose5");
+    if (ov::Localization* loc = ov::Localization::Current()) {
+        // Only tokens the tables define are updated; a missing one stays missing.
+        loc->SetTokenValue("GameOverAdCount", std::to_string(GameDefine::AddDefenseBuffCount));
+        BuffManager* buffs = gm ? gm->BuffManagerComp.Get() : nullptr;
+        loc->SetTokenValue("GameOverAgainCount", std::to_string(buffs ? buffs->GetDefenseCount() : 0));
+    }
+}
+
+void UIGameOver::GameOver() {
+    if (Gamemanager* gm = Gamemanager::Instance()) gm->ReLoadLevel();
+}
+
+void UIGameOver::GameOverAddDefenseBuff() {
+    // The ad facade is not part of this build yet: no video can be offered, and nothing changes.
+    ov::Log::Info("UIGameOver: no rewarded video service; the shield offer is unavailable");
+}
+
+void UIGameOver::OnRewardCallback(bool isReward) {
+    if (!isReward) return;
+    Gamemanager* gm = Gamemanager::Instance();
+    if (!gm) return;
+    if (BuffManager* buffs = gm->BuffManagerComp.Get()) buffs->AddDefenseBuffCount(GameDefine::AddDefenseBuffCount);
+    gm->ReLoadLevel();
+}
+
+OV_REGISTER_COMPONENT(UIGameOver, [](ov::TypeBuilder<UIGameOver>& t) {
+    t.Field("StartBtn", &UIGameOver::StartBtn)
+        .Field("lblAd", &UIGameOver::lblAd)
+        .Field("lblAgain", &UIGameOver::lblAgain)
+        .Field("objSingle", &UIGameOver::objSingle)
+        .Field("objUltimate", &UIGameOver::objUltimate);
+    // The ad facade calls the result handler by name on the requester.
+    t.Method("GameOver", &UIGameOver::GameOver)
+        .Method("GameOverAddDefenseBuff", &UIGameOver::GameOverAddDefenseBuff)
+        .Method("OnRewardCallback", &UIGameOver::OnRewardCallback);
+});
+
+#endif  // OV_SCREENS_PLAY_FLOW

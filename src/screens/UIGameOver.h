@@ -1,0 +1,35 @@
+#pragma once
+// The game over screen: a plain retry, and a rewarded video that banks shields for the level and
+// restarts it. Its labels show the shields one video banks and those already banked (tokens).
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Object.h"
+#include "platform/TypeRegistry.h"
+
+namespace ov {
+class Button;
+class Text;
+}  // namespace ov
+
+class UIGameOver : public ov::Component {
+    OV_COMPONENT(UIGameOver)
+public:
+    /// Retry without an ad.
+    ov::Handle<ov::Button> StartBtn;
+    /// Labels of the ad offer and of the retry; their phrases come from the tables.
+    ov::Handle<ov::Text> lblAd;
+    ov::Handle<ov::Text> lblAgain;
+    /// Decorations: the first chapter's (levels 1 to 10), and the later chapters'.
+    ov::Handle<ov::GameObject> objSingle;
+    ov::Handle<ov::GameObject> objUltimate;
+
+    /// Retry: reloads the level.
+    void GameOver();
+    /// The ad button: asks the ad facade for a rewarded video, answered in OnRewardCallback.
+    void GameOverAddDefenseBuff();
+    /// The ad closed; ISREWARD tells whether it was watched to the end.
+    void OnRewardCallback(bool isReward);
+
+protected:
+    void OnStart() override;
+};

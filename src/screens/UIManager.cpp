@@ -1,0 +1,174 @@
+#include "screens/UIManager.h"
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/TemplateLibrary.h"
+#include "screens/UIAntiAddictionTips.h"
+#include "screens/UILevelMain.h"
+#include "screens/PlayFlowParts.h"
+
+#if OV_SCREENS_PLAY_FLOW
+
+namespace {
+
+constexpr const char* kUIStart = "Prefabs/UI/UIStart";
+constexpr const char* kUIGameOver = "Prefabs/UI/UIGameOver";
+constexpr const char* kUILevelFinish = "Prefabs/UI/UILevelFinish";
+constexpr const char* kUIMain = "Prefabs/UI/UIMain";
+constexpr const char* kUILevelChoose = "Prefabs/UI/UILevelChoose";
+constexpr const char* kUILevelChooseDetail = "Prefabs/UI/UILevelChooseDetail";
+constexpr const char* kUISetting = "Prefabs/UI/UISetting";
+constexpr const char* kUILevelMain = "Prefabs/UI/UILevelMain";
+constexpr const char* kUILevelPause = "Prefabs/UI/UILevelPause";
+constexpr const char* kUILoading = "Prefabs/UI/UILoading";
+constexpr const char* kUINetError = "Prefabs/UI/UINetError";
+constexpr const char* kUIAntiAddictionTips = "Prefabs/UI/UIAntiAddictionTips";
+
+void SetActiveIfPresent(const ov::Handle<ov::GameObject>& object, bool active) {
+    if (ov::GameObject* o = object.Get()) o->SetActive(active);
+}
+
+}  // namespace
+
+void UIManager::OnCreate() {
+    UICanvas = gameObject().scene().Find("UICanvas");
+    if (!UICanvas) ov::Log::Info("UIManager: the scene has no object \"UICanvas\"; screens go to the scene root");
+}
+
+ov::GameObject* UIManager::Shown(const ov::Handle<ov::GameObject>& slot) {
+    ov::GameObject* o = slot.Get();
+    // A screen closed earlier in this frame lives until the frame ends, but it is closed.
+    return o && !o->IsDestroying() ? o : nullptr;
+}
+
+bool UIManager::Show(ov::Handle<ov::GameObject>& slot, const char* path, ov::GameObject* parent) {
+    if (Shown(slot)) return false;
+    // A template that does not load is logged by the library; the slot simply stays empty.
+    slot = ov::Engine::Get().templates().Instantiate(path, gameObject().scene(), parent);
+    return static_cast<bool>(slot);
+}
+
+bool UIManager::Close(ov::Handle<ov::GameObject>& slot) {
+    ov::GameObject* o = Shown(slot);
+    if (!o) return false;
+    o->scene().Destroy(o);
+    return true;
+}
+
+void UIManager::ShowUIStart() { Show(UIStartGo, kUIStart, UICanvas.Get()); }
+void UIManager::CloseUIStart() { Close(UIStartGo); }
+void UIManager::ShowUIGameOver() { Show(UIGameOverGo, kUIGameOver, UICanvas.Get()); }
+void UIManager::CloseUIGameOver() { Close(UIGameOverGo); }
+void UIManager::ShowUILevelFinish() { Show(UILevelFinishGo, kUILevelFinish, UICanvas.Get()); }
+void UIManager::CloseUILevelFinish() { Close(UILevelFinishGo); }
+
+void UIManager::ShowUIMain() {
+    if (Shown(UIMainGo)) return;
+    // The identity service's login interface belongs to the home screen.
+    if (Gamemanager* gm = Gamemanager::Instance()) {
+        SetActiveIfPresent(gm->UserAuthRoot, true);
+        SetActiveIfPresent(gm->AccountBtn, true);
+    }
+    Show(UIMainGo, kUIMain, UICanvas.Get());
+}
+
+void UIManager::CloseUIMain() {
+    if (!Shown(UIMainGo)) return;
+    if (Gamemanager* gm = Gamemanager::Instance()) SetActiveIfPresent(gm->UserAuthRoot, false);
+    Close(UIMainGo);
+}
+
+void UIManager::ShowUILevelChoose() {
+    if (!Show(UILevelChooseGo, kUILevelChoose, UICanvas.Get())) return;
+    if (Gamemanager* gm = Gamemanager::Instance()) gm->SetAccountBtn(false);
+}
+
+void UIManager::CloseUILevelChoose() { Close(UILevelChooseGo); }
+void UIManager::ShowUILevelChooseDetail() { Show(UILevelChooseDetailGo, kUILevelChooseDetail, UICanvas.Get()); }
+void UIManager::CloseUILevelChooseDetail() { Close(UILevelChooseDetailGo); }
+
+void UIManager::ShowUISetting() {
+    if (!Show(UISettingGo, kUISetting, UICanvas.Get())) return;
+    if (Gamemanager* gm = Gamemanager::Instance()) gm->SetAccountBtn(false);
+}
+
+void UIManager::CloseUISetting() {
+    if (!Shown(UISettingGo)) return;
+    // Back on the home screen the account button returns; over the pause screen it stays hidden.
+    if (Shown(UIMainGo))
+        if (Gamemanager* gm = Gamemanager::Instance()) gm->SetAccountBtn(true);
+    Close(UISettingGo);
+}
+
+void UIManager::ShowUILevelMain() { Show(UILevelMainGo, kUILevelMain, UICanvas.Get()); }
+void UIManager::CloseUILevelMain() { Close(UILevelMainGo); }
+void UIManager::ShowUILevelPause() { Show(UILevelPauseGo, kUILevelPause, UICanvas.Get()); }
+void UIManager::CloseUILevelPause() { Close(UILevelPauseGo); }
+
+void UIManager::ShowUILoading() {
+    if (Shown(UILoading)) return;
+    Gamemanager* gm = Gamemanager::Instance();
+    ov::GameObject* root = gm ? gm->UILoadingRoot.Get() : nullptr;
+    if (!root) ov::Log::Info("UIManager: no loading root (\"LoadingCanvas/LoadingMiddle\"); the loading overlay goes to the scene root");
+    Show(UILoading, kUILoading, root);
+}
+
+void UIManager::CloseUILoading() { Close(UILoading); }
+void UIManager::ShowUINetError() { Show(UINetError, kUINetError, UICanvas.Get()); }
+void UIManager::CloseUINetError() { Close(UINetError); }
+void UIManager::ShowUIAntiAddictionTips() { Show(UIAntiAddictionTipsGo, kUIAntiAddictionTips, UICanvas.Get()); }
+void UIManager::CloseUIAntiAddictionTips() { Close(UIAntiAddictionTipsGo); }
+
+UILevelMain* UIManager::GetUILevelMainComp() const {
+    ov::GameObject* o = Shown(UILevelMainGo);
+    return o ? o->GetComponent<UILevelMain>() : nullptr;
+}
+
+UIAntiAddictionTips* UIManager::GetUIAntiAddictionTipsComp() const {
+    ov::GameObject* o = Shown(UIAntiAddictionTipsGo);
+    return o ? o->GetComponent<UIAntiAddictionTips>() : nullptr;
+}
+
+OV_REGISTER_COMPONENT(UIManager, [](ov::TypeBuilder<UIManager>& t) {
+    t.Field("UIStartGo", &UIManager::UIStartGo)
+        .Field("UIGameOverGo", &UIManager::UIGameOverGo)
+        .Field("UILevelFinishGo", &UIManager::UILevelFinishGo)
+        .Field("UIMainGo", &UIManager::UIMainGo)
+        .Field("UILevelChooseGo", &UIManager::UILevelChooseGo)
+        .Field("UILevelChooseDetailGo", &UIManager::UILevelChooseDetailGo)
+        .Field("UISettingGo", &UIManager::UISettingGo)
+        .Field("UILevelMainGo", &UIManager::UILevelMainGo)
+        .Field("UILevelPauseGo", &UIManager::UILevelPauseGo)
+        .Field("UICanvas", &UIManager::UICanvas)
+        .Field("UILoading", &UIManager::UILoading)
+        .Field("UINetError", &UIManager::UINetError)
+        .Field("UIAntiAddictionTipsGo", &UIManager::UIAntiAddictionTipsGo);
+    // Screens and the driver reach these by name (buttons bound in templates, scripted flows).
+    t.Method("ShowUIStart", &UIManager::ShowUIStart)
+        .Method("CloseUIStart", &UIManager::CloseUIStart)
+        .Method("ShowUIGameOver", &UIManager::ShowUIGameOver)
+        .Method("CloseUIGameOver", &UIManager::CloseUIGameOver)
+        .Method("ShowUILevelFinish", &UIManager::ShowUILevelFinish)
+        .Method("CloseUILevelFinish", &UIManager::CloseUILevelFinish)
+        .Method("ShowUIMain", &UIManager::ShowUIMain)
+        .Method("CloseUIMain", &UIManager::CloseUIMain)
+        .Method("ShowUILevelChoose", &UIManager::ShowUILevelChoose)
+        .Method("CloseUILevelChoose", &UIManager::CloseUILevelChoose)
+        .Method("ShowUILevelChooseDetail", &UIManager::ShowUILevelChooseDetail)
+        .Method("CloseUILevelChooseDetail", &UIManager::CloseUILevelChooseDetail)
+        .Method("ShowUISetting", &UIManager::ShowUISetting)
+        .Method("CloseUISetting", &UIManager::CloseUISetting)
+        .Method("ShowUILevelMain", &UIManager::ShowUILevelMain)
+        .Method("CloseUILevelMain", &UIManager::CloseUILevelMain)
+        .Method("ShowUILevelPause", &UIManager::ShowUILevelPause)
+        .Method("CloseUILevelPause", &UIManager::CloseUILevelPause)
+        .Method("ShowUILoading", &UIManager::ShowUILoading)
+        .Method("CloseUILoading", &UIManager::CloseUILoading)
+        .Method("ShowUINetError", &UIManager::ShowUINetError)
+        .Method("CloseUINetError", &UIManager::CloseUINetError)
+        .Method("ShowUIAntiAddictionTips", &UIManager::ShowUIAntiAddictionTips)
+        .Method("CloseUIAntiAddictionTips", &UIManager::CloseUIAntiAddictionTips);
+});
+
+#endif  // OV_SCREENS_PLAY_FLOW

@@ -1,0 +1,73 @@
+#pragma once
+// Creates and removes the game's screens. A screen exists exactly while it is shown: its show
+// operation makes an instance of its template as the last child of the UI canvas (so the newest
+// screen is drawn on top), its close operation destroys it. Showing a present screen and closing
+// an absent one do nothing. Slots are handles, so a destroyed screen reads as absent.
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Object.h"
+#include "platform/TypeRegistry.h"
+
+class UILevelMain;
+class UIAntiAddictionTips;
+
+class UIManager : public ov::Component {
+    OV_COMPONENT(UIManager)
+public:
+    ov::Handle<ov::GameObject> UIStartGo;
+    ov::Handle<ov::GameObject> UIGameOverGo;
+    ov::Handle<ov::GameObject> UILevelFinishGo;
+    ov::Handle<ov::GameObject> UIMainGo;
+    ov::Handle<ov::GameObject> UILevelChooseGo;
+    ov::Handle<ov::GameObject> UILevelChooseDetailGo;
+    ov::Handle<ov::GameObject> UISettingGo;
+    ov::Handle<ov::GameObject> UILevelMainGo;
+    ov::Handle<ov::GameObject> UILevelPauseGo;
+    /// The parent of every screen but the loading overlay; found by name when the manager is created.
+    ov::Handle<ov::GameObject> UICanvas;
+    ov::Handle<ov::GameObject> UILoading;
+    ov::Handle<ov::GameObject> UINetError;
+    ov::Handle<ov::GameObject> UIAntiAddictionTipsGo;
+
+    void ShowUIStart();
+    void CloseUIStart();
+    void ShowUIGameOver();
+    void CloseUIGameOver();
+    void ShowUILevelFinish();
+    void CloseUILevelFinish();
+    void ShowUIMain();
+    void CloseUIMain();
+    void ShowUILevelChoose();
+    void CloseUILevelChoose();
+    void ShowUILevelChooseDetail();
+    void CloseUILevelChooseDetail();
+    void ShowUISetting();
+    void CloseUISetting();
+    void ShowUILevelMain();
+    void CloseUILevelMain();
+    void ShowUILevelPause();
+    void CloseUILevelPause();
+    void ShowUILoading();
+    void CloseUILoading();
+    void ShowUINetError();
+    void CloseUINetError();
+    void ShowUIAntiAddictionTips();
+    void CloseUIAntiAddictionTips();
+
+    /// The HUD of the shown in-level screen, or null when it is not shown.
+    UILevelMain* GetUILevelMainComp() const;
+    /// The anti-addiction notice being shown, or null.
+    UIAntiAddictionTips* GetUIAntiAddictionTipsComp() const;
+
+    /// The screen in SLOT when it is shown: null when it never was, is destroyed or is going away.
+    static ov::GameObject* Shown(const ov::Handle<ov::GameObject>& slot);
+
+protected:
+    void OnCreate() override;
+
+private:
+    /// True when the slot was empty and now holds a new instance of the template at PATH.
+    bool Show(ov::Handle<ov::GameObject>& slot, const char* path, ov::GameObject* parent);
+    /// True when the slot held a screen, which is now being destroyed.
+    static bool Close(ov::Handle<ov::GameObject>& slot);
+};

@@ -1,0 +1,7 @@
+#include "screens/UINetError.h"
+
+#include "platform/Engine.h"
+
+void UINetError::OnKickOff() { ov::Engine::Get().Quit(); }
+
+OV_REGISTER_COMPONENT(UINetError, [](ov::TypeBuilder<UINetError>& t) { t.Method("OnKickOff", &UINetError::OnKickOff); });

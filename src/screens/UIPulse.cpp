@@ -1,0 +1,37 @@
+#include "screens/UIPulse.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+
+void UIPulse::OnStart() {
+    startTime_ = ov::Engine::Get().time().time;
+    if (ov::CanvasGroup* group = gameObject().GetComponent<ov::CanvasGroup>()) {
+        baseAlpha_ = group->alpha;
+    } else if (ov::Graphic* g = gameObject().GetComponent<ov::Graphic>()) {
+        baseAlpha_ = g->color.a;
+    }
+}
+
+void UIPulse::OnUpdate() {
+    if (period <= 0) return;
+    const double t = ov::Engine::Get().time().time - startTime_;
+    // 0 at rest, 1 at the top of the breath; starts at rest so the hint does not jump in.
+    const float wave = 0.5f - 0.5f * static_cast<float>(std::cos(2 * std::numbers::pi * t / period));
+    const float s = 1 + amplitude * wave;
+    gameObject().localScale = {s, s, 1};
+    const float alpha = baseAlpha_ * (minAlpha + (1 - minAlpha) * wave);
+    if (ov::CanvasGroup* group = gameObject().GetComponent<ov::CanvasGroup>()) {
+        group->alpha = alpha;
+    } else if (ov::Graphic* g = gameObject().GetComponent<ov::Graphic>()) {
+        g->color.a = alpha;
+    }
+}
+
+OV_REGISTER_COMPONENT(UIPulse, [](ov::TypeBuilder<UIPulse>& t) {
+    t.Field("period", &UIPulse::period).Field("amplitude", &UIPulse::amplitude).Field("minAlpha", &UIPulse::minAlpha);
+});

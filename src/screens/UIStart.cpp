@@ -1,0 +1,32 @@
+#include "screens/UIStart.h"
+
+#include <string>
+
+#include "core/GameDefine.h"
+#include "platform/GameObject.h"
+#include "platform/audio/AudioManager.h"
+#include "platform/ui/Button.h"
+#include "screens/PlayFlowParts.h"
+
+#if OV_SCREENS_PLAY_FLOW
+
+void UIStart::OnStart() {
+    if (ov::Button* b = StartBtn.Get()) b->onClick.AddListener([this] { GameStart(); });
+    if (ov::AudioManager* audio = ov::AudioManager::Current())
+        audio->PausePlaylist(std::string(GameDefine::playlistControllerName));
+}
+
+void UIStart::GameStart() {
+    // Two presses in the frame that closes the overlay must not start the run twice.
+    if (gameObject().IsDestroying()) return;
+    if (Gamemanager* gm = Gamemanager::Instance()) gm->GameStart();
+}
+
+void UIStart::OnPointerDown(const ov::PointerEventData&) { GameStart(); }
+
+OV_REGISTER_COMPONENT(UIStart, [](ov::TypeBuilder<UIStart>& t) {
+    t.Field("StartBtn", &UIStart::StartBtn).Field("playlistName", &UIStart::playlistName);
+    t.Method("GameStart", &UIStart::GameStart);
+});
+
+#endif  // OV_SCREENS_PLAY_FLOW
