@@ -107,9 +107,12 @@ TEST_F(DriverTest, EachCommandAnswersOneJsonLineAndQuitEndsWithStatusZero) {
     JsonDocument dump = Answer(r.lines[1]);
     JsonView tree = dump.Root().Get("tree");
     ASSERT_TRUE(tree.Get("children").IsArray());
-    ASSERT_EQ(tree.Get("children").Size(), 1u);
-    JsonView canvasNode = tree.Get("children").At(0);
-    EXPECT_EQ(canvasNode.Get("name").AsString(), "Main Canvas");
+    EXPECT_EQ(tree.Get("name").AsString(), "") << "the whole scene hangs under an unnamed root";
+    // The game may add roots of its own at start-up; ours is the scene file's first one.
+    JsonView canvasNode;
+    for (size_t i = 0; i < tree.Get("children").Size(); ++i)
+        if (tree.Get("children").At(i).Get("name").AsString() == "Main Canvas") canvasNode = tree.Get("children").At(i);
+    ASSERT_TRUE(canvasNode.IsValid()) << r.lines[1];
     EXPECT_EQ(canvasNode.Get("path").AsString(), "Main Canvas");
     EXPECT_EQ(canvasNode.Get("children").At(0).Get("path").AsString(), "Main Canvas/Login Status");
 
