@@ -663,6 +663,8 @@ void PhysicsWorld::BeforeStep(float dt) {
                 WakeTouching(pb);
             }
         }
+        // Box2D's fixed rotation only removes inertia: a velocity written since would still turn it.
+        if (pb.appliedConstraints & 4) b->SetAngularVelocity(0);
         if (b->GetType() == b2_dynamicBody && (pb.appliedConstraints & 3)) {
             b2Vec2 v = b->GetLinearVelocity();
             if (pb.appliedConstraints & 1) v.x = 0;

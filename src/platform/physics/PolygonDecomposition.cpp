@@ -243,20 +243,32 @@ bool PolygonDecomposition::Decompose(const std::vector<Vec2>& outline, std::vect
     }
     std::vector<Vec2> ring = outline;
     const double area = SignedArea(ring);
-    if (std::fabs(area) < kMinArea) {
-        error = "zero area (" + Num(std::fabs(area)) + " m2): the points are collinear or too close";
+    size_t far = 0;
+    for (size_t i = 1; i < n; ++i)
+        if (Dist2(ring[0], ring[i]) > Dist2(ring[0], ring[far])) far = i;
+    const double span2 = Dist2(ring[0], ring[far]);
+    const bool collinear = std::all_of(ring.begin(), ring.end(), [&](Vec2 p) {
+        return std::fabs(Cross(ring[0], ring[far], p)) <= 1e-6 * span2;
+    });
+    if (collinear) {
+        error = "zero area: the points are collinear";
         return false;
     }
-    if (area < 0) std::reverse(ring.begin(), ring.end());
     for (size_t i = 0; i < n; ++i) {
         for (size_t j = i + 1; j < n; ++j) {
             if (j == i + 1 || (i == 0 && j == n - 1)) continue;  // neighbours share a corner
             if (SegmentsMeet(ring[i], ring[(i + 1) % n], ring[j], ring[(j + 1) % n])) {
-                error = "self-intersecting outline (two edges cross or touch)";
+                error = "self-intersecting outline (edges " + std::to_string(i) + " and " + std::to_string(j) +
+                        " cross or touch)";
                 return false;
             }
         }
     }
+    if (std::fabs(area) < kMinArea) {
+        error = "zero area (" + Num(std::fabs(area)) + " m2): the outline is too thin";
+        return false;
+    }
+    if (area < 0) std::reverse(ring.begin(), ring.end());
     DropStraightCorners(ring);
     std::vector<Piece> parts;
     if (ring.size() <= static_cast<size_t>(kMaxVertices) && IsConvexCcw(ring)) {
