@@ -16,7 +16,8 @@ void AnimationFrame::OnStart() {
         period = 0.2f;
     }
     // No owner: the timer is cancelled by hand when the component goes, as it always was.
-    animationTimer = ov::Engine::Get().timers().Every(period, [this] { Step(); }, ov::TimerOptions{.onUpdate = [](float) {}});
+    animationTimer =
+        ov::Engine::Get().timers().Every(period, [this] { Step(); }, ov::TimerOptions{.onUpdate = [](float) {}});
 }
 
 void AnimationFrame::Step() {
