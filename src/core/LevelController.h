@@ -1,0 +1,23 @@
+#pragma once
+// On the root of a level instance: counts the sections the player has passed, and performs the
+// change to the next section and the finish at the door.
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/TypeRegistry.h"
+
+class LevelController : public ov::Component {
+    OV_COMPONENT(LevelController)
+public:
+    /// The section the player is in, from 1; only NextSection moves it.
+    int curSectionId = 1;
+    /// Sections of this level; the divisor of the progress bar.
+    int totalSections = 6;
+    /// The door at the end of the last section, where the finish animation ends.
+    ov::Handle<ov::GameObject> door;
+
+    /// Called by a checkpoint that is not the last: count on, move the camera and the player.
+    void NextSection(ov::Vec3 addCameraPos);
+    /// Called by the final checkpoint.
+    void LevelFinish();
+};

@@ -1,0 +1,3 @@
+#include "core/LevelManager.h"
+
+OV_REGISTER_COMPONENT(LevelManager, nullptr);

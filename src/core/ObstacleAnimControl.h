@@ -1,0 +1,21 @@
+#pragma once
+// Lets an obstacle's animation run only while a run is in progress and not paused; it stands
+// still before the tap to start, while paused, after game over and at the finish, and continues
+// from where it stopped.
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/TypeRegistry.h"
+
+namespace ov {
+class Animator;
+}
+
+class ObstacleAnimControl : public ov::Component {
+    OV_COMPONENT(ObstacleAnimControl)
+public:
+    ov::Handle<ov::Animator> animator;
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+};

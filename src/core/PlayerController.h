@@ -1,0 +1,59 @@
+#pragma once
+// The flyer: a 2D body driven by one touch. Held, it accelerates up and to the right with both
+// flames lit, the thrust sound and haptic pulses; released, it drifts right at a floor speed and
+// falls. It also freezes for the pause screen, tumbles at game over, jumps through the black
+// hole between sections and walks into the door at the end.
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/TypeRegistry.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace ov {
+class Animator;
+class FeedbackPlayer;
+class SpriteRenderer;
+}  // namespace ov
+
+class PlayerController : public ov::Component {
+    OV_COMPONENT(PlayerController)
+public:
+    ov::Handle<ov::Rigidbody2D> rid;
+    float speedV = 5;
+    float curSpeedV = 1;
+    float accelerateV = 2;
+    float speedH = 1;
+    float curSpeedH = 1;
+    float accelerateH = 10;
+    ov::Vec2 pauseVelocity{0, 0};
+    float initialVH = 2;
+    std::vector<ov::Handle<ov::SpriteRenderer>> spriteList;
+    ov::Handle<ov::Animator> playerAnimator;
+    ov::Handle<ov::SpriteRenderer> fireL;
+    ov::Handle<ov::SpriteRenderer> fireR;
+    bool isPressed = false;
+    ov::Handle<ov::GameObject> BuffRoot;
+    ov::Handle<ov::FeedbackPlayer> DeadFeedbacks;
+
+    void MovementControll();
+    void SetSpeed(float curSpeedH, float curSpeedV);
+    void SetRigidBodyState(ov::RigidbodyType2D type);
+    void SetGamePause(bool isPause);
+    void SetGameOverPlayerAction();
+    void PlayerDead();
+    void FinishAnim(ov::GameObject* door);
+    void ThroughBlackHole();
+    void SetBuff();
+    void SetEffect();
+    void SetVibration();
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFixedUpdate() override;
+
+private:
+    void SetFlameAlpha(float alpha);
+};
