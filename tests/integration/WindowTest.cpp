@@ -1,0 +1,53 @@
+// The game in a real window (under a virtual X server) answers the driver like the headless one.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "platform/JsonDocument.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(WindowTest, TheGameRunsInAWindowUnderXvfbAndAnswersTheDriver) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    ov::test::TempDir dir;
+    const fs::path script = dir.path() / "window.drive";
+    const fs::path shot = dir.path() / "window.png";
+    std::ofstream(script) << "frames 30\nfind UICanvas\nscreenshot " << shot.string() << "\nquit\n";
+    const std::string command = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '" +
+                                std::string(ORVANTIS_BINARY) + "' --data-dir '" + (dir.path() / "data").string() +
+                                "' --script '" + script.string() + "' 2>'" + (dir.path() / "err.txt").string() + "'";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::vector<std::string> lines;
+    std::string line;
+    for (int ch; (ch = std::fgetc(out)) != EOF;) {
+        if (ch == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += static_cast<char>(ch);
+        }
+    }
+    const int status = pclose(out);
+    ASSERT_EQ(lines.size(), 4u) << "stderr in " << (dir.path() / "err.txt");
+    for (const auto& l : lines) {
+        auto doc = ov::JsonDocument::Parse(l);
+        ASSERT_TRUE(doc.IsValid()) << l;
+        EXPECT_TRUE(doc.Root().Get("ok").AsBool()) << l;
+    }
+    EXPECT_EQ(ov::JsonDocument::Parse(lines[0]).Root().Get("frame").AsInteger(), 30);
+    EXPECT_TRUE(ov::JsonDocument::Parse(lines[1]).Root().Get("exists").AsBool());
+    EXPECT_TRUE(fs::exists(shot));
+    EXPECT_GT(fs::file_size(shot), 1000u);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
