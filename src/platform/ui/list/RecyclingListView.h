@@ -22,11 +22,11 @@
 #include "platform/Component.h"
 #include "platform/TypeRegistry.h"
 #include "platform/ui/PointerHandlers.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/list/ListViewsHolder.h"
 
 namespace ov {
 
-class RectTransform;
 class Template;
 
 class RecyclingListView : public Component, public IDragHandler {

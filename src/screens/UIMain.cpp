@@ -1,0 +1,34 @@
+#include "screens/UIMain.h"
+
+#include "selection/MenuFlowParts.h"
+
+void UIMain::OnStart() {
+    ov::Handle<UIMain> self(this);
+    if (ov::Button* play = PlayBtn.Get())
+        play->onClick.AddListener([self] {
+            if (UIMain* m = self.Get()) m->OnPlayBtnClick();
+        });
+}
+
+void UIMain::OnPlayBtnClick() {
+#if OV_MENUS_FLOW
+    Gamemanager* gm = Gamemanager::Instance();
+    if (!gm) return;
+    gm->EnterLevelChoose();
+    if (UIManager* ui = gm->UIManagerComp.Get()) ui->CloseUIMain();
+#endif
+}
+
+void UIMain::OnSettingClcik() {
+#if OV_MENUS_FLOW
+    Gamemanager* gm = Gamemanager::Instance();
+    if (UIManager* ui = gm ? gm->UIManagerComp.Get() : nullptr) ui->ShowUISetting();
+#endif
+}
+
+OV_REGISTER_COMPONENT(UIMain, [](ov::TypeBuilder<UIMain>& t) {
+    t.Field("PlayBtn", &UIMain::PlayBtn)
+        .Field("lblLanguage", &UIMain::lblLanguage)
+        .Method("OnPlayBtnClick", &UIMain::OnPlayBtnClick)
+        .Method("OnSettingClcik", &UIMain::OnSettingClcik);
+});

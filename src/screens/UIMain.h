@@ -1,0 +1,22 @@
+#pragma once
+// The home screen: the play button leads to chapter selection, the settings button opens the
+// settings above it.
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/TypeRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+class UIMain : public ov::Component {
+    OV_COMPONENT(UIMain)
+public:
+    ov::Handle<ov::Button> PlayBtn;
+    /// The caption naming the current language (kept by its own localized text).
+    ov::Handle<ov::Text> lblLanguage;
+
+    void OnPlayBtnClick();
+    void OnSettingClcik();
+
+protected:
+    void OnStart() override;
+};

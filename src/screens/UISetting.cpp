@@ -1,0 +1,121 @@
+#include "screens/UISetting.h"
+
+#include <string>
+
+#include "core/GameDefine.h"
+#include "platform/Localization.h"
+#include "platform/Log.h"
+#include "platform/audio/AudioManager.h"
+#include "platform/services/Haptics.h"
+#include "selection/MenuFlowParts.h"
+
+void UISetting::OnStart() {
+    const ov::AudioManager* audio = ov::AudioManager::Current();
+    SetSFXBtn(audio && audio->SoundEffectsMuted());
+    SetBGMBtn(audio && audio->MusicMuted());
+    SetVibrateBtn(GameDefine::VibrateMuted().value_or(false));
+
+    optionDataList.clear();
+    int selected = kDefaultLanguageIndex;
+    const ov::Localization* loc = ov::Localization::Current();
+    const std::string current = loc ? loc->CurrentLanguage() : std::string();
+    for (size_t i = 0; i < GameDefine::LanguageArr.size(); ++i) {
+        optionDataList.emplace_back(GameDefine::LanguageArr[i]);
+        if (GameDefine::LanguageArr[i] == current) selected = static_cast<int>(i);
+    }
+    ov::Dropdown* dropdown = languageDropDown.Get();
+    if (!dropdown) {
+        SetLanguage(selected);
+        return;
+    }
+    dropdown->ClearOptions();
+    dropdown->AddOptions(optionDataList);
+    // Without notifying: the set-up applies the language itself, once, just below.
+    dropdown->SetValueWithoutNotify(selected);
+    dropdown->RefreshShownValue();
+    SetLanguage(dropdown->value);
+}
+
+void UISetting::ShowSwitch(ov::Button* knob, ov::Image* backdrop, ov::Text* label, bool muted) const {
+    if (knob) knob->gameObject().localPosition.x = muted ? -kKnobX : kKnobX;
+    if (backdrop) backdrop->sprite = muted ? offSP : onSP;
+    if (label) {
+        label->text = muted ? "OFF" : "ON";
+        label->color = muted ? ov::Color{0.5f, 0.5f, 0.5f, 1} : ov::Color{1, 1, 1, 1};
+    }
+}
+
+void UISetting::SetSFXBtn(bool mixerMuted) { ShowSwitch(sfxBtn.Get(), sfxImg.Get(), sfxLabel.Get(), mixerMuted); }
+
+void UISetting::SetBGMBtn(bool musicMuted) { ShowSwitch(bgmBtn.Get(), bgmImg.Get(), bgmLabel.Get(), musicMuted); }
+
+void UISetting::SetVibrateBtn(bool vibrateMuted) {
+    ShowSwitch(vibrationBtn.Get(), vibrationImg.Get(), vibrationLabel.Get(), vibrateMuted);
+    if (ov::Haptics* haptics = ov::Haptics::Current()) haptics->enabled = !vibrateMuted;
+}
+
+void UISetting::OnSFXBtnClick() {
+    ov::AudioManager* audio = ov::AudioManager::Current();
+    if (!audio) return;
+    audio->SetSoundEffectsMuted(!audio->SoundEffectsMuted());
+    SetSFXBtn(audio->SoundEffectsMuted());
+}
+
+void UISetting::OnBgmBtnClick() {
+    ov::AudioManager* audio = ov::AudioManager::Current();
+    if (!audio) return;
+    audio->SetMusicMuted(!audio->MusicMuted());
+    SetBGMBtn(audio->MusicMuted());
+}
+
+void UISetting::OnVibrateBtnClick() {
+    GameDefine::SetVibrateMuted(!GameDefine::VibrateMuted().value_or(false));
+    SetVibrateBtn(GameDefine::VibrateMuted().value_or(false));
+}
+
+void UISetting::SetLanguage(int value) {
+    ov::Localization* loc = ov::Localization::Current();
+    if (!loc || value < 0 || value >= static_cast<int>(GameDefine::LanguageArr.size())) return;
+    loc->SetLanguage(GameDefine::LanguageArr[static_cast<size_t>(value)]);
+}
+
+void UISetting::OnLanguageDropDownChange(int /*index*/) {
+    const ov::Dropdown* dropdown = languageDropDown.Get();
+    if (!dropdown) return;
+    SetLanguage(dropdown->value);
+    ov::Log::Info("OnLanguageDropDownChange: " + std::to_string(dropdown->value));
+}
+
+void UISetting::OnCloseSettingClick() {
+#if OV_MENUS_FLOW
+    Gamemanager* gm = Gamemanager::Instance();
+    if (UIManager* ui = gm ? gm->UIManagerComp.Get() : nullptr) ui->CloseUISetting();
+#endif
+}
+
+void UISetting::ShowPreviewDefaultConsentDialog() {
+    // The consent dialog arrives with the privacy controller; until then the button only says so.
+    ov::Log::Info("ShowPreviewDefaultConsentDialog: no privacy controller to show the consent dialog");
+}
+
+OV_REGISTER_COMPONENT(UISetting, [](ov::TypeBuilder<UISetting>& t) {
+    t.Field("bgmBtn", &UISetting::bgmBtn)
+        .Field("sfxBtn", &UISetting::sfxBtn)
+        .Field("vibrationBtn", &UISetting::vibrationBtn)
+        .Field("bgmImg", &UISetting::bgmImg)
+        .Field("sfxImg", &UISetting::sfxImg)
+        .Field("vibrationImg", &UISetting::vibrationImg)
+        .Field("bgmLabel", &UISetting::bgmLabel)
+        .Field("sfxLabel", &UISetting::sfxLabel)
+        .Field("vibrationLabel", &UISetting::vibrationLabel)
+        .Field("onSP", &UISetting::onSP)
+        .Field("offSP", &UISetting::offSP)
+        .Field("languageDropDown", &UISetting::languageDropDown)
+        .Field("optionDataList", &UISetting::optionDataList)
+        .Method("OnSFXBtnClick", &UISetting::OnSFXBtnClick)
+        .Method("OnBgmBtnClick", &UISetting::OnBgmBtnClick)
+        .Method("OnVibrateBtnClick", &UISetting::OnVibrateBtnClick)
+        .Method("OnLanguageDropDownChange", &UISetting::OnLanguageDropDownChange)
+        .Method("OnCloseSettingClick", &UISetting::OnCloseSettingClick)
+        .Method("ShowPreviewDefaultConsentDialog", &UISetting::ShowPreviewDefaultConsentDialog);
+});

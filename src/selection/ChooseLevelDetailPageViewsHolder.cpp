@@ -1,0 +1,40 @@
+#include "selection/ChooseLevelDetailPageViewsHolder.h"
+
+namespace {
+
+void SetActive(const ov::Handle<ov::GameObject>& o, bool active) {
+    if (ov::GameObject* g = o.Get()) g->SetActive(active);
+}
+
+}  // namespace
+
+void ChooseLevelDetailPageViewsHolder::CollectViews() {
+    ov::ListViewsHolder::CollectViews();
+    const ov::GameObject* r = root.Get();
+    for (int k = 0; k < kSlots; ++k) {
+        const std::string item = "Root/Item" + std::to_string(k + 1);
+        lvTxtArr[k] = FindAt<ov::Text>(r, item + "/Image/lvTxt");
+        itemTransArr[k] = FindAt(r, item);
+        lockTransArr[k] = FindAt(r, item + "/ObjLock");
+        btnArr[k] = FindAt<ov::Button>(r, item + "/Image");
+        bgImageArr[k] = FindAt<ov::Image>(r, item + "/Image");
+        starTransArr[k] = FindAt(r, item + "/ObjStar");
+        star1TransArr[k] = FindAt(r, item + "/ObjStar/Star1");
+        star2TransArr[k] = FindAt(r, item + "/ObjStar/Star2");
+        star3TransArr[k] = FindAt(r, item + "/ObjStar/Star3");
+    }
+}
+
+void ChooseLevelDetailPageViewsHolder::UpdateViews(const ChooseLevelDetailPageModel& model, const std::string& bgDefault,
+                                                   const std::string& bgLock) {
+    for (int k = 0; k < kSlots; ++k) {
+        const bool locked = model.isLockActiveArr[k];
+        SetActive(itemTransArr[k], model.isItemActiveArr[k]);
+        SetActive(lockTransArr[k], locked);
+        if (ov::Text* t = lvTxtArr[k].Get()) {
+            t->text = std::to_string(model.lvIndexArr[k]);
+            t->gameObject().SetActive(!locked);
+        }
+        if (ov::Image* bg = bgImageArr[k].Get()) bg->sprite = locked ? bgLock : bgDefault;
+    }
+}

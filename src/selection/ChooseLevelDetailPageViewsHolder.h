@@ -1,0 +1,33 @@
+#pragma once
+// The widgets of one page of levels on screen. Slot k lives at "Root/Item<k+1>" of the page
+// template: the level button and its background at "/Image", the number at "/Image/lvTxt", the
+// lock marker at "/ObjLock" and the star group at "/ObjStar" with "/ObjStar/Star1" to "Star3".
+#include <array>
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/list/ListViewsHolder.h"
+#include "selection/ChooseLevelDetailPageModel.h"
+
+class ChooseLevelDetailPageViewsHolder : public ov::ListViewsHolder {
+public:
+    static constexpr int kSlots = ChooseLevelDetailPageModel::kSlots;
+
+    std::array<ov::Handle<ov::Text>, kSlots> lvTxtArr;
+    std::array<ov::Handle<ov::GameObject>, kSlots> itemTransArr;
+    std::array<ov::Handle<ov::GameObject>, kSlots> lockTransArr;
+    std::array<ov::Handle<ov::Button>, kSlots> btnArr;
+    std::array<ov::Handle<ov::Image>, kSlots> bgImageArr;
+    std::array<ov::Handle<ov::GameObject>, kSlots> starTransArr;
+    std::array<ov::Handle<ov::GameObject>, kSlots> star1TransArr;
+    std::array<ov::Handle<ov::GameObject>, kSlots> star2TransArr;
+    std::array<ov::Handle<ov::GameObject>, kSlots> star3TransArr;
+
+    void CollectViews() override;
+    /// Shows MODEL, with the sprite BG_DEFAULT behind open levels and BG_LOCK behind locked ones.
+    void UpdateViews(const ChooseLevelDetailPageModel& model, const std::string& bgDefault, const std::string& bgLock);
+};

@@ -1,0 +1,66 @@
+#include "selection/LevelChooseDetailSceneEntry.h"
+
+#include "platform/Log.h"
+#include "selection/MenuFlowParts.h"
+#include "selection/OpenLevel.h"
+
+ChooseLevelDetailPageModel LevelChooseDetailSceneEntry::CreateNewModel(int itemIndex, const IntSlots& lvIndexArr,
+                                                                       const BoolSlots& isItemActiveArr,
+                                                                       const BoolSlots& isLockActiveArr,
+                                                                       const IntSlots& starCountArr) {
+    ChooseLevelDetailPageModel model;
+    model.itemIndex = itemIndex;
+    model.lvIndexArr = lvIndexArr;
+    model.isItemActiveArr = isItemActiveArr;
+    model.isLockActiveArr = isLockActiveArr;
+    model.starCountArr = starCountArr;
+    return model;
+}
+
+void LevelChooseDetailSceneEntry::OnStart() {
+    UILevelChooseDetail* screen = uiLevelChooseDetailComp.Get();
+    if (!screen) {
+        ov::Log::Info("LevelChooseDetailSceneEntry on \"" + gameObject().Path() + "\" has no uiLevelChooseDetailComp");
+        return;
+    }
+    ov::Handle<LevelChooseDetailSceneEntry> self(this);
+    screen->ItemCountChangeRequested.AddListener([self](int pages) {
+        if (LevelChooseDetailSceneEntry* e = self.Get()) e->OnItemCountChangeRequested(pages);
+    });
+    screen->RequestChangeItemCountToSpecified();
+}
+
+void LevelChooseDetailSceneEntry::OnItemCountChangeRequested(int pageCount) {
+    ChooseLevelDetailPageView* view = chooseLevelDetailPageView.Get();
+    if (!view) return;
+    // The pages must exist before they are filled, whichever component the engine started first.
+    view->StartList();
+    int begin = 0, end = -1;
+#if OV_MENUS_FLOW
+    if (Gamemanager* gm = Gamemanager::Instance()) {
+        begin = gm->beginIndex;
+        end = gm->endIndex;
+    }
+#endif
+    const int levels = end - begin + 1;
+    const int open = OpenLevel::Get();
+    auto& list = view->Data->List();
+    list.clear();
+    for (int p = 0; p < pageCount; ++p) {
+        IntSlots level{}, stars{};
+        BoolSlots active{}, locked{};
+        for (int k = 0; k < ChooseLevelDetailPageModel::kSlots; ++k) {
+            const int a = ChooseLevelDetailPageModel::kSlots * p + k;
+            active[k] = a + 1 <= levels;
+            level[k] = begin + a;
+            locked[k] = open < begin + a;
+        }
+        list.push_back(CreateNewModel(p, level, active, locked, stars));
+    }
+    view->Data->NotifyListChangedExternally(false);
+}
+
+OV_REGISTER_COMPONENT(LevelChooseDetailSceneEntry, [](ov::TypeBuilder<LevelChooseDetailSceneEntry>& t) {
+    t.Field("uiLevelChooseDetailComp", &LevelChooseDetailSceneEntry::uiLevelChooseDetailComp)
+        .Field("chooseLevelDetailPageView", &LevelChooseDetailSceneEntry::chooseLevelDetailPageView);
+});

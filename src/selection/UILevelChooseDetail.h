@@ -1,0 +1,24 @@
+#pragma once
+// The level selection screen of one chapter: its close button and the request that tells the
+// page builder how many pages of fifteen levels the chapter needs.
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/TypeRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UIEvent.h"
+
+class UILevelChooseDetail : public ov::Component {
+    OV_COMPONENT(UILevelChooseDetail)
+public:
+    static constexpr int kLevelsPerPage = 15;
+
+    ov::Handle<ov::Button> closeBtn;
+    ov::UIEvent<int> ItemCountChangeRequested;
+
+    /// Raises ItemCountChangeRequested with ceil((endIndex + 1 - beginIndex) / 15) when anyone listens.
+    void RequestChangeItemCountToSpecified();
+    void OnCloseClick();
+
+protected:
+    void OnStart() override;
+};
