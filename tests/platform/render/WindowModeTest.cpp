@@ -5,8 +5,18 @@ namespace ov::test {
 namespace {
 
 // The window path under SDL's offscreen video driver (what ctest sets): a real SDL window and
-// window renderer, read back for screenshots since a presented frame cannot be read.
+// window renderer, read back for screenshots since a presented frame cannot be read. The
+// window's software renderer on a plain framebuffer keeps the GL driver (and the leaks the
+// sanitizer finds in it) out.
 TEST(WindowMode, WindowRendererDrawsEveryFrameAndScreenshotsReadTheFrameBack) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    struct Restore {
+        ~Restore() {
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "");
+        }
+    } restore;
     TempDir dir;
     WritePng(dir.path() / "assets/Sprites/Test/red.png", 20, 20, kRed);
     Engine engine(EngineConfig{dir.path() / "data", dir.path() / "assets", false});
