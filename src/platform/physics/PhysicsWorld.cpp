@@ -909,12 +909,16 @@ std::shared_ptr<PhysicsMaterial2D> PhysicsWorld::LoadMaterial(std::string_view r
         return material;
     }
     std::string problems;
+    auto problem = [&problems](const std::string& text) {
+        if (!problems.empty()) problems += ", ";
+        problems += text;
+    };
     for (const auto& [name, value] : j.items()) {
         float* target = name == "bounciness" ? &material->bounciness : name == "friction" ? &material->friction : nullptr;
         if (!target) {
-            problems += (problems.empty() ? "" : ", ") + ("unknown field \"" + name + "\"");
+            problem("unknown field \"" + name + "\"");
         } else if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0) {
-            problems += (problems.empty() ? "" : ", ") + ("\"" + name + "\" must be a number of at least 0");
+            problem("\"" + name + "\" must be a number of at least 0");
         } else {
             *target = value.get<float>();
         }

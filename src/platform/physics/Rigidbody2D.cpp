@@ -80,7 +80,10 @@ std::string FieldCodec<RigidbodyConstraints2D>::Write(const RigidbodyConstraints
                                      RigidbodyConstraints2D::FreezeRotation}) {
         if (!HasFlag(value, f)) continue;
         for (const FlagName& n : kFlags)
-            if (n.value == f) s += (s.size() > 1 ? "," : "") + JsonQuote(n.name);
+            if (n.value == f) {
+                if (s.size() > 1) s += ",";
+                s += JsonQuote(n.name);
+            }
     }
     return s + "]";
 }

@@ -83,15 +83,24 @@ TEST_F(ContactDispatchTest, ACallbackThatDestroysTheOtherObjectStopsItsCallbacks
     GameObject* box = Box("Box", {0, 0.6f});
     auto* groundProbe = ground->AddComponent<ContactProbe>();
     auto* boxProbe = box->AddComponent<ContactProbe>();
-    // Whichever side hears first destroys the other one.
-    groundProbe->onBegin = [&](const Contact& c) { scene().Destroy(c.other); };
-    boxProbe->onBegin = [&](const Contact& c) { scene().Destroy(c.other); };
+    // Whichever side hears first destroys the other one; the survivor is the one that heard.
+    int heard = 0, later = 0;
+    std::string survivor;
+    for (ContactProbe* p : {groundProbe, boxProbe}) {
+        p->onBegin = [&, p](const Contact& c) {
+            ++heard;
+            survivor = p->gameObject().name;
+            scene().Destroy(c.other);
+        };
+        p->onStay = [&](const Contact&) { ++later; };
+    }
     Steps(30);
-    EXPECT_EQ(groundProbe->begins + boxProbe->begins, 1);
-    EXPECT_EQ(groundProbe->stays + boxProbe->stays, 0);
-    const bool groundGone = scene().Find("Ground") == nullptr, boxGone = scene().Find("Box") == nullptr;
-    EXPECT_TRUE(groundGone != boxGone);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(later, 0);
+    EXPECT_NE(scene().Find(survivor), nullptr);
+    EXPECT_EQ(scene().Find(survivor == "Box" ? "Ground" : "Box"), nullptr);
     Steps(10);
+    EXPECT_EQ(heard, 1);
 }
 
 enum class Mischief { DestroySelf, DisableOtherCollider, DisableOwnCollider, MakeOtherStatic, MakeSelfStatic,
@@ -104,8 +113,9 @@ TEST_P(ContactMischiefTest, DispatchSurvivesWhatACallbackDoesToTheWorld) {
     GameObject* box = Box("Box", {0, 0.6f});
     auto* probe = box->AddComponent<ContactProbe>();
     auto* groundProbe = ground->AddComponent<ContactProbe>();
-    int spawned = 0;
+    int spawned = 0, heard = 0;
     auto act = [&](const Contact& c) {
+        ++heard;
         switch (GetParam()) {
             case Mischief::DestroySelf: scene().Destroy(box); break;
             case Mischief::DisableOtherCollider: c.collider->SetEnabled(false); break;
@@ -131,7 +141,7 @@ TEST_P(ContactMischiefTest, DispatchSurvivesWhatACallbackDoesToTheWorld) {
     probe->onBegin = act;
     probe->onStay = act;
     Steps(60);
-    ASSERT_GE(probe->begins, 1);
+    ASSERT_GE(heard, 1);
     Steps(60);
     Log::TakeCaptured();
     // What the world looks like afterwards shows the change took, not just that nothing broke.

@@ -1,0 +1,168 @@
+// One physics step of a level-sized world: three section bodies carrying 300 static fixtures and a
+// player body with game-like components, run through the engine's PhysicsWorld and through a bare
+// Box2D world holding the same fixtures. The closing line prints the engine's cost as a ratio of
+// the bare one; the gap is the scene upkeep (transform checks, collider checks, dispatch).
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace {
+
+constexpr int kSections = 3;
+constexpr int kGroups = 10;
+constexpr int kBoxesPerGroup = 10;  // a floor and 99 blocks: 100 fixtures a section
+constexpr float kSectionWidth = 30;
+
+struct Piece {
+    float x, y, w, h;
+};
+
+// Each section: a floor and 99 small blocks above it, from a fixed sequence.
+std::vector<Piece> SectionLayout() {
+    std::vector<Piece> out{{kSectionWidth / 2, -0.5f, kSectionWidth, 1}};
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<float>((seed >> 16) & 0x7fff) / 32767.0f;
+    };
+    for (int i = 0; i < kGroups * kBoxesPerGroup - 1; ++i)
+        out.push_back({next() * kSectionWidth, 2 + next() * 6, 0.3f + next() * 0.5f, 0.3f + next() * 0.5f});
+    return out;
+}
+
+// The player's velocity rule: a metre to the right, a metre back, over and over.
+float PlayerSpeed(long step) { return (step / 100) % 2 == 0 ? 1.0f : -1.0f; }
+
+void BM_BareBox2D(benchmark::State& state) {
+    b2World world(b2Vec2(0, -9.81f));
+    const auto layout = SectionLayout();
+    for (int s = 0; s < kSections; ++s) {
+        b2BodyDef def;
+        def.position.Set(s * kSectionWidth, 0);
+        b2Body* body = world.CreateBody(&def);
+        for (const Piece& p : layout) {
+            b2PolygonShape shape;
+            shape.SetAsBox(p.w / 2, p.h / 2, b2Vec2(p.x, p.y), 0);
+            body->CreateFixture(&shape, 0);
+        }
+    }
+    b2BodyDef pd;
+    pd.type = b2_dynamicBody;
+    pd.position.Set(5, 0.4f);
+    pd.fixedRotation = true;
+    b2Body* player = world.CreateBody(&pd);
+    b2CircleShape circle;
+    circle.m_radius = 0.4f;
+    player->CreateFixture(&circle, 1);
+    long step = 0;
+    for (auto _ : state) {
+        player->SetLinearVelocity(b2Vec2(PlayerSpeed(step++), player->GetLinearVelocity().y));
+        world.Step(0.02f, 8, 3);
+    }
+    benchmark::DoNotOptimize(player->GetPosition());
+}
+
+// Stand-ins for what the game hangs on its player: a contact listener and a trigger listener.
+class ObstacleWatch : public ov::Component {
+    OV_COMPONENT(ObstacleWatch)
+public:
+    long touches = 0;
+
+protected:
+    void OnContactBegin(const ov::Contact& c) override { touches += c.other != nullptr; }
+    void OnContactStay(const ov::Contact& c) override { touches += c.other != nullptr; }
+};
+class CheckpointWatch : public ov::Component {
+    OV_COMPONENT(CheckpointWatch)
+protected:
+    void OnTriggerEnter(ov::Collider&) override {}
+};
+
+void BM_EngineWorld(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / ("orvantis-physics-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    ov::Log::SetQuiet(true);
+    {
+        ov::Engine engine(ov::EngineConfig{dir, dir, true});
+        ov::PhysicsWorld* world = engine.AddSubsystem(std::make_unique<ov::PhysicsWorld>());
+        ov::Scene& scene = engine.scene();
+        const auto layout = SectionLayout();
+        ov::GameObject* level = scene.CreateObject("Level");
+        for (int s = 0; s < kSections; ++s) {
+            ov::GameObject* section = scene.CreateObject("Section" + std::to_string(s + 1), level);
+            section->localPosition = ov::Vec3(s * kSectionWidth, 0, 0);
+            section->AddComponent<ov::Rigidbody2D>()->bodyType = ov::RigidbodyType2D::Static;
+            ov::GameObject* group = nullptr;
+            for (size_t i = 0; i < layout.size(); ++i) {
+                if (i % kBoxesPerGroup == 0) group = scene.CreateObject("Group" + std::to_string(i / 10), section);
+                ov::GameObject* o = scene.CreateObject("Block" + std::to_string(i), group);
+                o->localPosition = ov::Vec3(layout[i].x, layout[i].y, 0);
+                o->AddComponent<ov::BoxCollider2D>()->size = {layout[i].w, layout[i].h};
+            }
+        }
+        ov::GameObject* player = scene.CreateObject("Player");
+        player->tag = "Player";
+        player->localPosition = ov::Vec3(5, 0.4f, 0);
+        auto* rb = player->AddComponent<ov::Rigidbody2D>();
+        rb->constraints = ov::RigidbodyConstraints2D::FreezeRotation;
+        rb->useAutoMass = true;
+        player->AddComponent<ov::CircleCollider2D>()->radius = 0.4f;
+        auto* watch = player->AddComponent<ObstacleWatch>();
+        player->AddComponent<CheckpointWatch>();
+        world->Sync();
+        long step = 0;
+        for (auto _ : state) {
+            rb->SetVelocity({PlayerSpeed(step++), rb->velocity().y});
+            world->PhysicsStep(0.02f);
+        }
+        benchmark::DoNotOptimize(watch->touches);
+        if (world->BodyCount() != kSections + 1) state.SkipWithError("the sections were not grouped on one body each");
+    }
+    std::filesystem::remove_all(dir);
+}
+
+BENCHMARK(BM_BareBox2D);
+BENCHMARK(BM_EngineWorld);
+
+// Keeps each run's time per iteration so the ratio can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.iterations > 0 && !r.error_occurred) nsPerStep[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> nsPerStep;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto bare = reporter.nsPerStep.find("BM_BareBox2D");
+    const auto engine = reporter.nsPerStep.find("BM_EngineWorld");
+    if (bare != reporter.nsPerStep.end() && engine != reporter.nsPerStep.end() && bare->second > 0)
+        std::printf("engine step / bare Box2D step: %.2f (%.2f us vs %.2f us)\n", engine->second / bare->second,
+                    engine->second / 1000.0, bare->second / 1000.0);
+    return 0;
+}
