@@ -12,7 +12,6 @@
 
 namespace ov {
 class Template;
-enum class BodyType;
 }  // namespace ov
 
 class UIManager;
@@ -69,8 +68,8 @@ public:
     void ResetStatus();
     void SetNextSectionCameraPos(ov::Vec3 addCameraPos);
     int GetOpenLevel();
-    LevelController* GetLevelController() { return levelController.Get(); }
-    PlayerController* GetPlayerController() { return playerController.Get(); }
+    LevelController* GetLevelController();
+    PlayerController* GetPlayerController();
     void SetPipl(bool isPipl);
     void OnLogin();
     void OnLogOut();
