@@ -2,6 +2,7 @@
 // Base of the 2D collider components. A collider belongs to the nearest Rigidbody2D on its object
 // or an ancestor; without one it goes on a static body owned by its own object (docs/physics.md).
 // Shapes are given in the object's local space and follow its world transform, scale included.
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,9 +21,11 @@ class PhysicsWorld;
 class Rigidbody2D;
 
 /// Bitwise comparison, so that a NaN field reads as unchanged and is refused only once.
-bool SameBits(const Vec2& a, const Vec2& b);
-bool SameBits(float a, float b);
-bool SameBits(const std::vector<Vec2>& a, const std::vector<Vec2>& b);
+inline bool SameBits(const Vec2& a, const Vec2& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+inline bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+inline bool SameBits(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Vec2)) == 0);
+}
 
 /// A collider's outline in its object's local space, before scaling and splitting.
 struct ColliderGeometry {

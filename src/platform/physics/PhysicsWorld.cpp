@@ -381,8 +381,7 @@ void PhysicsWorld::ApplyMass(PhysicsBody& pb) {
 // Keeping Box2D in line with the scene
 
 void PhysicsWorld::RemoveDead() {
-    for (size_t i = 0; i < colliders_.size(); ++i)
-        if (Collider* c = colliders_[i]; c && !c->IsActiveAndEnabled()) RemoveCollider(*c);
+    // Dead colliders are dropped by the collider pass of SyncScene.
     std::vector<Rigidbody2D*> dead;
     for (auto& pb : bodies_)
         if (pb->rigidbody && !pb->rigidbody->IsActiveAndEnabled()) dead.push_back(pb->rigidbody);
@@ -467,7 +466,7 @@ void PhysicsWorld::PushPose(PhysicsBody& pb) {
 }
 
 void PhysicsWorld::UpdateSurface(Collider& c) {
-    if (c.material != c.resolvedMaterialPath_) {
+    if (c.material.size() != c.resolvedMaterialPath_.size() || c.material != c.resolvedMaterialPath_) {
         c.resolvedMaterialPath_ = c.material;
         c.sharedMaterial = c.material.empty() ? nullptr : LoadMaterial(c.material);
     }
@@ -621,9 +620,20 @@ void PhysicsWorld::SyncScene() {
     if (topologyDirty_) ResolveAll();
     for (size_t i = 0; i < bodies_.size(); ++i) PushPose(*bodies_[i]);
     bool released = false;
-    for (size_t i = 0; i < colliders_.size(); ++i) {
+    const size_t count = colliders_.size();
+    for (size_t i = 0; i < count; ++i) {
+        // The checks below chase pointers (collider, its object, the object's parents); asking
+        // for the next colliders early hides most of that latency on a 300-collider section.
+        if (i + 8 < count) __builtin_prefetch(colliders_[i + 8]);
+        if (i + 4 < count && colliders_[i + 4]) __builtin_prefetch(&colliders_[i + 4]->gameObject());
         Collider* c = colliders_[i];
         if (!c) continue;
+        // A deferred destroy or a deactivation not yet seen by OnDisable takes it out now.
+        if (!c->IsActiveAndEnabled()) {
+            RemoveCollider(*c);
+            released = true;
+            continue;
+        }
         if (!c->body_) Resolve(*c);
         PhysicsBody* before = c->body_;
         UpdateSurface(*c);
