@@ -19,4 +19,19 @@ void Collider::OnDisable() {
 
 Rigidbody2D* Collider::attachedRigidbody() const { return body_ ? body_->rigidbody : nullptr; }
 
+std::shared_ptr<PhysicsMaterial2D> Collider::SharedMaterial() {
+    if (material != resolvedMaterialPath_) {
+        PhysicsWorld* w = world_ ? world_ : PhysicsWorld::Current();
+        if (!w) return sharedMaterial_;
+        resolvedMaterialPath_ = material;
+        sharedMaterial_ = material.empty() ? nullptr : w->LoadMaterial(material);
+    }
+    return sharedMaterial_;
+}
+
+void Collider::SetSharedMaterial(std::shared_ptr<PhysicsMaterial2D> m) {
+    sharedMaterial_ = std::move(m);
+    resolvedMaterialPath_ = material;
+}
+
 }  // namespace ov

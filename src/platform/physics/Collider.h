@@ -47,10 +47,13 @@ public:
     Vec2 offset{};
     /// Resource path of a shared material ("Physics/Player"); empty for the default surface.
     std::string material;
-    /// The material in use, shared with every collider that names the same path. Set it to null
-    /// to fall back to the default surface (friction 0.4, no bounce); the path is not read again
-    /// until `material` changes.
-    std::shared_ptr<PhysicsMaterial2D> sharedMaterial;
+
+    /// The material in use, shared with every collider that names the same path; loaded on first
+    /// use (null without a material or without a world). Edit its fields to change them all.
+    std::shared_ptr<PhysicsMaterial2D> SharedMaterial();
+    /// Uses M from the next step on; null falls back to the default surface (friction 0.4, no
+    /// bounce). The path in `material` is not read again until it changes.
+    void SetSharedMaterial(std::shared_ptr<PhysicsMaterial2D> m);
 
     /// The body component this collider belongs to, or null (implicit static body, or no world).
     Rigidbody2D* attachedRigidbody() const;
@@ -99,6 +102,7 @@ private:
     std::vector<b2Fixture*> fixtures_;
     std::vector<ChainLink> chain_;  // objects from this one up to the body's owner, as built
     std::string refused_;
+    std::shared_ptr<PhysicsMaterial2D> sharedMaterial_;
     std::string resolvedMaterialPath_;
     PhysicsMaterial2D* appliedMaterial_ = nullptr;
     float appliedFriction_ = 0, appliedBounciness_ = 0, appliedDensity_ = 0;

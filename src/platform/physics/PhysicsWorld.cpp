@@ -466,11 +466,8 @@ void PhysicsWorld::PushPose(PhysicsBody& pb) {
 }
 
 void PhysicsWorld::UpdateSurface(Collider& c) {
-    if (c.material.size() != c.resolvedMaterialPath_.size() || c.material != c.resolvedMaterialPath_) {
-        c.resolvedMaterialPath_ = c.material;
-        c.sharedMaterial = c.material.empty() ? nullptr : LoadMaterial(c.material);
-    }
-    PhysicsMaterial2D* m = c.sharedMaterial.get();
+    if (c.material.size() != c.resolvedMaterialPath_.size() || c.material != c.resolvedMaterialPath_) c.SharedMaterial();
+    PhysicsMaterial2D* m = c.sharedMaterial_.get();
     const float friction = m ? m->friction : PhysicsMaterial2D::kDefaultFriction;
     const float bounciness = m ? m->bounciness : PhysicsMaterial2D::kDefaultBounciness;
     if (m != c.appliedMaterial_ || !SameBits(friction, c.appliedFriction_) ||
@@ -559,7 +556,7 @@ void PhysicsWorld::Build(Collider& c) {
     fd.density = 0;
     fd.isSensor = c.isTrigger;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-    PhysicsMaterial2D* m = c.sharedMaterial.get();
+    PhysicsMaterial2D* m = c.sharedMaterial_.get();
     fd.friction = SurfaceValue(m ? m->friction : PhysicsMaterial2D::kDefaultFriction,
                                PhysicsMaterial2D::kDefaultFriction, "friction", c);
     fd.restitution = SurfaceValue(m ? m->bounciness : PhysicsMaterial2D::kDefaultBounciness,

@@ -235,11 +235,11 @@ TEST_F(ColliderShapeTest, AMaterialFileIsSharedByPathAndItsBouncinessActsAndCanC
     ball->AddComponent<Rigidbody2D>();
     auto* ballCollider = ball->AddComponent<CircleCollider2D>();
     ballCollider->material = "Physics/Bouncy";
-    Steps(1);
-    ASSERT_TRUE(groundBox->sharedMaterial);
-    EXPECT_EQ(groundBox->sharedMaterial, ballCollider->sharedMaterial);
-    EXPECT_FLOAT_EQ(groundBox->sharedMaterial->bounciness, 1.0f);
-    EXPECT_FLOAT_EQ(groundBox->sharedMaterial->friction, 0.0f);
+    // Readable at once (a component's creation handler takes it before any step).
+    ASSERT_TRUE(groundBox->SharedMaterial());
+    EXPECT_EQ(groundBox->SharedMaterial(), ballCollider->SharedMaterial());
+    EXPECT_FLOAT_EQ(groundBox->SharedMaterial()->bounciness, 1.0f);
+    EXPECT_FLOAT_EQ(groundBox->SharedMaterial()->friction, 0.0f);
     float highest = 0;
     bool landed = false;
     for (int i = 0; i < 150; ++i) {
@@ -249,14 +249,17 @@ TEST_F(ColliderShapeTest, AMaterialFileIsSharedByPathAndItsBouncinessActsAndCanC
     }
     EXPECT_GT(highest, 2.5f);  // back up near where it fell from
 
-    // The player's way: edit the shared material; then drop it for the default surface.
-    ballCollider->sharedMaterial->bounciness = 0;
-    ballCollider->sharedMaterial = nullptr;
-    groundBox->sharedMaterial = nullptr;
+    // The player's way: edit the shared material, and every collider naming it follows.
+    ballCollider->SharedMaterial()->bounciness = 0;
     Steps(200);
     EXPECT_NEAR(ball->Position().y, 0.5f, 0.02f);
+    EXPECT_FLOAT_EQ(groundBox->SharedMaterial()->bounciness, 0.0f);
+    // Dropping it gives the default surface and does not read the path again.
+    ballCollider->SetSharedMaterial(nullptr);
+    Steps(1);
     EXPECT_EQ(ballCollider->material, "Physics/Bouncy");
-    EXPECT_EQ(ballCollider->sharedMaterial, nullptr);
+    EXPECT_EQ(ballCollider->SharedMaterial(), nullptr);
+    EXPECT_NE(groundBox->SharedMaterial(), nullptr);
 }
 
 TEST_F(ColliderShapeTest, ABrokenMaterialFileLogsOnceAndGivesTheDefaultSurface) {
