@@ -35,6 +35,25 @@ TEST_F(ColliderShapeTest, AConcaveLShapeIsSplitIntoConvexPiecesAndCollidesOnlyWh
     EXPECT_NEAR(onTop->Position().y, 2.25f, 0.02f);
 }
 
+TEST_F(ColliderShapeTest, AnEdgeLineIsSolidFromBothSides) {
+    GameObject* line = Make("Line", {0, 0});
+    auto* edge = line->AddComponent<EdgeCollider2D>();
+    edge->points = {{-3, 0}, {0, 0.5f}, {3, 0}};
+    GameObject* above = Make("Above", {-1.5f, 3});
+    above->AddComponent<Rigidbody2D>();
+    above->AddComponent<CircleCollider2D>()->radius = 0.25f;
+    GameObject* below = Make("Below", {1.5f, -2});
+    auto* rising = below->AddComponent<Rigidbody2D>();
+    rising->gravityScale = 0;
+    below->AddComponent<CircleCollider2D>()->radius = 0.25f;
+    Steps(1);
+    rising->SetVelocity({0, 4});
+    Steps(60);
+    EXPECT_EQ(edge->FixtureCount(), 2u);
+    EXPECT_GT(above->Position().y, 0.0f);  // caught on top
+    EXPECT_LT(below->Position().y, 0.25f);  // stopped underneath
+}
+
 struct DegenerateCase {
     const char* name;
     std::function<Collider*(GameObject&)> make;

@@ -132,6 +132,22 @@ TEST_F(RigidbodyTest, StaticBodiesHoldNoVelocityAndSavedMotionCarriesAcrossASwit
     EXPECT_NEAR(o->Position().x, held.x + 0.06f, 1e-5);
 }
 
+TEST_F(RigidbodyTest, ABodyThatIsNotSimulatedNeitherMovesNorTouches) {
+    GameObject* ground = Ground();
+    auto* groundProbe = ground->AddComponent<ContactProbe>();
+    GameObject* box = Box("Box", {0, 0.5f});
+    auto* rb = box->GetComponent<Rigidbody2D>();
+    rb->simulated = false;
+    box->localPosition = Vec3(0, 0.4f, 0);  // overlapping the ground
+    Steps(20);
+    EXPECT_FLOAT_EQ(box->Position().y, 0.4f);
+    EXPECT_EQ(groundProbe->begins, 0);
+    rb->SetSimulated(true);
+    Steps(20);
+    EXPECT_EQ(groundProbe->begins, 1);
+    EXPECT_NEAR(box->Position().y, 0.5f, 0.02f);  // pushed out and resting
+}
+
 TEST_F(RigidbodyTest, ATransformMovedByCodeTeleportsItsBodyAndWakesIt) {
     Ground();
     GameObject* box = Box("Box", {0, 0.5f});
