@@ -1,0 +1,123 @@
+#pragma once
+// A fresh engine on the game's own assets (templates, phrases, sounds) with the subsystems the
+// menus use (input, UI, localization, audio, haptics) and a "UICanvas" to show screens on. A
+// restart builds a new engine on the same data folder, as a relaunch of the game would.
+// Clicks go through injected pointer input at the centre of an element, as a player's would.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Localization.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/TemplateLibrary.h"
+#include "platform/audio/AudioManager.h"
+#include "platform/services/Haptics.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
+#include "platform/ui/LocalizedText.h"
+
+namespace ov::test {
+
+class MenuFixture : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    void SetUp() override {
+        Screen::SetSize(1280, 720);
+        Start();
+    }
+    void TearDown() override { engine_.reset(); }
+
+    void Start() {
+        const std::filesystem::path assets = ORVANTIS_SOURCE_ASSETS;
+        engine_ = std::make_unique<Engine>(EngineConfig{dir_.path() / "data", assets, true});
+        input_ = engine_->AddSubsystem(std::make_unique<Input>(false));
+        ui_ = engine_->AddSubsystem(std::make_unique<UISystem>());
+        loc_ = engine_->AddSubsystem(std::make_unique<Localization>(assets / "Localization"));
+        audio_ = engine_->AddSubsystem(std::make_unique<AudioManager>(assets, engine_->prefs()));
+        haptics_ = engine_->AddSubsystem(std::make_unique<Haptics>());
+        BuildScene();
+        Log::TakeCaptured();
+    }
+    /// A relaunch: everything in memory goes, the data folder stays.
+    void Restart() {
+        engine_.reset();
+        Start();
+    }
+    virtual void BuildScene() {
+        GameObject* canvas = scene().CreateObject("UICanvas");
+        canvas->AddComponent<RectTransform>();
+        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<CanvasScaler>();
+    }
+
+    /// An instance of a screen template as the last child of the canvas, started.
+    GameObject* Show(const std::string& resource) {
+        GameObject* o = engine_->templates().Instantiate(resource, scene(), scene().Find("UICanvas"));
+        EXPECT_NE(o, nullptr) << resource << ": " << Log::TakeCaptured();
+        Frame();
+        return o;
+    }
+
+    /// Presses and releases at the centre of the element at PATH; the path of what took the press.
+    std::string Click(const std::string& path) {
+        Vec2 centre;
+        const std::string hit = ui_->ClickPath(path, &centre);
+        EXPECT_FALSE(hit.empty()) << "nothing to click at " << path;
+        if (hit.empty()) return hit;
+        input_->InjectPointerDown(centre);
+        Frame();
+        input_->InjectPointerUp(centre);
+        Frame();
+        return hit;
+    }
+
+    void Frame(float dt = kFrame) { engine_->Frame(dt); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
+
+    Scene& scene() { return engine_->scene(); }
+    GameObject* Find(const std::string& path) { return scene().Find(path); }
+    template <class T>
+    T* Get(const std::string& path) {
+        GameObject* o = Find(path);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+    bool Active(const std::string& path) {
+        GameObject* o = Find(path);
+        return o && o->ActiveInHierarchy() && !o->IsDestroying();
+    }
+
+    /// Every text drawn under ROOT (active and not empty).
+    static std::vector<Text*> VisibleTexts(GameObject* root) {
+        std::vector<Text*> all, out;
+        if (root) root->GetComponentsInChildren<Text>(all);
+        for (Text* t : all)
+            if (t->Enabled() && !t->text.empty()) out.push_back(t);
+        return out;
+    }
+
+    TempDir dir_;
+    std::unique_ptr<Engine> engine_;
+    Input* input_ = nullptr;
+    UISystem* ui_ = nullptr;
+    Localization* loc_ = nullptr;
+    AudioManager* audio_ = nullptr;
+    Haptics* haptics_ = nullptr;
+};
+
+}  // namespace ov::test
