@@ -901,6 +901,10 @@ std::shared_ptr<PhysicsMaterial2D> PhysicsWorld::LoadMaterial(std::string_view r
     Engine* engine = Engine::Current();
     const std::filesystem::path file = engine ? engine->templates().ResolveFile(key, ".json") : std::filesystem::path{};
     const std::string what = "Physics: material \"" + key + "\" ";
+    if (!engine) {
+        Log::Warning(what + "cannot be loaded without a running engine; using the default surface");
+        return material;
+    }
     if (file.empty()) {
         Log::Warning(what + "is not a resource path inside the assets folder; using the default surface");
         return material;
