@@ -198,11 +198,16 @@ int Application::RunCommands(std::istream& in) {
     return driver_->AnyFailed() ? 1 : 0;
 }
 
-int Application::Run() {
+void Application::Start() {
+    if (started_) return;
+    started_ = true;
     if (!engine_->templates().InstantiateScene(options_.scene, engine_->scene()))
         Log::Info("the scene \"" + options_.scene + "\" could not be loaded; running an empty scene");
     for (auto& hook : StartupHooks()) hook(*this);
+}
 
+int Application::Run() {
+    Start();
     int status = 0;
     if (!options_.script.empty()) {
         std::ifstream file(options_.script);

@@ -43,6 +43,8 @@ public:
     explicit Application(AppOptions options);
     ~Application();
 
+    /// Loads the scene and runs the start-up hooks; Run does it first if nobody did.
+    void Start();
     /// Runs until quit; the process exit status.
     int Run();
 
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<Driver> driver_;
     uint64_t lastCounter_ = 0;
+    bool started_ = false;
 };
 
 }  // namespace ov

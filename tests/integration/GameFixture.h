@@ -1,0 +1,69 @@
+#pragma once
+// The whole game in this process, headless, on the real assets and a fresh data folder, driven
+// through the driver's own commands; tests read the game's state directly besides.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "TempDir.h"
+#include "platform/Application.h"
+#include "platform/Driver.h"
+#include "platform/Engine.h"
+#include "platform/JsonDocument.h"
+#include "platform/Prefs.h"
+#include "platform/Scene.h"
+
+namespace ov::test {
+
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override { Launch(); }
+    void TearDown() override { app_.reset(); }
+
+    /// Starts the game (again) on the same data folder, as a player relaunching it would.
+    void Launch(std::optional<std::string> region = std::string("USA")) {
+        app_.reset();
+        AppOptions options;
+        options.headless = true;
+        options.dataDir = dir_.path() / "data";
+        options.assetsDir = ORVANTIS_SOURCE_ASSETS;
+        options.region = region;
+        app_ = std::make_unique<Application>(options);
+        app_->Start();
+        Run("frames 2");
+    }
+
+    /// Runs one driver command; fails the test when it answers ok:false.
+    JsonDocument Run(const std::string& line) {
+        const std::string answer = app_->driver().Execute(line);
+        JsonDocument doc = JsonDocument::Parse(answer);
+        EXPECT_TRUE(doc.IsValid() && doc.Root().Get("ok").AsBool()) << line << " -> " << answer;
+        return doc;
+    }
+    /// The answer of a command that may fail.
+    JsonDocument Try(const std::string& line) { return JsonDocument::Parse(app_->driver().Execute(line)); }
+
+    void Frames(int n) { app_->driver().AdvanceFrames(n); }
+    bool Exists(const std::string& path) {
+        GameObject* o = app_->engine().scene().Find(path);
+        return o && o->ActiveInHierarchy();
+    }
+    /// Clicks a UI element and checks that the element itself (or something inside it) took it.
+    void Click(const std::string& path) {
+        JsonDocument doc = Run("click " + path);
+        const std::string hit = doc.Root().Get("hit").AsString();
+        EXPECT_EQ(hit.rfind(path, 0), 0u) << "click " << path << " was taken by " << hit;
+    }
+    Prefs& prefs() { return app_->engine().prefs(); }
+    Engine& engine() { return app_->engine(); }
+    Application& app() { return *app_; }
+    const TempDir& dir() const { return dir_; }
+
+private:
+    TempDir dir_;
+    std::unique_ptr<Application> app_;
+};
+
+}  // namespace ov::test
