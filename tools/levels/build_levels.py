@@ -44,6 +44,7 @@ class Section:
         self.entry_y = entry_y
         self.children = []
         self.counts = {}
+        self.shapes = []  # (kind, ...) in section coordinates, for sketch checks of a layout
         self.children.append({"template": "Prefabs/Level/Parts/Backdrop",
                               "overrides": {"Far": {"components": {"SpriteRenderer": {
                                   "sprite": "Sprites/Game/background_%d" % chapter}}},
@@ -64,6 +65,7 @@ class Section:
         x0, x1 = sorted((x0, x1))
         y0, y1 = sorted((y0, y1))
         size = [r(x1 - x0), r(y1 - y0)]
+        self.shapes.append(("box", x0, y0, x1, y1))
         self.children.append({
             "template": "Prefabs/Obstacles/Wall", "name": self.name("Wall"),
             "transform": {"position": [r((x0 + x1) / 2), r((y0 + y1) / 2)]},
@@ -75,6 +77,7 @@ class Section:
         cx = sum(p[0] for p in points) / len(points)
         cy = sum(p[1] for p in points) / len(points)
         local = [[r(p[0] - cx), r(p[1] - cy)] for p in points]
+        self.shapes.append(("poly", [tuple(p) for p in points]))
         self.children.append({
             "template": "Prefabs/Obstacles/Rock", "name": self.name("Rock"),
             "transform": {"position": [r(cx), r(cy)]},
@@ -112,6 +115,9 @@ class Section:
 
     def spikes(self, x0, count, y=FLOOR_Y, down=False):
         """A row of COUNT spike tiles from X0 rightwards, on the ground at Y (or hanging from Y)."""
+        sign = -1 if down else 1
+        self.shapes.append(("poly", [(x0 + count / 2 + sign * p[0], y + sign * p[1])
+                                     for p in prefabs.spike_outline(count)]))
         node = {"template": "Prefabs/Obstacles/Spikes", "name": self.name("Spikes"),
                 "transform": {"position": [r(x0 + count / 2), r(y)]},
                 "overrides": {"": {"components": {
@@ -122,6 +128,7 @@ class Section:
         self.children.append(node)
 
     def saw(self, x, y, scale=1.0, path=None, speed=2.0, wrap="PingPong"):
+        self.shapes.append(("saw", x, y, 0.84 * scale, path or [], speed, wrap))
         node = {"template": "Prefabs/Obstacles/Saw", "name": self.name("Saw"),
                 "transform": {"position": [r(x), r(y)], "scale": r(scale)}}
         if path:
@@ -130,6 +137,7 @@ class Section:
         self.children.append(node)
 
     def block(self, x, y, path, speed=2.0, wrap="PingPong", distance=0.0):
+        self.shapes.append(("block", x, y, path, speed, wrap, distance))
         self.children.append({
             "template": "Prefabs/Obstacles/MovingBlock", "name": self.name("MovingBlock"),
             "transform": {"position": [r(x), r(y)]},
@@ -142,6 +150,7 @@ class Section:
         """A vertical laser gate from Y0 to Y1, lethal ON of every PERIOD seconds of play."""
         y0, y1 = sorted((y0, y1))
         length = y1 - y0
+        self.shapes.append(("laser", x, y0, y1, period, on, phase))
         self.children.append({
             "template": "Prefabs/Obstacles/LaserGate", "name": self.name("LaserGate"),
             "transform": {"position": [r(x), r((y0 + y1) / 2)]},
@@ -151,6 +160,7 @@ class Section:
     # -- checkpoints ----------------------------------------------------------------------------
 
     def checkpoint(self, y, section_id, final=False, x=RING_X):
+        self.shapes.append(("ring", x, y, final))
         self.children.append({
             "template": "Prefabs/Level/Parts/CheckPoint", "name": "CheckPoint",
             "transform": {"position": [r(x), r(y)]},
@@ -171,9 +181,8 @@ class Section:
                 "children": self.children}
 
 
-def level(number, builders):
-    """BUILDERS: one function per section taking (Section); the last one must set a final
-    checkpoint and the door."""
+def sections_of(builders):
+    """The Section objects of a level, built (for the templates and for sketch checks)."""
     sections = []
     entry = None
     for i, build in enumerate(builders, start=1):
@@ -181,6 +190,13 @@ def level(number, builders):
         build(s)
         entry = getattr(s, "exit_y", None)
         sections.append(s)
+    return sections
+
+
+def level(number, builders):
+    """BUILDERS: one function per section taking (Section); the last one must set a final
+    checkpoint and the door."""
+    sections = sections_of(builders)
     n = len(sections)
     return {
         "name": "Level%d" % number,
@@ -296,7 +312,7 @@ def l3_s3(s):
     s.floor_profile([[-12.5, -5.0], [-7, -1.6], [-3, -3.4], [1, -3.2], [4, -1.2], [8, -3.0], [12.5, -2.4]])
     s.wall(RIGHT_WALL_X, -2.5, RIGHT_WALL_X + 1.4, 3.1)
     s.saw(-3, -1.0, scale=0.7, path=[[0, 0], [0, 2.6]], speed=1.6)
-    s.laser(6, -1.8, 3.0, period=2.2, on=1.0, phase=1.2)
+    s.laser(6, -1.8, 3.0, period=2.2, on=0.8, phase=0.2)
     s.checkpoint(0.5, 3)
 
 
@@ -336,7 +352,7 @@ def l4_s3(s):
     s.frame()
     s.block(-6, 3.5, [[0, 0], [0, -7]], speed=3.5)
     s.block(-1, -3.5, [[0, 0], [0, 7]], speed=3.5)
-    s.laser(4, FLOOR_Y, CEILING_Y, period=2.2, on=1.1, phase=0.0)
+    s.laser(4, FLOOR_Y, CEILING_Y, period=2.2, on=0.8, phase=0.75)
     s.pillar_down(8, 2.0)
     s.pillar_up(8, -2.0)
     s.checkpoint(0.0, 3)
@@ -354,7 +370,7 @@ def l4_s4(s):
 
 def l4_s5(s):
     s.frame()
-    s.laser(-6.5, FLOOR_Y, CEILING_Y, period=1.8, on=0.9, phase=0.4)
+    s.laser(-6.5, FLOOR_Y, CEILING_Y, period=1.8, on=0.9, phase=0.9)
     s.pillar_down(-2, 0.0)
     s.pillar_up(2, -1.0)
     s.block(5, 3.0, [[0, 0], [0, -3.0]], speed=2.5)
@@ -381,7 +397,7 @@ def l5_s2(s):
     s.ceiling_profile([[-12.5, 0.6], [-9, 0.4], [-6, 2.6], [-3, 0.6], [0, 1.8], [3, -0.6], [6, 1.2], [9, 2.0], [12.5, 1.4]])
     s.floor_profile([[-12.5, -5.0], [-9, -3.2], [-6, -1.2], [-3, -2.8], [0, -1.6], [3, -4.0], [6, -1.8], [9, -1.2], [12.5, -2.4]])
     s.wall(RIGHT_WALL_X, -2.6, RIGHT_WALL_X + 1.4, 1.5)
-    s.laser(4.5, -4.0, -0.6, period=1.8, on=0.8, phase=0.5)
+    s.laser(4.5, -4.0, -0.6, period=1.8, on=0.6, phase=1.35)
     s.checkpoint(-0.5, 2)
 
 
@@ -420,7 +436,7 @@ def l5_s5(s):
 
 def l5_s6(s):
     s.frame()
-    s.laser(-7.5, FLOOR_Y, CEILING_Y, period=1.6, on=0.7, phase=0.6)
+    s.laser(-7.5, FLOOR_Y, CEILING_Y, period=1.6, on=0.7, phase=1.2)
     s.block(-3.5, 3.5, [[0, 0], [0, -7.5]], speed=4.5)
     s.saw(0.5, -3.0, scale=0.9, path=[[0, 0], [0, 6]], speed=3.5)
     s.pillar_down(4, 1.6)
