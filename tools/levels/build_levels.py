@@ -205,12 +205,12 @@ def level(number, builders):
     }
 
 
-def finale(s, y, door_y=None):
-    """The last stretch: the final ring at x 8 and the door on a ledge behind it."""
-    door_y = y if door_y is None else door_y
+def finale(s, y):
+    """The last stretch: the final ring at x 8 and the door behind it, on a low plinth."""
+    plinth = FLOOR_Y + 0.5
     s.checkpoint(y, s.index, final=True, x=8.0)
-    s.door(10.4, door_y)
-    s.wall(9.3, FLOOR_Y, RIGHT_WALL_X, door_y - 1.0)
+    s.door(10.4, plinth + 1.0)
+    s.wall(9.3, FLOOR_Y, RIGHT_WALL_X, plinth)
 
 
 # =============================================================================================
