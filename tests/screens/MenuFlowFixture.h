@@ -1,0 +1,61 @@
+#pragma once
+// The menus inside the game's own scene (Scenes/Main): the game manager shows the home screen at
+// its first update, and every screen is created and closed by the screen manager, as in the game.
+// Taps go through injected pointer input.
+#include "screens/MenuFixture.h"
+#include "selection/MenuFlowParts.h"
+
+#if OV_MENUS_FLOW
+#include "foundation/MonoSingleton.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/services/Analytics.h"
+#include "screens/UIManager.h"
+
+namespace ov::test {
+
+class MenuFlowFixture : public MenuFixture {
+protected:
+    void SetUp() override {
+        MonoSingleton<Gamemanager>::ResetForTests();
+        MenuFixture::SetUp();
+    }
+    void TearDown() override {
+        MenuFixture::TearDown();
+        MonoSingleton<Gamemanager>::ResetForTests();
+    }
+    void BuildScene() override {
+        engine_->AddSubsystem(std::make_unique<PhysicsWorld>());
+        engine_->AddSubsystem(std::make_unique<Analytics>(dir_.path() / "data"));
+        ASSERT_TRUE(engine_->templates().InstantiateScene("Scenes/Main", scene())) << Log::TakeCaptured();
+        Frame();  // the game manager's first update shows the home screen
+        ASSERT_TRUE(loc_->SetLanguage("English"));
+    }
+
+    Gamemanager& gm() { return *Gamemanager::Instance(); }
+    UIManager& screens() { return *gm().UIManagerComp; }
+    /// Screens of that name on the canvas that are not on their way out.
+    int CountOnCanvas(const std::string& name) {
+        int n = 0;
+        for (const auto& child : Find("UICanvas")->Children()) n += child->name == name && !child->IsDestroying();
+        return n;
+    }
+    bool Shown(const std::string& name) { return CountOnCanvas(name) > 0; }
+
+    /// The centre of an element on screen.
+    static Vec2 CentreOf(const GameObject& o) {
+        const Rect r = o.GetComponent<RectTransform>()->ScreenRect();
+        return {r.x + r.w / 2, r.y + r.h / 2};
+    }
+    /// Presses and releases on an element in one frame's input.
+    void TapNow(const GameObject& o) {
+        input_->InjectPointerDown(CentreOf(o));
+        input_->InjectPointerUp(CentreOf(o));
+    }
+    void Tap(const GameObject& o) {
+        TapNow(o);
+        Frame();
+    }
+};
+
+}  // namespace ov::test
+#endif  // OV_MENUS_FLOW
