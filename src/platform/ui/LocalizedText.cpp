@@ -48,12 +48,13 @@ void LocalizedText::Refresh() {
     Localization* loc = Localization::Current();
     if (!label || !loc || key.empty()) return;
     label->text = loc->GetText(key);
+    // A face written by the template's author is theirs to keep.
+    if (!setLanguageHint_ && !label->language.empty()) return;
     const std::string& language = loc->CurrentLanguage();
     if (IsCjkLanguage(language)) {
         label->language = language;
         setLanguageHint_ = true;
     } else if (setLanguageHint_) {
-        // Only a hint this component gave is taken back; one written in the template stays.
         label->language.clear();
         setLanguageHint_ = false;
     }
