@@ -3,14 +3,6 @@
 #include "platform/Engine.h"
 #include "platform/Timers.h"
 
-namespace {
-ov::TimerOptions OwnedBy(ov::Object* owner) {
-    ov::TimerOptions options;
-    options.owner = owner;
-    return options;
-}
-}  // namespace
-
 void DelayDestroy::DestroyMyselfByTime(float delayTime) {
     ov::GameObject* self = &gameObject();
     ov::Handle<ov::GameObject> target(self);
@@ -19,7 +11,7 @@ void DelayDestroy::DestroyMyselfByTime(float delayTime) {
         delayTime, [target] {
             if (ov::GameObject* o = target.Get()) o->scene().Destroy(o);
         },
-        OwnedBy(self));
+        ov::TimerOptions{.owner = self)};
 }
 
 OV_REGISTER_COMPONENT(DelayDestroy, nullptr);

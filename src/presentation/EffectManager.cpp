@@ -5,14 +5,6 @@
 #include "platform/Timers.h"
 #include "presentation/DelayDestroy.h"
 
-namespace {
-ov::TimerOptions OwnedBy(ov::Object* owner) {
-    ov::TimerOptions options;
-    options.owner = owner;
-    return options;
-}
-}  // namespace
-
 void EffectManager::OnStart() {
     ov::TemplateLibrary& templates = ov::Engine::Get().templates();
     starAFXTemplate = templates.Load("Effect/Prefabs/Star_A");
@@ -27,7 +19,7 @@ void EffectManager::ShowClickEffect(ov::Vec3 pos) {
         0.25f, [self] {
             if (self) self->canClickEffectCreate = true;
         },
-        OwnedBy(&gameObject()));
+        ov::TimerOptions{.owner = &gameObject()});
     ov::GameObject* root = ClickRoot.Get();
     if (root && root->ChildCount() <= 4) CreateClickEffect(pos);
 }

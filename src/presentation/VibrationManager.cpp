@@ -4,14 +4,6 @@
 #include "platform/Engine.h"
 #include "platform/services/Haptics.h"
 
-namespace {
-ov::TimerOptions OwnedBy(ov::Object* owner) {
-    ov::TimerOptions options;
-    options.owner = owner;
-    return options;
-}
-}  // namespace
-
 void VibrationManager::OnCreate() {
     // The stored setting decides before anything can vibrate; no value means not muted.
     if (ov::Haptics* haptics = ov::Haptics::Current()) haptics->enabled = !GameDefine::VibrateMuted().value_or(false);
@@ -33,7 +25,7 @@ void VibrationManager::SetPlayerFlyingVibration(float intensity) {
         0.25f, [self] {
             if (self) self->canVibration = true;
         },
-        OwnedBy(&gameObject()));
+        ov::TimerOptions{.owner = &gameObject()});
 }
 
 void VibrationManager::StopVibrationTimer() {
