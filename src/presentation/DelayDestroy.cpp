@@ -11,7 +11,7 @@ void DelayDestroy::DestroyMyselfByTime(float delayTime) {
         delayTime, [target] {
             if (ov::GameObject* o = target.Get()) o->scene().Destroy(o);
         },
-        ov::TimerOptions{.owner = self)};
+        ov::TimerOptions{.owner = self});
 }
 
 OV_REGISTER_COMPONENT(DelayDestroy, nullptr);
