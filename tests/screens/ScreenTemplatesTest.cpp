@@ -53,6 +53,28 @@ TEST_F(ScreenTemplatesTest, OnlyThePauseButtonOfTheHudCatchesThePointer) {
         EXPECT_EQ(ui_->ClickPath(part, &centre), "UICanvas/UIStart") << part;
 }
 
+TEST_F(ScreenTemplatesTest, APressAnywhereOnTheOverlayButOnItsButtonGoesToTheOverlay) {
+    screens().ShowUIStart();
+    Frame();
+    EXPECT_EQ(ui_->EventTargetAt({100, 600}), Find("UICanvas/UIStart"));
+    EXPECT_EQ(ui_->EventTargetAt({640, 360 - 40}), Find("UICanvas/UIStart")) << "the hint lets presses through";
+    Vec2 centre;
+    EXPECT_EQ(ui_->ClickPath("UICanvas/UIStart/StartBtn", &centre), "UICanvas/UIStart/StartBtn");
+}
+
+TEST_F(ScreenTemplatesTest, EachScreenPlaysItsMusicCue) {
+    screens().ShowUIStart();
+    Frame();
+    EXPECT_TRUE(audio_->IsPlaylistPaused("PlaylistController")) << "the music waits for the tap";
+    screens().ShowUIGameOver();
+    Frame();
+    EXPECT_EQ(audio_->CurrentClip("PlaylistController"), "You Lose5");
+    screens().ShowUILevelMain();
+    screens().ShowUILevelFinish();
+    Frame();
+    EXPECT_EQ(audio_->CurrentClip("PlaylistController"), "You Win5");
+}
+
 }  // namespace
 }  // namespace ov::test
 

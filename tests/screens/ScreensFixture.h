@@ -24,6 +24,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UISystem.h"
+#include "platform/audio/AudioManager.h"
 #include "screens/PlayFlowParts.h"
 #include "screens/UIManager.h"
 
@@ -59,6 +60,7 @@ protected:
         engine_->AddSubsystem(std::make_unique<Input>(false));
         ui_ = engine_->AddSubsystem(std::make_unique<UISystem>());
         loc_ = engine_->AddSubsystem(std::make_unique<Localization>(assets / "Localization"));
+        audio_ = engine_->AddSubsystem(std::make_unique<AudioManager>(source, engine_->prefs()));
         BuildScene();
         Frame();  // the game manager's first update shows the home screen
         loc_->SetLanguage("English");
@@ -117,6 +119,7 @@ protected:
     std::unique_ptr<Engine> engine_;
     UISystem* ui_ = nullptr;
     Localization* loc_ = nullptr;
+    AudioManager* audio_ = nullptr;
     Gamemanager* gm_ = nullptr;
 };
 
