@@ -10,7 +10,7 @@ namespace ov::test {
 namespace {
 
 constexpr const char* kScreen = "UICanvas/UILevelChoose";
-constexpr const char* kSlots = "UICanvas/UILevelChoose/PageList/Content/ChapterPage/Root/Item";
+constexpr const char* kSlots = "UICanvas/UILevelChoose/PageList/Content/ChapterPage_0/Root/Item";
 
 class ChapterSelectionTest : public MenuFixture {
 protected:

@@ -22,7 +22,7 @@ protected:
         ASSERT_TRUE(Shown("UILevelChoose"));
     }
     std::string ChapterCard(int chapter) {
-        return std::string(kChapters) + "/PageList/Content/ChapterPage/Root/Item" + std::to_string(chapter) + "/Image";
+        return std::string(kChapters) + "/PageList/Content/ChapterPage_0/Root/Item" + std::to_string(chapter) + "/Image";
     }
     void OpenChapter(int chapter) {
         Click(ChapterCard(chapter));

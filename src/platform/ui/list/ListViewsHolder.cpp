@@ -12,6 +12,7 @@ bool ListViewsHolder::Init(const Template& tpl, GameObject& parent, int itemInde
     GameObject* instance = engine.templates().Instantiate(tpl, engine.scene(), &parent);
     if (!instance) return false;
     root = instance;
+    baseName = instance->name;
     ItemIndex = itemIndex;
     RectTransform* rect = instance->GetComponent<RectTransform>();
     if (!rect) rect = instance->AddComponent<RectTransform>();

@@ -2,6 +2,7 @@
 // The widgets of one item instance on screen. A list view creates a holder when it needs another
 // instance, then reuses it for whichever item scrolls into view: ItemIndex says which item it
 // shows right now. Subclasses add their widgets and look them up in CollectViews.
+#include <string>
 #include <string_view>
 
 #include "platform/GameObject.h"
@@ -18,8 +19,11 @@ public:
 
     /// The item shown now; changes when the holder is recycled for another item.
     int ItemIndex = -1;
-    /// The instance of the item template.
+    /// The instance of the item template. While it shows an item it is named after its template
+    /// root and the item ("LevelPage_1"), so paths to the widgets of an item are unique; while it
+    /// waits for reuse it carries the template root's name alone.
     Handle<GameObject> root;
+    std::string baseName;
 
     /// Builds the instance of TPL as the last child of PARENT, for ITEM_INDEX. With ACTIVATE the
     /// instance is made active; with COLLECT_VIEWS the widgets are looked up at once. False, with

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/Easing.h"
 #include "platform/Engine.h"
@@ -270,7 +271,10 @@ void RecyclingListView::RefreshVisible(bool rebindAll) {
             ++it;
             continue;
         }
-        if (GameObject* r = (*it)->root.Get()) r->SetActive(false);
+        if (GameObject* r = (*it)->root.Get()) {
+            r->SetActive(false);
+            r->name = (*it)->baseName;
+        }
         recycled_.push_back(std::move(*it));
         it = visible_.erase(it);
     }
@@ -302,7 +306,10 @@ void RecyclingListView::RefreshVisible(bool rebindAll) {
         ListViewsHolder& h = *holder;
         pos = std::find_if(visible_.begin(), visible_.end(), [i](const auto& v) { return v->ItemIndex > i; });
         visible_.insert(pos, std::move(holder));
-        if (GameObject* r = h.root.Get()) r->SetActive(true);
+        if (GameObject* r = h.root.Get()) {
+            r->name = h.baseName + "_" + std::to_string(i);
+            r->SetActive(true);
+        }
         PlaceHolder(h);
         UpdateViewsHolder(h);
     }

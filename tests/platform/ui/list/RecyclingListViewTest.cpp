@@ -1,6 +1,7 @@
 // The recycling list view: holders built only for items in view and reused as pages scroll, the
 // data container's change notification, animated scrolling with offset and pivot, the current
 // item index, and dragging with and without snapping through injected pointer input.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -120,10 +121,17 @@ TEST_F(ListViewTest, BuildsHoldersOnlyForItemsInViewAndReusesThemAsPagesScroll) 
     }
     EXPECT_EQ(list->CreatedHoldersCount(), 2u) << "two instances serve all ten pages";
 
-    // The page in view lies exactly on the viewport.
+    // The page in view lies exactly on the viewport, under a name that says which item it shows;
+    // the instance waiting for reuse has its template's name alone.
     auto* holder = list->GetItemViewsHolderIfVisible(9);
     ASSERT_NE(holder, nullptr);
     ExpectRectNear(holder->RootRect()->ScreenRect(), {440, 210, 400, 300});
+    EXPECT_EQ(holder->root->Path(), "Canvas/List/Content/Page_9");
+    EXPECT_EQ(scene().Find("Canvas/List/Content/Page_9"), holder->root.Get());
+    std::vector<std::string> names;
+    for (const auto& child : scene().Find("Canvas/List/Content")->Children()) names.push_back(child->name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Page", "Page_9"}));
 }
 
 TEST_F(ListViewTest, ScrollToAnItemPlacesItsPivotAtTheViewportOffset) {
