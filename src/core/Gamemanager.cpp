@@ -1,0 +1,261 @@
+#include "core/Gamemanager.h"
+
+#include <map>
+
+#include "core/BuffManager.h"
+#include "core/GameDefine.h"
+#include "core/LevelController.h"
+#include "core/OVUtility.h"
+#include "core/PlayerController.h"
+#include "platform/DeviceRegion.h"
+#include "platform/Engine.h"
+#include "platform/Localization.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/TemplateLibrary.h"
+#include "platform/audio/AudioManager.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/services/Analytics.h"
+#include "presentation/EffectManager.h"
+#include "presentation/VibrationManager.h"
+#include "screens/UILevelMain.h"
+#include "screens/UIManager.h"
+#include "screens/UIAntiAddictionTips.h"
+
+namespace {
+
+template <class T>
+ov::Handle<T> ComponentOf(ov::GameObject* o) {
+    return ov::Handle<T>(o ? o->GetComponent<T>() : nullptr);
+}
+
+}  // namespace
+
+void Gamemanager::OnCreate() {
+    ov::Engine& engine = ov::Engine::Get();
+    engine.targetFrameRate = 120;
+    ov::Scene& scene = engine.scene();
+    cameraRoot = scene.Find("Main Camera Container");
+    UIManagerComp = ComponentOf<UIManager>(scene.Find("Manager"));
+    EffectManagerComp = ComponentOf<EffectManager>(scene.Find("Manager"));
+    VibrationManager = ComponentOf<::VibrationManager>(scene.Find("Manager"));
+    BuffManagerComp = ComponentOf<BuffManager>(scene.Find("Manager"));
+    // PrivacyControllerComp stays empty until the consent controller joins the scene object.
+    UILoadingRoot = scene.Find("LoadingCanvas/LoadingMiddle");
+    AntiAddictionApiGo = scene.Find("AntiAddictionApi");
+    UserAuthRoot = scene.Find("UserAuthPrefab");
+    if (ov::GameObject* auth = UserAuthRoot.Get()) {
+        // The identity service's core component arrives with that service; until then none.
+        IdentityCoreComp = auth->GetComponentByTypeName("IdentityCore");
+    }
+    UseAuthBG = scene.Find("UserAuthPrefab/Main Canvas/UseAuthBG");
+    AccountBtn = scene.Find("UserAuthPrefab/Main Canvas/Login Status/Account Button");
+    GridRoot = scene.Find("Level");
+    PlayerTemplate = engine.templates().Load("Prefabs/Player");
+}
+
+void Gamemanager::OnStart() {
+    InitLanguage();
+    InitListener();
+    if (UIManager* ui = UIManagerComp.Get()) ui->ShowUIMain();
+}
+
+void Gamemanager::InitLanguage() {
+    const std::string region = ov::DeviceRegion::Current().value_or("");
+    const std::string_view language = GameDefine::LanguageForRegion(region);
+    if (ov::Localization* loc = ov::Localization::Current()) loc->SetLanguage(language);
+}
+
+void Gamemanager::InitListener() {
+    // The identity service registers its login and logout events here once it exists.
+}
+
+void Gamemanager::EnterLevelChoose() {
+    if (UIManager* ui = UIManagerComp.Get()) ui->ShowUILevelChoose();
+}
+
+void Gamemanager::SetCurrentLevel(int curLevel) {
+    if (Gamemanager* self = Instance()) self->currentLevel = curLevel;
+}
+
+void Gamemanager::LoadLevel() {
+    ResetCameraPos();
+    ResetStatus();
+    ov::Engine& engine = ov::Engine::Get();
+    LevelTemplate = engine.templates().Load("Prefabs/Level/Level" + std::to_string(currentLevel));
+    ov::GameObject* level = LevelTemplate ? engine.templates().Instantiate(*LevelTemplate, engine.scene(), GridRoot.Get())
+                                          : nullptr;
+    levelGo = level;
+    ov::GameObject* player = PlayerTemplate ? engine.templates().Instantiate(*PlayerTemplate, engine.scene()) : nullptr;
+    playerGo = player;
+    playerController = ComponentOf<PlayerController>(player);
+    levelController = ComponentOf<LevelController>(level);
+    if (!level || !levelController || !player || !playerController) {
+        // A broken level must not leave the player stranded: back to the home screen, where
+        // every control still works. The template loader has already named a broken file.
+        if (level && player)
+            ov::Log::Info("level " + std::to_string(currentLevel) +
+                          " cannot be played: its root or the player lacks the controller component");
+        if (level) engine.scene().Destroy(level);
+        if (player) engine.scene().Destroy(player);
+        levelGo.Reset();
+        playerGo.Reset();
+        LevelTemplate.reset();
+        if (UIManager* ui = UIManagerComp.Get()) {
+            ui->CloseUILevelMain();
+            ui->ShowUIMain();
+        }
+        return;
+    }
+    if (UIManager* ui = UIManagerComp.Get()) {
+        ui->ShowUIStart();
+        ui->ShowUILevelMain();
+    }
+}
+
+void Gamemanager::GameStart() {
+    UIManager* ui = UIManagerComp.Get();
+    if (ui) ui->CloseUIStart();
+    gameStart = true;
+    isGamePause = false;
+    if (PlayerController* player = playerController.Get()) player->SetRigidBodyState(ov::RigidbodyType2D::Dynamic);
+    if (ov::AudioManager* audio = ov::AudioManager::Current()) audio->TriggerPlaylistClip("Loop#1");
+    if (ui)
+        if (UILevelMain* hud = ui->GetUILevelMainComp()) hud->StartCountTime();
+    if (BuffManager* buff = BuffManagerComp.Get(); buff && buff->HasDefense()) {
+        buff->DecDefenseCount();
+        buff->UsingDefenseBuff = true;
+    }
+    if (ov::Analytics* analytics = ov::Analytics::Current())
+        analytics->CustomEvent("start_level", {{"level", std::to_string(currentLevel)}});
+}
+
+void Gamemanager::GameOver() {
+    UIManager* ui = UIManagerComp.Get();
+    if (ui)
+        if (UILevelMain* hud = ui->GetUILevelMainComp()) hud->SetLevelMainTimerPause(true);
+    if (PlayerController* player = playerController.Get()) player->SetGameOverPlayerAction();
+    gameStart = false;
+    if (ui) ui->ShowUIGameOver();
+}
+
+void Gamemanager::LevelFinish() {
+    PlayerController* player = playerController.Get();
+    if (player) player->SetRigidBodyState(ov::RigidbodyType2D::Static);
+    gameStart = false;
+    LevelController* level = levelController.Get();
+    if (player && level) player->FinishAnim(level->door.Get());
+    if (UIManager* ui = UIManagerComp.Get()) ui->ShowUILevelFinish();
+}
+
+void Gamemanager::DestroyLevelAndPlayer() {
+    if (BuffManager* buff = BuffManagerComp.Get()) buff->UsingDefenseBuff = false;
+    ov::Scene& scene = ov::Engine::Get().scene();
+    if (ov::GameObject* level = levelGo.Get()) scene.Destroy(level);
+    LevelTemplate.reset();
+    if (ov::GameObject* player = playerGo.Get()) scene.Destroy(player);
+}
+
+void Gamemanager::ClearSFXAndFX() {
+    if (UIManager* ui = UIManagerComp.Get()) ui->CloseUILevelFinish();
+    if (EffectManager* fx = EffectManagerComp.Get()) fx->ClearSceneFX();
+    if (ov::AudioManager* audio = ov::AudioManager::Current()) audio->StopMixer();
+}
+
+void Gamemanager::ReLoadLevel() {
+    UIManager* ui = UIManagerComp.Get();
+    if (ui) ui->CloseUIGameOver();
+    DestroyLevelAndPlayer();
+    ClearSFXAndFX();
+    LoadLevel();
+    if (ui)
+        if (UILevelMain* hud = ui->GetUILevelMainComp()) hud->ResetSlider();
+}
+
+void Gamemanager::NextLevel() {
+    if (currentLevel != GameDefine::MaxLevel) ++currentLevel;
+    if (UIManager* ui = UIManagerComp.Get()) ui->CloseUILevelFinish();
+    ReLoadLevel();
+}
+
+void Gamemanager::ComeBackHome() {
+    UIManager* ui = UIManagerComp.Get();
+    if (ui) ui->ShowUIMain();
+    DestroyLevelAndPlayer();
+    if (ui) {
+        ui->CloseUIStart();
+        ui->CloseUIGameOver();
+        ui->CloseUILevelMain();
+    }
+    ClearSFXAndFX();
+    gameStart = false;
+}
+
+void Gamemanager::ResetCameraPos() {
+    if (ov::GameObject* cam = cameraRoot.Get()) cam->localPosition = GameDefine::OriginCameraPos;
+}
+
+void Gamemanager::ResetStatus() {
+    if (EffectManager* fx = EffectManagerComp.Get()) fx->canClickEffectCreate = true;
+    if (::VibrationManager* vib = VibrationManager.Get()) {
+        vib->canVibration = true;
+        vib->isFirst = true;
+    }
+}
+
+void Gamemanager::SetNextSectionCameraPos(ov::Vec3 addCameraPos) {
+    if (ov::GameObject* cam = cameraRoot.Get()) cam->localPosition = cam->localPosition + addCameraPos;
+}
+
+int Gamemanager::GetOpenLevel() { return OVUtility::GetMaxOpenLevel(); }
+
+LevelController* Gamemanager::GetLevelController() { return levelController.Get(); }
+
+PlayerController* Gamemanager::GetPlayerController() { return playerController.Get(); }
+
+void Gamemanager::SetPipl(bool isPipl) {
+    if (ov::GameObject* auth = UserAuthRoot.Get()) auth->SetActive(isPipl);
+    if (ov::GameObject* anti = AntiAddictionApiGo.Get()) anti->SetActive(isPipl);
+}
+
+void Gamemanager::OnLogin() {
+    ov::Log::Info("gamemanager login");
+    if (ov::GameObject* bg = UseAuthBG.Get()) bg->SetActive(false);
+}
+
+void Gamemanager::OnLogOut() {
+    ov::Log::Info("gamemanager logout");
+    if (ov::GameObject* bg = UseAuthBG.Get()) bg->SetActive(true);
+}
+
+void Gamemanager::SetAccountBtn(bool isShow) {
+    if (ov::GameObject* btn = AccountBtn.Get()) btn->SetActive(isShow);
+}
+
+void Gamemanager::DealAntiAddiction(const std::string& title, const std::string& msg, const std::string& content,
+                                    int type, const std::string& traceId, const std::string& ruleName) {
+    UIManager* ui = UIManagerComp.Get();
+    if (!ui) return;
+    ui->ShowUIAntiAddictionTips();
+    if (UIAntiAddictionTips* tips = ui->GetUIAntiAddictionTipsComp())
+        tips->SetTips(title, msg, content, type, traceId, ruleName);
+}
+
+void Gamemanager::OnKickOff() { ov::Engine::Get().Quit(); }
+
+OV_REGISTER_COMPONENT(Gamemanager, [](ov::TypeBuilder<Gamemanager>& t) {
+    t.Field("gameStart", &Gamemanager::gameStart);
+    t.Field("isGamePause", &Gamemanager::isGamePause);
+    t.Field("currentLevel", &Gamemanager::currentLevel);
+    t.Field("beginIndex", &Gamemanager::beginIndex);
+    t.Field("endIndex", &Gamemanager::endIndex);
+    t.Field("playerGo", &Gamemanager::playerGo);
+    t.Field("levelGo", &Gamemanager::levelGo);
+    t.Field("cameraRoot", &Gamemanager::cameraRoot);
+    t.Field("GridRoot", &Gamemanager::GridRoot);
+    t.Method("EnterLevelChoose", &Gamemanager::EnterLevelChoose);
+    t.Method("GameStart", &Gamemanager::GameStart);
+    t.Method("ReLoadLevel", &Gamemanager::ReLoadLevel);
+    t.Method("NextLevel", &Gamemanager::NextLevel);
+    t.Method("ComeBackHome", &Gamemanager::ComeBackHome);
+});
