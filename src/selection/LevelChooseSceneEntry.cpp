@@ -33,7 +33,10 @@ void LevelChooseSceneEntry::OnStart() {
 
 void LevelChooseSceneEntry::OnItemCountChangeRequested(int pageCount) {
     ChooseLevelPageView* view = chooseLevelPageView.Get();
-    if (!view) return;
+    if (!view) {
+        ov::Log::Info("LevelChooseSceneEntry on \"" + gameObject().Path() + "\" has no chooseLevelPageView; no pages are built");
+        return;
+    }
     // The pages must exist before they are filled, whichever component the engine started first.
     view->StartList();
     const auto& begins = GameDefine::LevelNumberBeginArr;
