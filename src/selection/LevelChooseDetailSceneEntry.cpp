@@ -33,7 +33,8 @@ void LevelChooseDetailSceneEntry::OnStart() {
 void LevelChooseDetailSceneEntry::OnItemCountChangeRequested(int pageCount) {
     ChooseLevelDetailPageView* view = chooseLevelDetailPageView.Get();
     if (!view) {
-        ov::Log::Info("LevelChooseDetailSceneEntry on \"" + gameObject().Path() + "\" has no chooseLevelDetailPageView; no pages are built");
+        ov::Log::Info("LevelChooseDetailSceneEntry on \"" + gameObject().Path() +
+                      "\" has no chooseLevelDetailPageView; no pages are built");
         return;
     }
     // The pages must exist before they are filled, whichever component the engine started first.

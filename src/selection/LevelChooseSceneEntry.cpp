@@ -34,7 +34,8 @@ void LevelChooseSceneEntry::OnStart() {
 void LevelChooseSceneEntry::OnItemCountChangeRequested(int pageCount) {
     ChooseLevelPageView* view = chooseLevelPageView.Get();
     if (!view) {
-        ov::Log::Info("LevelChooseSceneEntry on \"" + gameObject().Path() + "\" has no chooseLevelPageView; no pages are built");
+        ov::Log::Info("LevelChooseSceneEntry on \"" + gameObject().Path() +
+                      "\" has no chooseLevelPageView; no pages are built");
         return;
     }
     // The pages must exist before they are filled, whichever component the engine started first.
