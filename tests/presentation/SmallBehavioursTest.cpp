@@ -1,17 +1,22 @@
-// Small scene behaviours: the frame gap stepping through a row of sprites and the shape edge
-// that turns red on a hit.
+// Small scene behaviours: the frame gap stepping through a row of sprites, the spline follower
+// held outside an unpaused run, and the shape edge that turns red on a hit.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "core/Gamemanager.h"
+#include "core/LevelController.h"
+#include "core/PlayerController.h"
 #include "platform/CoreFixture.h"
+#include "platform/SplineFollower.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/SpriteShape.h"
 #include "presentation/AnimationFrame.h"
+#include "presentation/SplineFollowControl.h"
 #include "presentation/SpriteShapeEdge.h"
 
 namespace ov::test {
@@ -92,6 +97,52 @@ TEST_F(AnimationFrameTest, DestroyingItStopsTheSteps) {
     EXPECT_FALSE(engine().timers().IsActive(timer));
     Frames(40, 0.01f);
     EXPECT_EQ(Alphas(), (std::vector<float>{0, kStart.a, kStart.a}));
+}
+
+class SplineFollowControlTest : public CoreFixture {
+protected:
+    void SetUp() override {
+        CoreFixture::SetUp();
+        MonoSingleton<Gamemanager>::ResetForTests();
+        gm = scene().CreateObject("Gamemanager")->AddComponent<Gamemanager>();
+        auto tree = scene().CreateDetached("Saw");
+        follower = tree->AddComponent<SplineFollower>();
+        follower->points = {{0, 0}, {10, 0}};
+        follower->speed = 1;
+        control = tree->AddComponent<SplineFollowControl>();
+        saw = scene().Attach(std::move(tree));
+        Log::TakeCaptured();
+    }
+    void TearDown() override {
+        CoreFixture::TearDown();
+        MonoSingleton<Gamemanager>::ResetForTests();
+    }
+    Gamemanager* gm = nullptr;
+    SplineFollower* follower = nullptr;
+    SplineFollowControl* control = nullptr;
+    GameObject* saw = nullptr;
+};
+
+TEST_F(SplineFollowControlTest, TheFollowerMovesOnlyDuringAnUnpausedRun) {
+    EXPECT_EQ(control->splineFollower.Get(), follower);
+    EXPECT_FALSE(follower->follow);
+    struct Case {
+        bool gameStart, paused, moves;
+    };
+    for (Case c : {Case{false, false, false}, Case{true, true, false}, Case{true, false, true},
+                   Case{false, true, false}}) {
+        gm->gameStart = c.gameStart;
+        gm->isGamePause = c.paused;
+        Frames(1, 0.1f);  // the switch is set this frame
+        const float x = saw->localPosition.x;
+        Frames(5, 0.1f);
+        EXPECT_EQ(follower->follow, c.moves);
+        if (c.moves) {
+            EXPECT_NEAR(saw->localPosition.x - x, 0.5f, 1e-4);
+        } else {
+            EXPECT_NEAR(saw->localPosition.x, x, 0.1001f);  // at most the frame before the switch
+        }
+    }
 }
 
 class SpriteShapeEdgeTest : public CoreFixture {
