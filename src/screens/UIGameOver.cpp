@@ -2,15 +2,14 @@
 
 #include <string>
 
+#include "core/BuffManager.h"
 #include "core/GameDefine.h"
+#include "core/Gamemanager.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "screens/PlayFlowParts.h"
-
-#if OV_SCREENS_PLAY_FLOW
 
 void UIGameOver::OnStart() {
     Gamemanager* gm = Gamemanager::Instance();
@@ -55,5 +54,3 @@ OV_REGISTER_COMPONENT(UIGameOver, [](ov::TypeBuilder<UIGameOver>& t) {
         .Method("GameOverAddDefenseBuff", &UIGameOver::GameOverAddDefenseBuff)
         .Method("OnRewardCallback", &UIGameOver::OnRewardCallback);
 });
-
-#endif  // OV_SCREENS_PLAY_FLOW

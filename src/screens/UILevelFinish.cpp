@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "core/BuffManager.h"
 #include "core/GameDefine.h"
+#include "core/Gamemanager.h"
 #include "core/OVUtility.h"
 #include "platform/Localization.h"
 #include "platform/audio/AudioManager.h"
@@ -10,9 +12,6 @@
 #include "platform/ui/Text.h"
 #include "screens/UILevelMain.h"
 #include "screens/UIManager.h"
-#include "screens/PlayFlowParts.h"
-
-#if OV_SCREENS_PLAY_FLOW
 
 namespace {
 
@@ -85,5 +84,3 @@ OV_REGISTER_COMPONENT(UILevelFinish, [](ov::TypeBuilder<UILevelFinish>& t) {
         .Method("OnGoHomeClick", &UILevelFinish::OnGoHomeClick)
         .Method("OnAgainClick", &UILevelFinish::OnAgainClick);
 });
-
-#endif  // OV_SCREENS_PLAY_FLOW

@@ -2,16 +2,15 @@
 
 #include <string>
 
+#include "core/Gamemanager.h"
 #include "core/OVUtility.h"
+#include "core/PlayerController.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Tweens.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "screens/UIManager.h"
-#include "screens/PlayFlowParts.h"
-
-#if OV_SCREENS_PLAY_FLOW
 
 void UILevelMain::OnStart() { ResetSlider(); }
 
@@ -108,5 +107,3 @@ OV_REGISTER_COMPONENT(UILevelMain, [](ov::TypeBuilder<UILevelMain>& t) {
         .Method("StartCountTime", &UILevelMain::StartCountTime)
         .Method("SetLevelMainTimerPause", &UILevelMain::SetLevelMainTimerPause);
 });
-
-#endif  // OV_SCREENS_PLAY_FLOW

@@ -1,10 +1,9 @@
 #include "screens/UILevelPause.h"
 
+#include "core/Gamemanager.h"
+#include "core/PlayerController.h"
 #include "screens/UILevelMain.h"
 #include "screens/UIManager.h"
-#include "screens/PlayFlowParts.h"
-
-#if OV_SCREENS_PLAY_FLOW
 
 namespace {
 
@@ -52,5 +51,3 @@ OV_REGISTER_COMPONENT(UILevelPause, [](ov::TypeBuilder<UILevelPause>& t) {
         .Method("OnSettingClick", &UILevelPause::OnSettingClick)
         .Method("OnResumeClick", &UILevelPause::OnResumeClick);
 });
-
-#endif  // OV_SCREENS_PLAY_FLOW

@@ -1,14 +1,12 @@
 #include "screens/UIManager.h"
 
+#include "core/Gamemanager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/TemplateLibrary.h"
 #include "screens/UIAntiAddictionTips.h"
 #include "screens/UILevelMain.h"
-#include "screens/PlayFlowParts.h"
-
-#if OV_SCREENS_PLAY_FLOW
 
 namespace {
 
@@ -170,5 +168,3 @@ OV_REGISTER_COMPONENT(UIManager, [](ov::TypeBuilder<UIManager>& t) {
         .Method("ShowUIAntiAddictionTips", &UIManager::ShowUIAntiAddictionTips)
         .Method("CloseUIAntiAddictionTips", &UIManager::CloseUIAntiAddictionTips);
 });
-
-#endif  // OV_SCREENS_PLAY_FLOW

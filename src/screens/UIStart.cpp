@@ -3,12 +3,10 @@
 #include <string>
 
 #include "core/GameDefine.h"
+#include "core/Gamemanager.h"
 #include "platform/GameObject.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/ui/Button.h"
-#include "screens/PlayFlowParts.h"
-
-#if OV_SCREENS_PLAY_FLOW
 
 void UIStart::OnStart() {
     if (ov::Button* b = StartBtn.Get()) b->onClick.AddListener([this] { GameStart(); });
@@ -28,5 +26,3 @@ OV_REGISTER_COMPONENT(UIStart, [](ov::TypeBuilder<UIStart>& t) {
     t.Field("StartBtn", &UIStart::StartBtn).Field("playlistName", &UIStart::playlistName);
     t.Method("GameStart", &UIStart::GameStart);
 });
-
-#endif  // OV_SCREENS_PLAY_FLOW

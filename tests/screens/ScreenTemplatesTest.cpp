@@ -2,7 +2,6 @@
 // finds its object, so a renamed child shows up here rather than as a silent missing label.
 #include "ScreensFixture.h"
 
-#if OV_SCREENS_PLAY_FLOW
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -78,4 +77,3 @@ TEST_F(ScreenTemplatesTest, EachScreenPlaysItsMusicCue) {
 }  // namespace
 }  // namespace ov::test
 
-#endif  // OV_SCREENS_PLAY_FLOW

@@ -25,10 +25,10 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/UISystem.h"
 #include "platform/audio/AudioManager.h"
-#include "screens/PlayFlowParts.h"
+#include "core/BuffManager.h"
+#include "core/Gamemanager.h"
 #include "screens/UIManager.h"
 
-#if OV_SCREENS_PLAY_FLOW
 #include "presentation/EffectManager.h"
 #include "presentation/VibrationManager.h"
 
@@ -125,4 +125,3 @@ protected:
 
 }  // namespace ov::test
 
-#endif  // OV_SCREENS_PLAY_FLOW

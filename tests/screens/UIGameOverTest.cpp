@@ -2,7 +2,6 @@
 // labels, and an ad that closes without a reward changing nothing.
 #include "ScreensFixture.h"
 
-#if OV_SCREENS_PLAY_FLOW
 #include "core/GameDefine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -78,4 +77,3 @@ TEST_F(UIGameOverTest, TheRetryButtonIsWiredAtSetUpAndTheAdButtonInTheTemplate) 
 }  // namespace
 }  // namespace ov::test
 
-#endif  // OV_SCREENS_PLAY_FLOW

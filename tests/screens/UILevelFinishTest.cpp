@@ -3,7 +3,6 @@
 // next level opened but never lowered, and no next button after the last level.
 #include "ScreensFixture.h"
 
-#if OV_SCREENS_PLAY_FLOW
 #include "core/OVUtility.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -102,4 +101,3 @@ TEST(UILevelFinishTitles, NowTitleFollowsTheCurrentLanguageWhenTheScreenOpens) {
 }  // namespace
 }  // namespace ov::test
 
-#endif  // OV_SCREENS_PLAY_FLOW

@@ -2,7 +2,6 @@
 // standing still while paused), and the progress animation of a checkpoint.
 #include "ScreensFixture.h"
 
-#if OV_SCREENS_PLAY_FLOW
 #include "platform/Timers.h"
 #include "platform/Tweens.h"
 #include "platform/ui/Slider.h"
@@ -200,4 +199,3 @@ TEST_F(UILevelMainTest, SettingsFromThePauseScreenLeaveItAndTheHeldClockInPlace)
 }  // namespace
 }  // namespace ov::test
 
-#endif  // OV_SCREENS_PLAY_FLOW

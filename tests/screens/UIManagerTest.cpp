@@ -3,7 +3,6 @@
 // login interface and account button follow the home, settings and chapter screens.
 #include "ScreensFixture.h"
 
-#if OV_SCREENS_PLAY_FLOW
 #include <functional>
 #include <vector>
 
@@ -168,4 +167,3 @@ TEST_F(UIManagerTest, ScreensAreLayeredInTheOrderTheyWereShown) {
 }  // namespace
 }  // namespace ov::test
 
-#endif  // OV_SCREENS_PLAY_FLOW
