@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/TemplateLibrary.h"
+#include "platform/Timers.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/services/Analytics.h"
@@ -101,10 +102,15 @@ void Gamemanager::LoadLevel() {
         levelGo.Reset();
         playerGo.Reset();
         LevelTemplate.reset();
-        if (UIManager* ui = UIManagerComp.Get()) {
-            ui->CloseUILevelMain();
-            ui->ShowUIMain();
-        }
+        if (UIManager* ui = UIManagerComp.Get()) ui->CloseUILevelMain();
+        // The caller (the level screen) closes the home screen right after this returns, so the
+        // home screen comes back at the next frame.
+        ov::Handle<UIManager> screens = UIManagerComp;
+        ov::Engine::Get().timers().After(
+            0, [screens] {
+                if (UIManager* ui = screens.Get()) ui->ShowUIMain();
+            },
+            ov::TimerOptions{.owner = &gameObject()});
         return;
     }
     if (UIManager* ui = UIManagerComp.Get()) {
