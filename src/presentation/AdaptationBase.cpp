@@ -6,18 +6,11 @@
 #include "platform/ui/Screen.h"
 #include "presentation/AdaptationManager.h"
 
-// The game manager's Init runs first in every adaptation component's creation hook (it finds or
-// creates the game manager). Its implementation file arrives with the play flow; until it exists
-// this call site stays compiled out, so the engine links without it.
-#if __has_include("core/Gamemanager.cpp")
 #include "core/Gamemanager.h"
-#define OV_ADAPTATION_INITS_GAMEMANAGER 1
-#endif
 
 void AdaptationBase::OnCreate() {
-#ifdef OV_ADAPTATION_INITS_GAMEMANAGER
+    // Finding (or making) the game manager first means it exists before anything adapts.
     if (Gamemanager* gm = Gamemanager::Instance()) gm->Init();
-#endif
     AdaptationManager* manager = AdaptationManager::Instance();
     if (!manager) return;
     manager->Init();

@@ -19,9 +19,7 @@
 #include "presentation/AdaptationCamera2D.h"
 #include "presentation/AdaptationCanvas.h"
 #include "presentation/AdaptationManager.h"
-#if __has_include("core/Gamemanager.cpp")
 #include "core/Gamemanager.h"
-#endif
 
 namespace ov::test {
 namespace {
@@ -48,9 +46,7 @@ class AdaptationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         MonoSingleton<AdaptationManager>::ResetForTests();
-#if __has_include("core/Gamemanager.cpp")
         MonoSingleton<Gamemanager>::ResetForTests();
-#endif
         Screen::SetSize(1280, 720);
         engine_ = std::make_unique<Engine>(EngineConfig{dir_.path() / "data", dir_.path() / "assets", true});
         input_ = engine_->AddSubsystem(std::make_unique<Input>(false));
