@@ -21,7 +21,8 @@ TEST(WindowTest, TheGameRunsInAWindowUnderXvfbAndAnswersTheDriver) {
     const fs::path script = dir.path() / "window.drive";
     const fs::path shot = dir.path() / "window.png";
     std::ofstream(script) << "frames 30\nfind UICanvas\nscreenshot " << shot.string() << "\nquit\n";
-    const std::string command = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '" +
+    // The test runner's own SDL_VIDEODRIVER (offscreen) must not reach the windowed game.
+    const std::string command = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '" +
                                 std::string(ORVANTIS_BINARY) + "' --data-dir '" + (dir.path() / "data").string() +
                                 "' --script '" + script.string() + "' 2>'" + (dir.path() / "err.txt").string() + "'";
     FILE* out = popen(command.c_str(), "r");
@@ -48,6 +49,9 @@ TEST(WindowTest, TheGameRunsInAWindowUnderXvfbAndAnswersTheDriver) {
     EXPECT_TRUE(fs::exists(shot));
     EXPECT_GT(fs::file_size(shot), 1000u);
     EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream err(dir.path() / "err.txt");
+    const std::string log((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(log.find("offscreen instead"), std::string::npos) << "no window was opened:\n" << log;
 }
 
 }  // namespace
