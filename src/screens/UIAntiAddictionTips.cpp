@@ -1,7 +1,7 @@
 #include "screens/UIAntiAddictionTips.h"
 
-#include "platform/Log.h"
-#include "selection/MenuFlowParts.h"
+#include "core/Gamemanager.h"
+#include "screens/UIManager.h"
 
 void UIAntiAddictionTips::SetAntiAddictionTips(const std::string& titleText, const std::string& msg,
                                                const std::string& /*content*/, int type,
@@ -12,7 +12,6 @@ void UIAntiAddictionTips::SetAntiAddictionTips(const std::string& titleText, con
 }
 
 void UIAntiAddictionTips::OnClick() {
-#if OV_MENUS_FLOW
     Gamemanager* gm = Gamemanager::Instance();
     if (!gm) return;
     if (curType == 1) {
@@ -20,9 +19,6 @@ void UIAntiAddictionTips::OnClick() {
         return;
     }
     gm->OnKickOff();
-#else
-    ov::Log::Info("UIAntiAddictionTips: the game manager is not built in; the notice's button does nothing");
-#endif
 }
 
 OV_REGISTER_COMPONENT(UIAntiAddictionTips, [](ov::TypeBuilder<UIAntiAddictionTips>& t) {

@@ -1,6 +1,7 @@
 #include "screens/UIMain.h"
 
-#include "selection/MenuFlowParts.h"
+#include "core/Gamemanager.h"
+#include "screens/UIManager.h"
 
 void UIMain::OnStart() {
     ov::Handle<UIMain> self(this);
@@ -11,19 +12,15 @@ void UIMain::OnStart() {
 }
 
 void UIMain::OnPlayBtnClick() {
-#if OV_MENUS_FLOW
     Gamemanager* gm = Gamemanager::Instance();
     if (!gm) return;
     gm->EnterLevelChoose();
     if (UIManager* ui = gm->UIManagerComp.Get()) ui->CloseUIMain();
-#endif
 }
 
 void UIMain::OnSettingClcik() {
-#if OV_MENUS_FLOW
     Gamemanager* gm = Gamemanager::Instance();
     if (UIManager* ui = gm ? gm->UIManagerComp.Get() : nullptr) ui->ShowUISetting();
-#endif
 }
 
 OV_REGISTER_COMPONENT(UIMain, [](ov::TypeBuilder<UIMain>& t) {

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "core/GameDefine.h"
+#include "core/Gamemanager.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/services/Haptics.h"
-#include "selection/MenuFlowParts.h"
+#include "screens/UIManager.h"
 
 void UISetting::OnStart() {
     const ov::AudioManager* audio = ov::AudioManager::Current();
@@ -87,10 +88,8 @@ void UISetting::OnLanguageDropDownChange(int /*index*/) {
 }
 
 void UISetting::OnCloseSettingClick() {
-#if OV_MENUS_FLOW
     Gamemanager* gm = Gamemanager::Instance();
     if (UIManager* ui = gm ? gm->UIManagerComp.Get() : nullptr) ui->CloseUISetting();
-#endif
 }
 
 void UISetting::ShowPreviewDefaultConsentDialog() {

@@ -1,7 +1,8 @@
 #include "selection/ChooseLevelDetailPageView.h"
 
+#include "core/Gamemanager.h"
 #include "platform/Log.h"
-#include "selection/MenuFlowParts.h"
+#include "screens/UIManager.h"
 
 void ChooseLevelDetailPageView::StartList() {
     if (Data) return;
@@ -41,7 +42,6 @@ void ChooseLevelDetailPageView::OnLevelClick(const ChooseLevelDetailPageViewsHol
     isClick = true;
     const int level = model.lvIndexArr[k];
     ov::Log::Info(std::to_string(level));
-#if OV_MENUS_FLOW
     Gamemanager* gm = Gamemanager::Instance();
     if (!gm) return;
     gm->SetCurrentLevel(level);
@@ -51,7 +51,6 @@ void ChooseLevelDetailPageView::OnLevelClick(const ChooseLevelDetailPageViewsHol
         ui->CloseUILevelChooseDetail();
         ui->CloseUIMain();
     }
-#endif
 }
 
 OV_REGISTER_COMPONENT(ChooseLevelDetailPageView, [](ov::TypeBuilder<ChooseLevelDetailPageView>& t) {

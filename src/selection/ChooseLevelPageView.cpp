@@ -1,7 +1,8 @@
 #include "selection/ChooseLevelPageView.h"
 
 #include "core/GameDefine.h"
-#include "selection/MenuFlowParts.h"
+#include "core/Gamemanager.h"
+#include "screens/UIManager.h"
 
 namespace {
 
@@ -47,13 +48,11 @@ void ChooseLevelPageView::OnChapterClick(const ChooseLevelPageViewsHolder& holde
     if (!Data || holder.ItemIndex < 0 || holder.ItemIndex >= Data->Count()) return;
     const ChooseLevelPageModel& model = (*Data)[holder.ItemIndex];
     if (model.isLockActiveArr[k]) return;
-#if OV_MENUS_FLOW
     Gamemanager* gm = Gamemanager::Instance();
     if (!gm) return;
     gm->beginIndex = model.beginIndexArr[k];
     gm->endIndex = model.endIndexArr[k];
     if (UIManager* ui = gm->UIManagerComp.Get()) ui->ShowUILevelChooseDetail();
-#endif
 }
 
 OV_REGISTER_COMPONENT(ChooseLevelPageView,

@@ -1,8 +1,7 @@
 #include "selection/LevelChooseDetailSceneEntry.h"
 
+#include "core/Gamemanager.h"
 #include "platform/Log.h"
-#include "selection/MenuFlowParts.h"
-#include "selection/OpenLevel.h"
 
 ChooseLevelDetailPageModel LevelChooseDetailSceneEntry::CreateNewModel(int itemIndex, const IntSlots& lvIndexArr,
                                                                        const BoolSlots& isItemActiveArr,
@@ -39,15 +38,11 @@ void LevelChooseDetailSceneEntry::OnItemCountChangeRequested(int pageCount) {
     }
     // The pages must exist before they are filled, whichever component the engine started first.
     view->StartList();
-    int begin = 0, end = -1;
-#if OV_MENUS_FLOW
-    if (Gamemanager* gm = Gamemanager::Instance()) {
-        begin = gm->beginIndex;
-        end = gm->endIndex;
-    }
-#endif
-    const int levels = end - begin + 1;
-    const int open = OpenLevel::Get();
+    Gamemanager* gm = Gamemanager::Instance();
+    if (!gm) return;
+    const int begin = gm->beginIndex;
+    const int levels = gm->endIndex - begin + 1;
+    const int open = gm->GetOpenLevel();
     auto& list = view->Data->List();
     list.clear();
     for (int p = 0; p < pageCount; ++p) {

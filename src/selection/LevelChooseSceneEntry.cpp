@@ -1,9 +1,8 @@
 #include "selection/LevelChooseSceneEntry.h"
 
 #include "core/GameDefine.h"
+#include "core/Gamemanager.h"
 #include "platform/Log.h"
-#include "selection/MenuFlowParts.h"
-#include "selection/OpenLevel.h"
 
 ChooseLevelPageModel LevelChooseSceneEntry::CreateNewModel(int itemIndex, const IntSlots& beginIndexArr,
                                                            const IntSlots& endIndexArr,
@@ -43,6 +42,8 @@ void LevelChooseSceneEntry::OnItemCountChangeRequested(int pageCount) {
     const auto& begins = GameDefine::LevelNumberBeginArr;
     const auto& ends = GameDefine::LevelNumberEndArr;
     const int n = static_cast<int>(begins.size());
+    Gamemanager* gm = Gamemanager::Instance();
+    if (!gm) return;
     auto& list = view->Data->List();
     list.clear();
     for (int p = 0; p < pageCount; ++p) {
@@ -57,7 +58,7 @@ void LevelChooseSceneEntry::OnItemCountChangeRequested(int pageCount) {
                 end[k] = -1;
                 continue;
             }
-            locked[k] = OpenLevel::Get() < begins[i];
+            locked[k] = gm->GetOpenLevel() < begins[i];
             begin[k] = begins[i];
             end[k] = i < static_cast<int>(ends.size()) ? ends[i] : -1;
         }

@@ -3,10 +3,8 @@
 #include <cmath>
 
 #include "core/GameDefine.h"
-#include "platform/Engine.h"
-#include "platform/Tweens.h"
-#include "platform/ui/RectTransform.h"
-#include "selection/MenuFlowParts.h"
+#include "core/Gamemanager.h"
+#include "screens/UIManager.h"
 #include "selection/SlideIn.h"
 
 UILevelChoose::UILevelChoose() : totalItem(static_cast<int>(GameDefine::LevelNumberBeginArr.size())) {}
@@ -21,13 +19,11 @@ void UILevelChoose::RequestChangeItemCountToSpecified() {
 }
 
 void UILevelChoose::OnGoHomeClick() {
-#if OV_MENUS_FLOW
     Gamemanager* gm = Gamemanager::Instance();
     UIManager* ui = gm ? gm->UIManagerComp.Get() : nullptr;
     if (!ui) return;
     ui->ShowUIMain();
     ui->CloseUILevelChoose();
-#endif
 }
 
 OV_REGISTER_COMPONENT(UILevelChoose, [](ov::TypeBuilder<UILevelChoose>& t) {

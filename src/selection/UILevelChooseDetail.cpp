@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "selection/MenuFlowParts.h"
+#include "core/Gamemanager.h"
+#include "screens/UIManager.h"
 #include "selection/SlideIn.h"
 
 void UILevelChooseDetail::OnStart() {
@@ -10,20 +11,16 @@ void UILevelChooseDetail::OnStart() {
 }
 
 void UILevelChooseDetail::RequestChangeItemCountToSpecified() {
-#if OV_MENUS_FLOW
     Gamemanager* gm = Gamemanager::Instance();
     if (!gm) return;
     const int levels = gm->endIndex + 1 - gm->beginIndex;
     const int pages = static_cast<int>(std::ceil(static_cast<float>(levels) / static_cast<float>(kLevelsPerPage)));
     if (ItemCountChangeRequested.ListenerCount() > 0) ItemCountChangeRequested.Invoke(pages);
-#endif
 }
 
 void UILevelChooseDetail::OnCloseClick() {
-#if OV_MENUS_FLOW
     Gamemanager* gm = Gamemanager::Instance();
     if (UIManager* ui = gm ? gm->UIManagerComp.Get() : nullptr) ui->CloseUILevelChooseDetail();
-#endif
 }
 
 OV_REGISTER_COMPONENT(UILevelChooseDetail, [](ov::TypeBuilder<UILevelChooseDetail>& t) {

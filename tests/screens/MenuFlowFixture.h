@@ -3,9 +3,8 @@
 // its first update, and every screen is created and closed by the screen manager, as in the game.
 // Taps go through injected pointer input.
 #include "screens/MenuFixture.h"
-#include "selection/MenuFlowParts.h"
 
-#if OV_MENUS_FLOW
+#include "core/Gamemanager.h"
 #include "foundation/MonoSingleton.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/Analytics.h"
@@ -24,6 +23,8 @@ protected:
         MonoSingleton<Gamemanager>::ResetForTests();
     }
     void BuildScene() override {
+        // A relaunch starts a new application run for the game manager's singleton too.
+        MonoSingleton<Gamemanager>::ResetForTests();
         engine_->AddSubsystem(std::make_unique<PhysicsWorld>());
         engine_->AddSubsystem(std::make_unique<Analytics>(dir_.path() / "data"));
         ASSERT_TRUE(engine_->templates().InstantiateScene("Scenes/Main", scene())) << Log::TakeCaptured();
@@ -58,4 +59,3 @@ protected:
 };
 
 }  // namespace ov::test
-#endif  // OV_MENUS_FLOW

@@ -3,7 +3,6 @@
 #include "screens/MenuFlowFixture.h"
 #include "screens/UIAntiAddictionTips.h"
 
-#if OV_MENUS_FLOW
 namespace ov::test {
 namespace {
 
@@ -62,4 +61,3 @@ TEST_F(UIAntiAddictionFlowTest, ANoticeOfTypeOneClosesAndAnyOtherQuits) {
 
 }  // namespace
 }  // namespace ov::test
-#endif  // OV_MENUS_FLOW

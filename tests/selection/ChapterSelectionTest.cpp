@@ -2,7 +2,7 @@
 // slot shows, the arrows of a single page and of two pages, and the home button's slide-in.
 #include "core/OVUtility.h"
 #include "platform/ui/RectTransform.h"
-#include "screens/MenuFixture.h"
+#include "screens/MenuFlowFixture.h"
 #include "selection/ChooseLevelPageView.h"
 #include "selection/LevelChooseSceneEntry.h"
 
@@ -12,11 +12,11 @@ namespace {
 constexpr const char* kScreen = "UICanvas/UILevelChoose";
 constexpr const char* kSlots = "UICanvas/UILevelChoose/PageList/Content/ChapterPage_0/Root/Item";
 
-class ChapterSelectionTest : public MenuFixture {
+class ChapterSelectionTest : public MenuFlowFixture {
 protected:
     void Open(int openLevel) {
         OVUtility::SetMaxOpenLevel(openLevel);
-        Show("Prefabs/UI/UILevelChoose");
+        Click("UICanvas/UIMain/PlayBtn");
         Frame();
     }
     ChooseLevelPageView& List() { return *Get<ChooseLevelPageView>(std::string(kScreen) + "/PageList"); }

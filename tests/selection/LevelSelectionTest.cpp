@@ -4,7 +4,6 @@
 #include "core/OVUtility.h"
 #include "screens/MenuFlowFixture.h"
 
-#if OV_MENUS_FLOW
 #include "selection/ChooseLevelDetailPageView.h"
 #include "selection/ChooseLevelPageView.h"
 
@@ -178,4 +177,3 @@ TEST_F(LevelSelectionTest, TheCloseButtonGoesBackToTheChaptersAndTheHomeButtonHo
 
 }  // namespace
 }  // namespace ov::test
-#endif  // OV_MENUS_FLOW
