@@ -4,4 +4,5 @@
 
 void UINetError::OnKickOff() { ov::Engine::Get().Quit(); }
 
-OV_REGISTER_COMPONENT(UINetError, [](ov::TypeBuilder<UINetError>& t) { t.Method("OnKickOff", &UINetError::OnKickOff); });
+OV_REGISTER_COMPONENT(UINetError,
+                      [](ov::TypeBuilder<UINetError>& t) { t.Method("OnKickOff", &UINetError::OnKickOff); });

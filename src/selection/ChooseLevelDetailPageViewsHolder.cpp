@@ -25,8 +25,8 @@ void ChooseLevelDetailPageViewsHolder::CollectViews() {
     }
 }
 
-void ChooseLevelDetailPageViewsHolder::UpdateViews(const ChooseLevelDetailPageModel& model, const std::string& bgDefault,
-                                                   const std::string& bgLock) {
+void ChooseLevelDetailPageViewsHolder::UpdateViews(const ChooseLevelDetailPageModel& model,
+                                                   const std::string& bgDefault, const std::string& bgLock) {
     for (int k = 0; k < kSlots; ++k) {
         const bool locked = model.isLockActiveArr[k];
         SetActive(itemTransArr[k], model.isItemActiveArr[k]);

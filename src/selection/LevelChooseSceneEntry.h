@@ -19,8 +19,9 @@ public:
     ov::Handle<UILevelChoose> uiLevelChooseComp;
     ov::Handle<ChooseLevelPageView> chooseLevelPageView;
 
-    static ChooseLevelPageModel CreateNewModel(int itemIndex, const IntSlots& beginIndexArr, const IntSlots& endIndexArr,
-                                               const BoolSlots& isItemActiveArr, const BoolSlots& isLockActiveArr);
+    static ChooseLevelPageModel CreateNewModel(int itemIndex, const IntSlots& beginIndexArr,
+                                               const IntSlots& endIndexArr, const BoolSlots& isItemActiveArr,
+                                               const BoolSlots& isLockActiveArr);
     /// Fills the page list with PAGE_COUNT pages and tells it.
     void OnItemCountChangeRequested(int pageCount);
 

@@ -21,13 +21,16 @@ protected:
         ASSERT_TRUE(Shown("UILevelChoose"));
     }
     std::string ChapterCard(int chapter) {
-        return std::string(kChapters) + "/PageList/Content/ChapterPage_0/Root/Item" + std::to_string(chapter) + "/Image";
+        return std::string(kChapters) + "/PageList/Content/ChapterPage_0/Root/Item" + std::to_string(chapter) +
+               "/Image";
     }
     void OpenChapter(int chapter) {
         Click(ChapterCard(chapter));
         Frame();
     }
-    ChooseLevelDetailPageView& Levels() { return *Get<ChooseLevelDetailPageView>(std::string(kLevels) + "/Panel/PageList"); }
+    ChooseLevelDetailPageView& Levels() {
+        return *Get<ChooseLevelDetailPageView>(std::string(kLevels) + "/Panel/PageList");
+    }
     ChooseLevelDetailPageViewsHolder& Page(int page) {
         auto* h = Levels().GetItemViewsHolderIfVisible(page);
         EXPECT_NE(h, nullptr) << "page " << page << " is in view";
