@@ -244,7 +244,7 @@ void Gamemanager::DealAntiAddiction(const std::string& title, const std::string&
     if (!ui) return;
     ui->ShowUIAntiAddictionTips();
     if (UIAntiAddictionTips* tips = ui->GetUIAntiAddictionTipsComp())
-        tips->SetTips(title, msg, content, type, traceId, ruleName);
+        tips->SetAntiAddictionTips(title, msg, content, type, traceId, ruleName);
 }
 
 void Gamemanager::OnKickOff() { ov::Engine::Get().Quit(); }

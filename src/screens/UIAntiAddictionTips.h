@@ -19,10 +19,5 @@ public:
     /// Shows TITLE and MSG and keeps TYPE; CONTENT, TRACE_ID and RULE_NAME are the service's own.
     void SetAntiAddictionTips(const std::string& title, const std::string& msg, const std::string& content,
                               int type, const std::string& traceId, const std::string& ruleName);
-    /// The same, under the name the screen manager's first draft used.
-    void SetTips(const std::string& titleText, const std::string& msg, const std::string& contentText, int type,
-                 const std::string& traceId, const std::string& ruleName) {
-        SetAntiAddictionTips(titleText, msg, contentText, type, traceId, ruleName);
-    }
     void OnClick();
 };
