@@ -164,6 +164,20 @@ TEST_F(UIManagerTest, ScreensAreLayeredInTheOrderTheyWereShown) {
     EXPECT_EQ(order, (std::vector<std::string>{"UIMain", "UIStart", "UILevelMain", "UILevelPause"}));
 }
 
+TEST(UIManagerWithoutCanvas, SaysSoOnceAndStillShowsItsScreens) {
+    TempDir dir;
+    Engine engine(EngineConfig{dir.path() / "data", ORVANTIS_SOURCE_ASSETS, true});
+    Log::TakeCaptured();
+    UIManager* ui = engine.scene().CreateObject("Manager")->AddComponent<UIManager>();
+    EXPECT_NE(Log::TakeCaptured().find("no object \"UICanvas\""), std::string::npos);
+    ui->ShowUIStart();
+    GameObject* start = UIManager::Shown(ui->UIStartGo);
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->Parent(), nullptr) << "without a canvas the screen becomes a scene root";
+    ui->CloseUIStart();
+    EXPECT_EQ(UIManager::Shown(ui->UIStartGo), nullptr);
+}
+
 }  // namespace
 }  // namespace ov::test
 
