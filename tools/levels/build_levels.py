@@ -32,6 +32,10 @@ RING_X = 11.2
 EXIT_X = -11.0           # where the portal of the next section is drawn
 
 
+def bl_start_x():
+    return prefabs.PLAYER_START[0]
+
+
 def r(v):
     return round(float(v), 4)
 
@@ -146,8 +150,15 @@ class Section:
                 "distance": r(distance)}}}},
         })
 
-    def laser(self, x, y0, y1, period=2.4, on=1.4, phase=0.0):
-        """A vertical laser gate from Y0 to Y1, lethal ON of every PERIOD seconds of play."""
+    def laser(self, x, y0, y1, period=2.4, on=1.0, phase=None):
+        """A vertical laser gate from Y0 to Y1, lethal ON of every PERIOD seconds of play. A
+        section's moving parts start when the section is shown, so the time a player needs to
+        reach the gate is nearly the same on every run; without PHASE the gate is timed to be in
+        the middle of its pause then, at a cruise of 4.2 m/s from the section's entry."""
+        if phase is None:
+            entry = bl_start_x() if self.index == 1 else -11.0
+            arrival = (x - entry) / 4.2
+            phase = (on + (period - on) / 2 - arrival) % period
         y0, y1 = sorted((y0, y1))
         length = y1 - y0
         self.shapes.append(("laser", x, y0, y1, period, on, phase))
@@ -278,7 +289,7 @@ def l2_s4(s):
     s.frame()
     s.pillar_down(-5, -0.5)
     s.spikes(-7, 5)
-    s.pillar_up(-0.5, 0.0)
+    s.pillar_up(-0.5, -1.0)
     s.saw(3.5, 3.4, scale=0.9)
     s.spikes(2, 4)
     finale(s, 0.0)
@@ -289,7 +300,7 @@ def l2_s4(s):
 
 def l3_s1(s):
     s.frame()
-    s.laser(-3, FLOOR_Y, CEILING_Y, period=2.6, on=1.3, phase=0.0)
+    s.laser(-3, FLOOR_Y, CEILING_Y, period=2.6, on=1.3)
     s.pillar_up(2, -1.6)
     s.pillar_down(2, 2.6)
     s.spikes(5, 4)
@@ -301,7 +312,7 @@ def l3_s2(s):
     s.pillar_up(-6, -2.8)
     s.pillar_down(-6, 1.4)
     s.block(-1, 3.0, [[0, 0], [0, -6]], speed=3.0)
-    s.laser(4, -3.0, CEILING_Y, period=2.4, on=1.2, phase=0.6)
+    s.laser(4, -3.0, CEILING_Y, period=2.4, on=1.2)
     s.spikes(2, 6)
     s.checkpoint(-3.5, 2)
 
@@ -312,13 +323,13 @@ def l3_s3(s):
     s.floor_profile([[-12.5, -5.0], [-7, -1.6], [-3, -3.4], [1, -3.2], [4, -1.2], [8, -3.0], [12.5, -2.4]])
     s.wall(RIGHT_WALL_X, -2.5, RIGHT_WALL_X + 1.4, 3.1)
     s.saw(-3, -1.0, scale=0.7, path=[[0, 0], [0, 2.6]], speed=1.6)
-    s.laser(6, -1.8, 3.0, period=2.2, on=0.8, phase=0.2)
+    s.laser(6, -1.8, 3.0, period=2.2, on=0.8)
     s.checkpoint(0.5, 3)
 
 
 def l3_s4(s):
     s.frame()
-    s.laser(-6, FLOOR_Y, CEILING_Y, period=2.0, on=1.0, phase=0.3)
+    s.laser(-6, FLOOR_Y, CEILING_Y, period=2.0, on=1.0)
     s.block(-1.5, -4.0, [[0, 0], [0, 7]], speed=3.5)
     s.pillar_down(3, 0.8)
     s.spikes(1, 5)
@@ -344,7 +355,7 @@ def l4_s2(s):
     s.floor_profile([[-12.5, -2.4], [-8, -1.2], [-4, -2.6], [0, -1.4], [4, -3.6], [8, -1.6], [12.5, -1.2]])
     s.wall(RIGHT_WALL_X, -1.4, RIGHT_WALL_X + 1.4, 3.5)
     s.saw(0.2, 0.4, scale=0.55)
-    s.laser(6, -1.8, 1.7, period=2.0, on=0.9, phase=0.2)
+    s.laser(6, -1.8, 1.7, period=2.0, on=0.9)
     s.checkpoint(1.0, 2)
 
 
@@ -352,7 +363,7 @@ def l4_s3(s):
     s.frame()
     s.block(-6, 3.5, [[0, 0], [0, -7]], speed=3.5)
     s.block(-1, -3.5, [[0, 0], [0, 7]], speed=3.5)
-    s.laser(4, FLOOR_Y, CEILING_Y, period=2.2, on=0.8, phase=0.75)
+    s.laser(4, FLOOR_Y, CEILING_Y, period=2.2, on=0.8)
     s.pillar_down(8, 2.0)
     s.pillar_up(8, -2.0)
     s.checkpoint(0.0, 3)
@@ -370,7 +381,7 @@ def l4_s4(s):
 
 def l4_s5(s):
     s.frame()
-    s.laser(-6.5, FLOOR_Y, CEILING_Y, period=1.8, on=0.9, phase=0.9)
+    s.laser(-6.5, FLOOR_Y, CEILING_Y, period=1.8, on=0.9)
     s.pillar_down(-2, 0.0)
     s.pillar_up(2, -1.0)
     s.block(5, 3.0, [[0, 0], [0, -3.0]], speed=2.5)
@@ -397,7 +408,7 @@ def l5_s2(s):
     s.ceiling_profile([[-12.5, 0.6], [-9, 0.4], [-6, 2.6], [-3, 0.6], [0, 1.8], [3, -0.6], [6, 1.2], [9, 2.0], [12.5, 1.4]])
     s.floor_profile([[-12.5, -5.0], [-9, -3.2], [-6, -1.2], [-3, -2.8], [0, -1.6], [3, -4.0], [6, -1.8], [9, -1.2], [12.5, -2.4]])
     s.wall(RIGHT_WALL_X, -2.6, RIGHT_WALL_X + 1.4, 1.5)
-    s.laser(4.5, -4.0, -0.6, period=1.8, on=0.6, phase=1.35)
+    s.laser(4.5, -4.0, -0.6, period=1.8, on=0.6)
     s.checkpoint(-0.5, 2)
 
 
@@ -405,7 +416,7 @@ def l5_s3(s):
     s.frame()
     s.block(-7, -3.5, [[0, 0], [0, 6.5]], speed=4.0)
     s.block(-3, 3.0, [[0, 0], [0, -6.5]], speed=4.0)
-    s.laser(1, FLOOR_Y, CEILING_Y, period=1.8, on=0.8, phase=0.9)
+    s.laser(1, FLOOR_Y, CEILING_Y, period=1.8, on=0.8)
     s.saw(5.5, 0.0, scale=0.9, path=[[0, -3.5], [0, 3.5]], speed=3.5)
     s.spikes(7, 3)
     s.checkpoint(1.5, 3)
@@ -417,7 +428,7 @@ def l5_s4(s):
     s.pillar_up(-7, -0.6)
     s.pillar_down(-2.5, -0.5)
     s.pillar_up(-2.5, -3.7)
-    s.laser(2, -3.0, 4.0, period=1.6, on=0.7, phase=0.0)
+    s.laser(2, -3.0, 4.0, period=1.6, on=0.7)
     s.pillar_down(6.5, 0.3)
     s.pillar_up(6.5, -2.9)
     s.spikes(3, 3)
@@ -436,7 +447,7 @@ def l5_s5(s):
 
 def l5_s6(s):
     s.frame()
-    s.laser(-7.5, FLOOR_Y, CEILING_Y, period=1.6, on=0.7, phase=1.2)
+    s.laser(-7.5, FLOOR_Y, CEILING_Y, period=1.6, on=0.7)
     s.block(-3.5, 3.5, [[0, 0], [0, -7.5]], speed=4.5)
     s.saw(0.5, -3.0, scale=0.9, path=[[0, 0], [0, 6]], speed=3.5)
     s.pillar_down(4, 1.6)

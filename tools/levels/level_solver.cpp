@@ -1,8 +1,9 @@
 // level_solver: finds an input trace that flies a level from the tap to start to its door, by a
 // beam search over the deterministic headless game, and writes it as a driver script.
 //
-//   level_solver --level N [--out FILE] [--beam B] [--segment FRAMES] [--jobs J] [--seed S]
-//                [--assets DIR] [--tries T]
+//   level_solver --level N [--out FILE] [--beam B] [--segment FRAMES] [--jobs J] [--tries T]
+//                [--max-seconds S] [--assets DIR]
+//   level_solver --replay TRACE      where the player is along a trace, and what ended its run
 //
 // How it searches. Every state of the beam is a live process that holds the whole game (the
 // engine, Box2D and all) frozen after some prefix of inputs; fork() copies it, so trying an input
@@ -11,8 +12,8 @@
 // holding the thrust for the next segment and one releasing it; children report where the
 // player is, whether it died and whether the level is finished, then wait for orders. The
 // survivors are de-duplicated on a grid of position and vertical speed; the next beam takes the
-// furthest section first, half the places by closeness to that section's checkpoint ring, half
-// at random (seeded), and the rest exit. The first finished state ends the search; its chain of
+// furthest section first, near its checkpoint ring half the places by closeness to the ring's
+// height, the rest spread evenly over height and vertical speed; the others exit. The first finished state ends the search; its chain of
 // choices becomes the trace. The traces drive the same commands the solver ran (`load`, `tap`,
 // `hold`, `release`, `frames`), so a replay in a fresh process is exact.
 //
@@ -20,6 +21,7 @@
 // game has, and a forked copy of the program must not depend on it.
 #include <semaphore.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,8 +35,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <random>
-#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -68,6 +68,7 @@ struct Slot {
     int frame;
     float x, y, vx, vy;
     float ringX, ringY;  // the current section's checkpoint, world units
+    char killer[96];     // path of the obstacle that ended the run, for the report
 };
 
 struct Shared {
@@ -79,23 +80,37 @@ struct Shared {
 struct Options {
     int level = 1;
     std::string out;
-    int beam = 48;
+    int beam = 64;
     int segment = 8;
-    int jobs = 4;
+    int jobs = 8;
     int tries = 3;
-    unsigned seed = 1;
     int maxSeconds = 120;
     std::filesystem::path assets = ov::AppOptions::DefaultAssetsDir();
+    /// Instead of searching: play this trace and print where the player is as it goes.
+    std::string replay;
 };
 
-/// The trace's opening: load the level, let it settle, tap the screen centre to start.
+/// The trace's opening: let the game start up (its first update shows the home screen), load
+/// the level, let it settle, tap the screen centre to start.
 std::vector<std::string> Opening(int level) {
-    return {"load " + std::to_string(level), "frames 30", "tap 640 360"};
+    return {"frames 10", "load " + std::to_string(level), "frames 30", "tap 640 360"};
 }
 /// After the door: time for the finish animation and the level complete screen.
 constexpr const char* kClosing = "frames 240";
 
 Shared* g_shared = nullptr;
+pid_t g_coordinator = 0;
+
+/// Waits for a post; a state whose coordinator is gone (killed, crashed) leaves instead.
+void WaitOrLeave(sem_t* sem) {
+    for (;;) {
+        timespec until{};
+        clock_gettime(CLOCK_REALTIME, &until);
+        until.tv_sec += 1;
+        if (sem_timedwait(sem, &until) == 0) return;
+        if (kill(g_coordinator, 0) != 0) _exit(3);
+    }
+}
 
 std::string FieldText(ov::GameObject* go, const char* type, const char* field) {
     if (!go) return {};
@@ -138,6 +153,17 @@ void Observe(Slot& s) {
     } else {
         // The run is over: static means the door took the player, dynamic means a crash.
         s.status = rb->bodyType == ov::RigidbodyType2D::Static ? kFinished : kDead;
+        s.killer[0] = 0;
+        if (s.status == kDead) {
+            std::vector<ov::Component*> all;
+            level->GetComponentsInChildren<ov::Component>(all);
+            for (ov::Component* c : all) {
+                if (std::string(c->TypeName()) != "Obstacle" || FieldText(&c->gameObject(), "Obstacle", "isGameOver") != "true")
+                    continue;
+                std::snprintf(s.killer, sizeof s.killer, "%s", c->gameObject().Path().c_str());
+                break;
+            }
+        }
     }
 }
 
@@ -155,8 +181,7 @@ void RunSegment(ov::Application& app, bool hold, int frames, Slot& s) {
 [[noreturn]] void StateLoop(ov::Application& app, int slot, int segment) {
     for (;;) {
         Slot& me = g_shared->slots[slot];
-        while (sem_wait(&me.go) != 0) {
-        }
+        WaitOrLeave(&me.go);
         if (me.cmd == kExit) {
             __atomic_store_n(&me.exited, 1, __ATOMIC_SEQ_CST);
             _exit(0);
@@ -174,8 +199,7 @@ void RunSegment(ov::Application& app, bool hold, int frames, Slot& s) {
             if (pid == 0) {
                 slot = targets[k];
                 Slot& t = g_shared->slots[slot];
-                while (sem_wait(&g_shared->jobs) != 0) {
-                }
+                WaitOrLeave(&g_shared->jobs);
                 RunSegment(app, k == 1, segment, t);
                 sem_post(&g_shared->jobs);
                 sem_post(&g_shared->done);
@@ -197,7 +221,7 @@ struct Candidate {
 
 class Coordinator {
 public:
-    Coordinator(const Options& o, int rootSlot) : o_(o), rng_(o.seed) {
+    Coordinator(const Options& o, int rootSlot) : o_(o) {
         for (int i = kMaxSlots - 1; i >= 0; --i)
             if (i != rootSlot) free_.push_back(i);
         beam_.push_back({rootSlot, -1});
@@ -232,7 +256,14 @@ public:
             beam_.clear();
 
             std::vector<Candidate> alive;
+            std::map<std::string, int> killers;
+            float furthest = -1e9f;
             for (const Candidate& c : children) {
+                const Slot& k = g_shared->slots[c.slot];
+                if (k.status == kDead) {
+                    ++killers[k.killer[0] ? k.killer : "(unknown)"];
+                    furthest = std::max(furthest, k.x);
+                }
                 const Slot& s = g_shared->slots[c.slot];
                 if (s.status == kFinished) {
                     finishFrame = s.frame;
@@ -247,6 +278,11 @@ public:
                 }
             }
             beam_ = Select(alive);
+            if (beam_.empty()) {
+                std::fprintf(stderr, "level_solver: every state crashed at %.2f s (furthest x %.1f):\n",
+                             (depth + 1) * o_.segment / 120.0, furthest);
+                for (const auto& [path, count] : killers) std::fprintf(stderr, "  %3d  %s\n", count, path.c_str());
+            }
             int best = 0;
             for (const Candidate& c : beam_) best = std::max(best, g_shared->slots[c.slot].section);
             if (best != lastSection) {
@@ -311,37 +347,50 @@ private:
         }
         std::vector<Candidate> unique;
         for (auto& [key, c] : cells) unique.push_back(c);
-        if (static_cast<int>(unique.size()) <= o_.beam) return unique;
 
-        // Furthest section first; within it, half by closeness to the ring, half at random.
-        std::stable_sort(unique.begin(), unique.end(), [](const Candidate& a, const Candidate& b) {
-            return g_shared->slots[a.slot].section > g_shared->slots[b.slot].section;
+        // Furthest section first. Near its ring, half the places go to the states closest to the
+        // ring's height; the rest are spread evenly over height and vertical speed, so the beam
+        // keeps every way round the next obstacle open.
+        const int top = [&] {
+            int t = 0;
+            for (const Candidate& c : unique) t = std::max(t, g_shared->slots[c.slot].section);
+            return t;
+        }();
+        std::vector<Candidate> lead, chosen, rest;
+        for (const Candidate& c : unique) {
+            if (g_shared->slots[c.slot].section == top) {
+                lead.push_back(c);
+            } else {
+                Release(c.slot);
+            }
+        }
+        if (static_cast<int>(lead.size()) <= o_.beam) return lead;
+        auto slot = [](const Candidate& c) -> const Slot& { return g_shared->slots[c.slot]; };
+        std::vector<Candidate> near;
+        for (const Candidate& c : lead) (slot(c).ringX - slot(c).x < 6.0f ? near : rest).push_back(c);
+        std::sort(near.begin(), near.end(), [&](const Candidate& a, const Candidate& b) {
+            return std::fabs(slot(a).ringY - slot(a).y) < std::fabs(slot(b).ringY - slot(b).y);
         });
-        std::vector<Candidate> chosen, rest;
-        const int top = g_shared->slots[unique.front().slot].section;
-        std::vector<Candidate> lead, behind;
-        for (const Candidate& c : unique) (g_shared->slots[c.slot].section == top ? lead : behind).push_back(c);
-        auto closeness = [](const Candidate& c) {
-            const Slot& s = g_shared->slots[c.slot];
-            const float dx = std::max(0.0f, s.ringX - s.x);
-            // Height matters more as the ring comes near.
-            return std::fabs(s.ringY - s.y) / (1.0f + 0.25f * dx);
-        };
-        std::sort(lead.begin(), lead.end(),
-                  [&](const Candidate& a, const Candidate& b) { return closeness(a) < closeness(b); });
-        const size_t greedy = std::min(lead.size(), static_cast<size_t>(o_.beam / 2));
-        chosen.assign(lead.begin(), lead.begin() + greedy);
-        rest.assign(lead.begin() + greedy, lead.end());
-        std::shuffle(rest.begin(), rest.end(), rng_);
-        rest.insert(rest.end(), behind.begin(), behind.end());
-        size_t i = 0;
-        for (; i < rest.size() && static_cast<int>(chosen.size()) < o_.beam; ++i) chosen.push_back(rest[i]);
-        for (; i < rest.size(); ++i) Release(rest[i].slot);
+        const size_t greedy = std::min(near.size(), static_cast<size_t>(o_.beam / 2));
+        chosen.assign(near.begin(), near.begin() + greedy);
+        rest.insert(rest.end(), near.begin() + greedy, near.end());
+        std::sort(rest.begin(), rest.end(), [&](const Candidate& a, const Candidate& b) {
+            return std::make_pair(slot(a).y, slot(a).vy) < std::make_pair(slot(b).y, slot(b).vy);
+        });
+        const size_t need = static_cast<size_t>(o_.beam) - chosen.size();
+        std::vector<bool> keep(rest.size(), false);
+        for (size_t i = 0; i < need && i < rest.size(); ++i) keep[i * rest.size() / need] = true;
+        for (size_t i = 0; i < rest.size(); ++i) {
+            if (keep[i]) {
+                chosen.push_back(rest[i]);
+            } else {
+                Release(rest[i].slot);
+            }
+        }
         return chosen;
     }
 
     const Options& o_;
-    std::mt19937 rng_;
     std::vector<int> free_;
     std::vector<int> leaving_;
     std::vector<Candidate> beam_;
@@ -352,7 +401,7 @@ std::string TraceText(const Options& o, const std::vector<bool>& plan, int finis
     std::string t = "# Level " + std::to_string(o.level) +
                     ": flies from the tap to start to the door. Written by tools/levels/level_solver (beam " +
                     std::to_string(o.beam) + ", segments of " + std::to_string(o.segment) +
-                    " frames, seed " + std::to_string(o.seed) + "); the door is reached at frame " +
+                    " frames); the door is reached at frame " +
                     std::to_string(finishFrame) + ".\n# Re-record it whenever the level or the player's tuning changes.\n";
     for (const std::string& line : Opening(o.level)) t += line + "\n";
     size_t i = 0;
@@ -378,13 +427,14 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         else if (a == "--segment" && (v = next())) o.segment = std::atoi(v);
         else if (a == "--jobs" && (v = next())) o.jobs = std::atoi(v);
         else if (a == "--tries" && (v = next())) o.tries = std::atoi(v);
-        else if (a == "--seed" && (v = next())) o.seed = static_cast<unsigned>(std::atoi(v));
         else if (a == "--max-seconds" && (v = next())) o.maxSeconds = std::atoi(v);
         else if (a == "--assets" && (v = next())) o.assets = v;
+        else if (a == "--replay" && (v = next())) o.replay = v;
         else {
             std::fprintf(stderr,
                          "usage: level_solver --level N [--out FILE] [--beam B] [--segment FRAMES] [--jobs J]\n"
-                         "                    [--seed S] [--tries T] [--max-seconds S] [--assets DIR]\n");
+                         "                    [--tries T] [--max-seconds S] [--assets DIR]\n"
+                         "       level_solver --replay TRACE   (where the player is, every 0.1 s, and what ended the run)\n");
             return false;
         }
     }
@@ -425,6 +475,10 @@ std::string SolveOnce(const Options& o) {
         sem_init(&g_shared->done, 1, 0);
         sem_init(&g_shared->jobs, 1, static_cast<unsigned>(o.jobs));
         for (Slot& s : g_shared->slots) sem_init(&s.go, 1, 0);
+        // The engine's SDL turns termination signals into quit events; a search must stop at once.
+        signal(SIGTERM, SIG_DFL);
+        signal(SIGINT, SIG_DFL);
+        g_coordinator = getpid();
         std::fflush(nullptr);
         const pid_t root = fork();
         if (root == 0) StateLoop(a, 0, o.segment);
@@ -445,11 +499,71 @@ std::string SolveOnce(const Options& o) {
     return trace;
 }
 
+/// Plays a trace frame by frame, printing the player's state every 12 frames; 0 when it reaches
+/// the door.
+int Replay(const Options& o) {
+    std::ifstream in(o.replay);
+    if (!in) {
+        std::fprintf(stderr, "level_solver: cannot read %s\n", o.replay.c_str());
+        return 2;
+    }
+    char tmpl[] = "/tmp/level_solver_XXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    if (!dir) return 2;
+    ov::AppOptions app;
+    app.headless = true;
+    app.dataDir = dir;
+    app.assetsDir = o.assets;
+    int result = 1;
+    ov::Application::AddStartupHook([&](ov::Application& a) {
+        bool started = false;
+        Slot s{};
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("frames ", 0) != 0 || !started) {
+                a.driver().Execute(line);
+                if (line.rfind("tap", 0) == 0) started = true;
+                continue;
+            }
+            const int n = std::atoi(line.c_str() + 7);
+            for (int i = 0; i < n; ++i) {
+                a.driver().Execute("frames 1");
+                Observe(s);
+                const uint64_t frame = a.engine().time().frameCount;
+                if (frame % 12 == 0 || s.status != kAlive)
+                    std::printf("frame %5llu  section %d  x %7.2f  y %6.2f  vx %5.2f  vy %6.2f\n",
+                                static_cast<unsigned long long>(frame), s.section, s.x, s.y, s.vx, s.vy);
+                if (s.status == kFinished) {
+                    std::printf("reached the door\n");
+                    result = 0;
+                    a.engine().Quit();
+                    return;
+                }
+                if (s.status != kAlive) {
+                    std::printf("crashed into %s\n", s.killer[0] ? s.killer : "(unknown)");
+                    a.engine().Quit();
+                    return;
+                }
+            }
+        }
+        a.engine().Quit();
+    });
+    ov::Application application(app);
+    application.Run();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options o;
     if (!ParseArgs(argc, argv, o)) return 2;
+    if (!o.replay.empty()) {
+        setenv("SDL_AUDIODRIVER", "ov-solver-silent", 1);
+        ov::Log::SetQuiet(true);
+        return Replay(o);
+    }
     // No sound: see the note at the top.
     setenv("SDL_AUDIODRIVER", "ov-solver-silent", 1);
     ov::Log::SetQuiet(true);
@@ -463,8 +577,10 @@ int main(int argc, char** argv) {
         std::fflush(nullptr);
         const pid_t pid = fork();
         if (pid == 0) {
-            // Children report through shared memory; nobody waits for them.
+            // Children report through shared memory; nobody waits for them. Orphaned states
+            // come back to this process, which lets the kernel reap them at once.
             signal(SIGCHLD, SIG_IGN);
+            prctl(PR_SET_CHILD_SUBREAPER, 1);
             const std::string trace = SolveOnce(tryOptions);
             std::ofstream(file, std::ios::binary | std::ios::trunc) << trace;
             std::fflush(nullptr);
@@ -484,10 +600,8 @@ int main(int argc, char** argv) {
             }
             return 0;
         }
-        std::fprintf(stderr, "level_solver: level %d not solved with beam %d, seed %u\n", o.level, tryOptions.beam,
-                     tryOptions.seed);
+        std::fprintf(stderr, "level_solver: level %d not solved with beam %d\n", o.level, tryOptions.beam);
         tryOptions.beam = std::min(tryOptions.beam * 2, kMaxSlots / 3 - 1);
-        tryOptions.seed += 1;
     }
     return 1;
 }

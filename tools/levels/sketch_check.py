@@ -24,7 +24,8 @@ T = prefabs.PLAYER_TUNING
 THRUST_V = T["speedV"] * T["accelerateV"]
 THRUST_H = T["speedH"] * T["accelerateH"]
 FLOOR_H = T["speedH"]
-STEPS_PER_DECISION = 4
+FRAMES_PER_DECISION = 8
+FRAME = 1 / 120
 
 
 def path_offset(path, speed, wrap, d):
@@ -119,7 +120,7 @@ def ring(section):
 
 
 def step(state, hold):
-    sec, x, y, vx, vy, t = state
+    sec, x, y, vx, vy, t, entered = state
     if hold:
         vy = vy + DT * THRUST_V
         a = DT * THRUST_H
@@ -134,68 +135,100 @@ def step(state, hold):
     k = 1 / (1 + DT * DRAG)
     vx *= k
     vy *= k
-    return (sec, x + DT * vx, y + DT * vy, vx, vy, t + DT)
+    return (sec, x + DT * vx, y + DT * vy, vx, vy, t + DT, entered)
+
+
+def advance(state, hold, acc, sections):
+    """One decision: FRAMES_PER_DECISION frames of 1/120 s, a fixed step whenever 0.02 s of
+    frame time has gathered, as the engine does. Returns (state, acc, outcome)."""
+    s = state
+    for _ in range(FRAMES_PER_DECISION):
+        acc += FRAME
+        while acc >= DT - 1e-9:
+            acc -= DT
+            s = step(s, hold)
+            sec = sections[s[0]]
+            # A section's moving parts start when it is shown (at the checkpoint before it).
+            if hit(sec, s[1], s[2], s[5] - s[6]):
+                return s, acc, "dead"
+            rg = ring(sec)
+            if rg and math.hypot(s[1] - rg[1], s[2] - rg[2]) < RING_R + R:
+                if rg[3]:
+                    return s, acc, "done"
+                s = (s[0] + 1, s[1] + 2.5 - bl.SECTION_WIDTH, s[2], s[3], s[4], s[5], s[5])
+    return s, acc, "alive"
+
+
+def select(uniq, sections, beam, rng):
+    """The next beam: the furthest section first; near its ring, half by closeness to the ring's
+    height; the rest spread evenly over height and vertical speed."""
+    top = max(c[0][0][0] for c in uniq)
+    lead = [c for c in uniq if c[0][0][0] == top]
+    if len(lead) <= beam:
+        return lead
+    rg = ring(sections[top])
+
+    def dx(c):
+        return rg[1] - c[0][0][1]
+    near = [c for c in lead if dx(c) < 6]
+    near.sort(key=lambda c: abs(rg[2] - c[0][0][2]))
+    chosen = near[:beam // 2]
+    taken = set(id(c) for c in chosen)
+    rest = [c for c in lead if id(c) not in taken]
+    rest.sort(key=lambda c: (c[0][0][2], c[0][0][4]))
+    need = beam - len(chosen)
+    if need > 0 and rest:
+        step = len(rest) / need
+        chosen += [rest[int(i * step)] for i in range(min(need, len(rest)))]
+    return chosen
 
 
 def solve(number, beam=48, seed=1):
     sections = bl.sections_of(bl.LEVELS[number])
     rng = random.Random(seed)
-    start = (0, prefabs.PLAYER_START[0], prefabs.PLAYER_START[1] - bl.CAMERA_Y, 0.0, 0.0, 0.0)
-    states = [(start, [])]
+    # The opening: 42 frames, the tap's press giving one step of thrust from rest.
+    start = step((0, prefabs.PLAYER_START[0], prefabs.PLAYER_START[1] - bl.CAMERA_Y, 0.0, 0.0, 0.0, 0.0), True)
+    start = start[:5] + (0.0, 0.0)
+    states = [((start, (42 * FRAME) % DT), [])]
     for depth in range(3000):
         children = []
-        for st, plan in states:
+        for (st, acc), plan in states:
             for hold in (False, True):
-                s = st
-                ok = True
-                done = False
-                for _ in range(STEPS_PER_DECISION):
-                    s = step(s, hold)
-                    sec = sections[s[0]]
-                    if hit(sec, s[1], s[2], s[5]):
-                        ok = False
-                        break
-                    rg = ring(sec)
-                    if rg and math.hypot(s[1] - rg[1], s[2] - rg[2]) < RING_R + R:
-                        if rg[3]:
-                            done = True
-                            break
-                        s = (s[0] + 1, s[1] + 2.5 - bl.SECTION_WIDTH, s[2], s[3], s[4], s[5])
-                if done:
+                s, a, outcome = advance(st, hold, acc, sections)
+                if outcome == "done":
                     return plan + [hold], depth
-                if ok:
-                    children.append((s, plan + [hold]))
+                if outcome == "alive":
+                    children.append(((s, a), plan + [hold]))
         cells = {}
         for c in children:
-            s = c[0]
+            s = c[0][0]
             key = (s[0], int(s[1] // 0.25), int(s[2] // 0.2), int(s[4] // 0.75))
             cells.setdefault(key, c)
         uniq = list(cells.values())
         if not uniq:
-            best = max(children or states, key=lambda c: (c[0][0], c[0][1]))[0]
+            best = max(children or states, key=lambda c: (c[0][0][0], c[0][0][1]))[0][0]
             return None, (depth, best)
-        top = max(c[0][0] for c in uniq)
-        lead = [c for c in uniq if c[0][0] == top]
-        rg = ring(sections[top])
-
-        def close(c):
-            s = c[0]
-            return abs(rg[2] - s[2]) / (1 + 0.25 * max(0, rg[1] - s[1]))
-        lead.sort(key=close)
-        chosen = lead[:beam // 2]
-        rest = lead[beam // 2:]
-        rng.shuffle(rest)
-        states = (chosen + rest)[:beam]
+        states = select(uniq, sections, beam, rng)
     return None, None
 
 
+def trace(number, plan):
+    """The plan as a driver script with the solver's opening."""
+    lines = ["frames 10", "load %d" % number, "frames 30", "tap 640 360"]
+    for hold in plan:
+        lines += ["hold" if hold else "release", "frames %d" % FRAMES_PER_DECISION]
+    return "\n".join(lines + ["release", "frames 240"]) + "\n"
+
+
 def main(argv):
-    levels = [int(a) for a in argv] or sorted(bl.LEVELS)
+    levels = [int(a) for a in argv if a.isdigit()] or sorted(bl.LEVELS)
     bad = 0
     for n in levels:
         plan, info = solve(n)
         if plan:
-            print("level %d: reachable, %.1f s" % (n, len(plan) * STEPS_PER_DECISION * DT))
+            print("level %d: reachable, %.1f s" % (n, len(plan) * FRAMES_PER_DECISION * FRAME))
+            if "--traces" in sys.argv:
+                open("/tmp/sketch_level%d.drive" % n, "w").write(trace(n, plan))
         else:
             depth, best = info
             bad += 1
