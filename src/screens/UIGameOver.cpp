@@ -30,7 +30,9 @@ void UIGameOver::GameOver() {
     if (Gamemanager* gm = Gamemanager::Instance()) gm->ReLoadLevel();
 }
 
-void UIGameOver::GameOverAddDefenseBuff() {
+void UIGameOver::GameOverAddDefenseBuff() { RequestDefenseRewardVideo(); }
+
+void UIGameOver::RequestDefenseRewardVideo() {
     // The ad facade is not part of this build yet: no video can be offered, and nothing changes.
     ov::Log::Info("UIGameOver: no rewarded video service; the shield offer is unavailable");
 }

@@ -32,4 +32,8 @@ public:
 
 protected:
     void OnStart() override;
+
+private:
+    /// The one place that asks the ad facade for the shield video (it answers in OnRewardCallback).
+    void RequestDefenseRewardVideo();
 };

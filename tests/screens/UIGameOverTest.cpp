@@ -10,6 +10,12 @@
 namespace ov::test {
 namespace {
 
+int LineCount(const std::string& text) {
+    int n = 0;
+    for (char ch : text) n += ch == '\n';
+    return n;
+}
+
 class UIGameOverTest : public ScreensFixture {
 protected:
     UIGameOver& Show(int level) {
@@ -62,6 +68,18 @@ TEST_F(UIGameOverTest, AnAdClosedWithoutARewardChangesNothing) {
     const int banked = gm().BuffManagerComp->GetDefenseCount();
     screen.OnRewardCallback(false);
     Frame();
+    EXPECT_EQ(gm().BuffManagerComp->GetDefenseCount(), banked);
+    EXPECT_NE(UIManager::Shown(screens().UIGameOverGo), nullptr);
+}
+
+TEST_F(UIGameOverTest, AnAdRequestWithoutAVideoServiceSaysSoOnceAndChangesNothing) {
+    gm().currentLevel = 14;
+    UIGameOver& screen = Show(14);
+    const int banked = gm().BuffManagerComp->GetDefenseCount();
+    Log::TakeCaptured();
+    screen.GameOverAddDefenseBuff();
+    Frame();
+    EXPECT_EQ(LineCount(Log::TakeCaptured()), 1);
     EXPECT_EQ(gm().BuffManagerComp->GetDefenseCount(), banked);
     EXPECT_NE(UIManager::Shown(screens().UIGameOverGo), nullptr);
 }
