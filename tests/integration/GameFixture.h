@@ -3,9 +3,11 @@
 // through the driver's own commands; tests read the game's state directly besides.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "TempDir.h"
 #include "platform/Application.h"
@@ -38,6 +40,7 @@ protected:
     /// Runs one driver command; fails the test when it answers ok:false.
     JsonDocument Run(const std::string& line) {
         const std::string answer = app_->driver().Execute(line);
+        if (answer.empty()) return JsonDocument::Parse("{\"ok\":true}");  // a blank line or a comment
         JsonDocument doc = JsonDocument::Parse(answer);
         EXPECT_TRUE(doc.IsValid() && doc.Root().Get("ok").AsBool()) << line << " -> " << answer;
         return doc;
@@ -55,6 +58,29 @@ protected:
         JsonDocument doc = Run("click " + path);
         const std::string hit = doc.Root().Get("hit").AsString();
         EXPECT_EQ(hit.rfind(path, 0), 0u) << "click " << path << " was taken by " << hit;
+    }
+    /// The recorded trace of LEVEL from its tap to start on, with its own frame counts: the lines
+    /// before the tap (the loading) are the caller's to do, by the driver or by clicks.
+    std::vector<std::string> TraceFromTap(int level, int* framesBeforeTap) {
+        std::ifstream in(std::string(ORVANTIS_TEST_DIR) + "/traces/level" + std::to_string(level) + ".drive");
+        std::vector<std::string> lines;
+        bool tapped = false;
+        *framesBeforeTap = 0;
+        for (std::string line; std::getline(in, line);) {
+            tapped = tapped || line.rfind("tap ", 0) == 0 || line.rfind("click ", 0) == 0;
+            if (tapped) {
+                lines.push_back(line);
+            } else if (line.rfind("frames ", 0) == 0) {
+                *framesBeforeTap += std::stoi(line.substr(7));
+            }
+        }
+        return lines;
+    }
+    /// Waits until the frame count matches the trace's at its tap in the fixed-step pattern (a
+    /// 1/120 s frame and a 0.02 s step repeat every 12 frames), so the replay steps the same way.
+    void AlignWithTrace(int framesBeforeTap) {
+        Frames(2);
+        while (engine().time().frameCount % 12 != static_cast<uint64_t>(framesBeforeTap % 12)) Frames(1);
     }
     Prefs& prefs() { return app_->engine().prefs(); }
     Engine& engine() { return app_->engine(); }

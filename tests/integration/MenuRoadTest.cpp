@@ -46,11 +46,12 @@ TEST_F(MenuRoadTest, FromAFreshInstallLevelOneIsPlayedToTheDoorAndLevelTwoOpens)
     ASSERT_NE(Gamemanager::Instance(), nullptr);
     EXPECT_EQ(Gamemanager::Instance()->currentLevel, 1);
 
-    // The recorded trace flies the level; its own loading line is what the clicks just did.
-    std::ifstream trace(std::string(ORVANTIS_TEST_DIR) + "/traces/level1.drive");
-    ASSERT_TRUE(trace.good());
-    for (std::string line; std::getline(trace, line);)
-        if (line.rfind("load ", 0) != 0) Run(line);
+    // The recorded trace flies the level from the tap to start on.
+    int framesBeforeTap = 0;
+    const auto trace = TraceFromTap(1, &framesBeforeTap);
+    ASSERT_FALSE(trace.empty());
+    AlignWithTrace(framesBeforeTap);
+    for (const std::string& line : trace) Run(line);
     Frames(60);
     ASSERT_TRUE(Exists("UICanvas/UILevelFinish"));
     Click("UICanvas/UILevelFinish/Panel/HomeBtn");

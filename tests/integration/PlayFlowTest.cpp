@@ -24,12 +24,6 @@
 namespace ov::test {
 namespace {
 
-std::vector<std::string> TraceLines(int level) {
-    std::ifstream in(std::string(ORVANTIS_TEST_DIR) + "/traces/level" + std::to_string(level) + ".drive");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 class PlayFlowTest : public GameFixture {
 protected:
@@ -76,8 +70,11 @@ protected:
 };
 
 TEST_F(PlayFlowTest, LevelOneFlownThroughEveryCheckpointStoresTheRecordAndOpensLevelTwo) {
-    const auto trace = TraceLines(1);
+    int framesBeforeTap = 0;
+    const auto trace = TraceFromTap(1, &framesBeforeTap);
     ASSERT_FALSE(trace.empty());
+    Run("load 1");
+    AlignWithTrace(framesBeforeTap);
     int crossed = 0;
     for (const std::string& line : trace) {
         if (line.rfind("frames ", 0) != 0) {
