@@ -1,0 +1,140 @@
+// Every level ships with a recorded input trace (tests/traces/level<N>.drive, written by
+// tools/levels/level_solver). Replayed by the built game from a fresh data folder, each must reach
+// the door: the level's record is stored and the next level is open.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "platform/JsonDocument.h"
+
+namespace ov::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kTraces = fs::path(ORVANTIS_TEST_DIR) / "traces";
+
+struct Trace {
+    int level = 0;
+    fs::path file;
+};
+
+std::vector<Trace> Traces() {
+    std::vector<Trace> traces;
+    const std::regex name("level([0-9]+)\\.drive");
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(kTraces, ec)) {
+        std::smatch m;
+        const std::string file = entry.path().filename().string();
+        if (std::regex_match(file, m, name)) traces.push_back({std::stoi(m[1]), entry.path()});
+    }
+    std::sort(traces.begin(), traces.end(), [](const Trace& a, const Trace& b) { return a.level < b.level; });
+    return traces;
+}
+
+struct Replay {
+    std::vector<std::string> lines;
+    int exitStatus = -1;
+};
+
+/// Runs the trace with QUERY appended, in a fresh data folder under DIR.
+Replay ReplayTrace(const Trace& trace, const std::string& query, const fs::path& dir) {
+    std::ifstream in(trace.file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const fs::path script = dir / "replay.drive";
+    std::ofstream(script) << text.str() << "\n" << query << "\n";
+    const std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen '" + std::string(ORVANTIS_BINARY) +
+                                "' --headless --data-dir '" + (dir / "data").string() + "' --script '" +
+                                script.string() + "' 2>'" + (dir / "stderr.txt").string() + "'";
+    Replay result;
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return result;
+    std::string line;
+    for (int ch; (ch = std::fgetc(out)) != EOF;) {
+        if (ch == '\n') {
+            result.lines.push_back(line);
+            line.clear();
+        } else {
+            line += static_cast<char>(ch);
+        }
+    }
+    if (!line.empty()) result.lines.push_back(line);
+    const int status = pclose(out);
+    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string Tail(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string all = s.str();
+    return all.size() > 2000 ? all.substr(all.size() - 2000) : all;
+}
+
+class LevelTraceTest : public ::testing::TestWithParam<Trace> {};
+
+TEST_P(LevelTraceTest, ReachesTheDoorStoresTheRecordAndOpensTheNextLevel) {
+    const Trace& trace = GetParam();
+    TempDir dir;
+    const Replay replay = ReplayTrace(trace, "prefs", dir.path());
+    ASSERT_EQ(replay.exitStatus, 0) << "a command of the trace failed; log tail:\n" << Tail(dir.path() / "stderr.txt");
+    ASSERT_FALSE(replay.lines.empty());
+
+    const JsonDocument answer = JsonDocument::Parse(replay.lines.back());
+    ASSERT_TRUE(answer.IsValid()) << replay.lines.back();
+    const JsonView prefs = answer.Root().Get("prefs");
+    ASSERT_TRUE(prefs.IsObject()) << replay.lines.back();
+
+    const JsonView record = prefs.Get(("ORVANTIS" + std::to_string(trace.level)).c_str());
+    ASSERT_TRUE(record.IsNumber()) << "no record for level " << trace.level << ": " << replay.lines.back();
+    EXPECT_GT(record.AsNumber(), 0);
+    const JsonView open = prefs.Get("ORVANTIS_OPEN_LEVEL");
+    ASSERT_TRUE(open.IsNumber()) << replay.lines.back();
+    EXPECT_EQ(open.AsNumber(), trace.level + 1);
+}
+
+TEST_P(LevelTraceTest, PlaysTheSameRunEveryTime) {
+    // Two replays end on the same frame with the player in the same place: the traces rely on
+    // an exact simulation.
+    const Trace& trace = GetParam();
+    const std::string query = "get Player Rigidbody2D bodyType\nget Player PlayerController curSpeedV\nframes 0";
+    TempDir a, b;
+    const Replay first = ReplayTrace(trace, query, a.path());
+    const Replay second = ReplayTrace(trace, query, b.path());
+    ASSERT_EQ(first.exitStatus, 0) << Tail(a.path() / "stderr.txt");
+    ASSERT_GE(first.lines.size(), 3u);
+    EXPECT_EQ(first.lines, second.lines);
+}
+
+std::string TraceName(const ::testing::TestParamInfo<Trace>& info) { return "Level" + std::to_string(info.param.level); }
+
+INSTANTIATE_TEST_SUITE_P(RecordedTraces, LevelTraceTest, ::testing::ValuesIn(Traces()), TraceName);
+
+TEST(LevelTraceFiles, EveryShippedLevelHasATrace) {
+    const fs::path levels = fs::path(ORVANTIS_TEST_DIR).parent_path() / "assets" / "Prefabs" / "Level";
+    const std::regex name("Level([0-9]+)\\.json");
+    std::vector<int> missing;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(levels, ec)) {
+        std::smatch m;
+        const std::string file = entry.path().filename().string();
+        if (std::regex_match(file, m, name) && !fs::exists(kTraces / ("level" + m[1].str() + ".drive")))
+            missing.push_back(std::stoi(m[1]));
+    }
+    EXPECT_TRUE(missing.empty()) << "levels without a trace: " << ::testing::PrintToString(missing);
+}
+
+}  // namespace
+}  // namespace ov::test
