@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Gamemanager.h"
 #include "platform/Application.h"
 #include "platform/Driver.h"
 #include "platform/Engine.h"
@@ -40,10 +41,18 @@ void Exec(const std::string& line) {
         std::fprintf(stderr, "physics_level_bench: \"%s\" answered %s\n", line.c_str(), answer.c_str());
 }
 
-/// A fresh run of the level, just started.
+/// A fresh run of the level, just started: loaded the first time, rebuilt from scratch after.
 void StartLevel() {
+    static bool loaded = false;
     Exec("release");
-    Exec("load " + std::to_string(kLevel));
+    Gamemanager* gm = Gamemanager::Instance();
+    if (loaded && gm) {
+        gm->ReLoadLevel();
+    } else {
+        Exec("frames 10");  // the game's first update shows the home screen; load after it
+        Exec("load " + std::to_string(kLevel));
+        loaded = true;
+    }
     Exec("frames 30");
     Exec("tap 640 360");
 }
@@ -216,9 +225,11 @@ double SimulatedSecondsPerSecond(double& simulated) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         if (!line.empty() && line[0] != '#') lines.push_back(line);
+    // The trace loads the level itself; start from a clean scene as its replay would.
+    if (Gamemanager* gm = Gamemanager::Instance()) gm->ComeBackHome();
     if (lines.empty()) {
         // No trace yet: a minute of the rhythm above, crash or not.
-        lines = {"load " + std::to_string(kLevel), "frames 30", "tap 640 360"};
+        lines = {"frames 10", "load " + std::to_string(kLevel), "frames 30", "tap 640 360"};
         for (int i = 0; i < 300; ++i) {
             lines.push_back(i % 2 ? "release" : "hold");
             lines.push_back("frames 24");
@@ -243,6 +254,7 @@ int main(int argc, char** argv) {
     ov::AppOptions options;
     options.headless = true;
     options.dataDir = dir;
+    options.assetsDir = ov::AppOptions::DefaultAssetsDir();
     int status = 0;
     ov::Application::AddStartupHook([&](ov::Application& app) {
         g_app = &app;
