@@ -139,14 +139,19 @@ void Scene::EnsureStarted(Component& c) {
     c.OnStart();
 }
 
-void Scene::RunFixedUpdate() {
-    // Start comes before the first fixed update too, and for every component before any fixed
-    // update, as in the per-frame phase: no fixed update sees a neighbour that has not started.
+size_t Scene::StartPending() {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
         if (c && !c->started_ && c->IsActiveAndEnabled()) EnsureStarted(*c);
     }
+    return n;
+}
+
+void Scene::RunFixedUpdate() {
+    // Start comes before the first fixed update too, and for every component before any fixed
+    // update, as in the per-frame phase: no fixed update sees a neighbour that has not started.
+    const size_t n = StartPending();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
         if (c && c->started_ && c->IsActiveAndEnabled()) c->OnFixedUpdate();
@@ -155,11 +160,7 @@ void Scene::RunFixedUpdate() {
 
 void Scene::RunStartAndUpdate() {
     // Components that appear during this phase wait for the next frame: the count is taken once.
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && !c->started_ && c->IsActiveAndEnabled()) EnsureStarted(*c);
-    }
+    const size_t n = StartPending();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
         if (c && c->started_ && c->IsActiveAndEnabled()) c->OnUpdate();

@@ -81,6 +81,8 @@ private:
     void DestroyNow(GameObject& object);
     void TearDown(GameObject& object);
     void EnsureStarted(Component& component);
+    /// Starts every component not yet started; returns how many the phase that called it walks.
+    size_t StartPending();
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "RunGame.h"
 #include "TempDir.h"
 #include "platform/JsonDocument.h"
 #include "platform/Prefs.h"
@@ -20,10 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    std::vector<std::string> lines;  // standard output, one answer a line
-    int exitStatus = -1;
-};
 
 class DriverTest : public ::testing::Test {
 protected:
@@ -51,22 +48,7 @@ protected:
                                     "' --headless --data-dir '" + data().string() + "' --assets '" +
                                     assets().string() + "' --script '" + file.string() + "' 2>'" +
                                     (dir_.path() / "stderr.txt").string() + "'";
-        RunResult result;
-        FILE* out = popen(command.c_str(), "r");
-        if (!out) return result;
-        std::string line;
-        for (int ch; (ch = std::fgetc(out)) != EOF;) {
-            if (ch == '\n') {
-                result.lines.push_back(line);
-                line.clear();
-            } else {
-                line += static_cast<char>(ch);
-            }
-        }
-        if (!line.empty()) result.lines.push_back(line);
-        const int status = pclose(out);
-        result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+        return RunCommand(command);
     }
 
     static JsonDocument Answer(const std::string& line) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "RunGame.h"
 #include "TempDir.h"
 #include "platform/JsonDocument.h"
 
@@ -42,10 +43,7 @@ std::vector<Trace> Traces() {
     return traces;
 }
 
-struct Replay {
-    std::vector<std::string> lines;
-    int exitStatus = -1;
-};
+using Replay = RunResult;
 
 /// Runs the trace with QUERY appended, in a fresh data folder under DIR.
 Replay ReplayTrace(const Trace& trace, const std::string& query, const fs::path& dir) {
@@ -57,22 +55,7 @@ Replay ReplayTrace(const Trace& trace, const std::string& query, const fs::path&
     const std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen '" + std::string(ORVANTIS_BINARY) +
                                 "' --headless --data-dir '" + (dir / "data").string() + "' --script '" +
                                 script.string() + "' 2>'" + (dir / "stderr.txt").string() + "'";
-    Replay result;
-    FILE* out = popen(command.c_str(), "r");
-    if (!out) return result;
-    std::string line;
-    for (int ch; (ch = std::fgetc(out)) != EOF;) {
-        if (ch == '\n') {
-            result.lines.push_back(line);
-            line.clear();
-        } else {
-            line += static_cast<char>(ch);
-        }
-    }
-    if (!line.empty()) result.lines.push_back(line);
-    const int status = pclose(out);
-    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return RunCommand(command);
 }
 
 std::string Tail(const fs::path& file) {

@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "RunGame.h"
 #include "TempDir.h"
 #include "platform/JsonDocument.h"
 
 namespace {
+
+using ov::test::RunCommand;
+using ov::test::RunResult;
 
 namespace fs = std::filesystem;
 
@@ -25,19 +29,8 @@ TEST(WindowTest, TheGameRunsInAWindowUnderXvfbAndAnswersTheDriver) {
     const std::string command = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '" +
                                 std::string(ORVANTIS_BINARY) + "' --data-dir '" + (dir.path() / "data").string() +
                                 "' --script '" + script.string() + "' 2>'" + (dir.path() / "err.txt").string() + "'";
-    FILE* out = popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    std::vector<std::string> lines;
-    std::string line;
-    for (int ch; (ch = std::fgetc(out)) != EOF;) {
-        if (ch == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += static_cast<char>(ch);
-        }
-    }
-    const int status = pclose(out);
+    const RunResult run = RunCommand(command);
+    const std::vector<std::string>& lines = run.lines;
     ASSERT_EQ(lines.size(), 4u) << "stderr in " << (dir.path() / "err.txt");
     for (const auto& l : lines) {
         auto doc = ov::JsonDocument::Parse(l);
@@ -48,7 +41,7 @@ TEST(WindowTest, TheGameRunsInAWindowUnderXvfbAndAnswersTheDriver) {
     EXPECT_TRUE(ov::JsonDocument::Parse(lines[1]).Root().Get("exists").AsBool());
     EXPECT_TRUE(fs::exists(shot));
     EXPECT_GT(fs::file_size(shot), 1000u);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(run.exitStatus, 0);
     std::ifstream err(dir.path() / "err.txt");
     const std::string log((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
     EXPECT_EQ(log.find("offscreen instead"), std::string::npos) << "no window was opened:\n" << log;
