@@ -5,6 +5,7 @@
 #include "core/Gamemanager.h"
 #include "platform/Application.h"
 #include "platform/Driver.h"
+#include "platform/Engine.h"
 #include "screens/UIManager.h"
 
 namespace {
@@ -28,7 +29,14 @@ ov::Driver::Reply LoadCommand(const std::string& args) {
 }
 
 const bool registered = [] {
-    ov::Application::AddStartupHook([](ov::Application& app) { app.driver().Register("load", LoadCommand); });
+    ov::Application::AddStartupHook([](ov::Application& app) {
+        app.driver().Register("load", [&app](const std::string& args) {
+            // The game manager shows the home screen at its first update; a level loaded before
+            // that would end up beneath it.
+            if (app.engine().time().frameCount == 0) app.driver().AdvanceFrames(1);
+            return LoadCommand(args);
+        });
+    });
     return true;
 }();
 

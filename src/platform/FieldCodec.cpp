@@ -134,6 +134,20 @@ std::string FieldCodec<Rect>::Write(const Rect& r) {
     return "[" + Num(r.x) + "," + Num(r.y) + "," + Num(r.w) + "," + Num(r.h) + "]";
 }
 
+bool ReadObjectPath(JsonView v, LoadContext& ctx, std::function<bool(GameObject*)> set,
+                    const std::function<void()>& clear) {
+    if (v.IsNull()) {
+        clear();
+        return true;
+    }
+    if (!v.IsString()) {
+        ctx.Fail("expected a path string or null, got " + v.Describe());
+        return false;
+    }
+    ctx.DeferObjectRef(v.AsString(), std::move(set));
+    return true;
+}
+
 std::string WriteObjectRef(const GameObject* object) { return object ? JsonQuote(object->Path()) : "null"; }
 
 void LoadContext::DeferObjectRef(std::string path, std::function<bool(GameObject*)> set) {

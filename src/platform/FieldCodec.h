@@ -1,6 +1,7 @@
 #pragma once
 // How a public field of a component is read from template JSON and written out for the driver.
 // Plain types are defined in the engine layer; references, lists and enums are built on them.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,23 +37,22 @@ OV_PLAIN_CODEC(Rect)
 /// Text of a referenced object for the driver: its scene path, or null.
 std::string WriteObjectRef(const GameObject* object);
 
-/// A reference to a scene object, given as a path relative to the template's root.
+/// Reads a reference written as a path relative to the template's root, or null: CLEAR runs at
+/// once for null, SET once the whole tree exists (it says whether the target fits).
+bool ReadObjectPath(JsonView v, LoadContext& ctx, std::function<bool(GameObject*)> set,
+                    const std::function<void()>& clear);
+
+/// A reference to a scene object.
 template <>
 struct FieldCodec<Handle<GameObject>> {
     static bool Read(JsonView v, Handle<GameObject>& out, LoadContext& ctx) {
-        if (v.IsNull()) {
-            out.Reset();
-            return true;
-        }
-        if (!v.IsString()) {
-            ctx.Fail("expected a path string or null, got " + v.Describe());
-            return false;
-        }
-        ctx.DeferObjectRef(v.AsString(), [&out](GameObject* o) {
-            out = o;
-            return o != nullptr;
-        });
-        return true;
+        return ReadObjectPath(
+            v, ctx,
+            [&out](GameObject* o) {
+                out = o;
+                return o != nullptr;
+            },
+            [&out] { out.Reset(); });
     }
     static std::string Write(const Handle<GameObject>& value) { return WriteObjectRef(value.Get()); }
 };
@@ -62,20 +62,14 @@ template <class T>
     requires std::is_base_of_v<Component, T>
 struct FieldCodec<Handle<T>> {
     static bool Read(JsonView v, Handle<T>& out, LoadContext& ctx) {
-        if (v.IsNull()) {
-            out.Reset();
-            return true;
-        }
-        if (!v.IsString()) {
-            ctx.Fail("expected a path string or null, got " + v.Describe());
-            return false;
-        }
-        ctx.DeferObjectRef(v.AsString(), [&out](GameObject* o) {
-            T* c = o ? o->GetComponent<T>() : nullptr;
-            out = c;
-            return c != nullptr;
-        });
-        return true;
+        return ReadObjectPath(
+            v, ctx,
+            [&out](GameObject* o) {
+                T* c = o ? o->GetComponent<T>() : nullptr;
+                out = c;
+                return c != nullptr;
+            },
+            [&out] { out.Reset(); });
     }
     static std::string Write(const Handle<T>& value) {
         T* c = value.Get();
