@@ -13,12 +13,7 @@
 namespace ov {
 namespace {
 
-struct Scope {
-    Scope(LoadContext& c, const std::string& part) : ctx(c), saved(c.jsonPath) { c.jsonPath += "/" + part; }
-    ~Scope() { ctx.jsonPath = saved; }
-    LoadContext& ctx;
-    std::string saved;
-};
+using Scope = JsonPathScope;
 
 template <class T>
 bool ReadOptional(JsonView obj, const char* key, T& out, LoadContext& ctx) {

@@ -154,6 +154,37 @@ void LoadContext::DeferObjectRef(std::string path, std::function<bool(GameObject
     deferred.push_back(Deferred{root, std::move(path), file, jsonPath, std::move(set)});
 }
 
+JsonPathScope::JsonPathScope(LoadContext& ctx, const std::string& step)
+    : ctx_(ctx), savedSize_(ctx.jsonPath.size()) {
+    ctx.jsonPath += '/';
+    for (char ch : step) {
+        if (ch == '~') {
+            ctx.jsonPath += "~0";
+        } else if (ch == '/') {
+            ctx.jsonPath += "~1";
+        } else {
+            ctx.jsonPath += ch;
+        }
+    }
+}
+
+JsonPathScope::~JsonPathScope() {
+    if (!ctx_.Failed()) ctx_.jsonPath.resize(savedSize_);
+}
+
+bool RequireOnlyKeys(JsonView v, std::initializer_list<const char*> allowed, LoadContext& ctx, const char* what) {
+    for (const std::string& key : v.Keys()) {
+        bool known = false;
+        for (const char* k : allowed) known = known || key == k;
+        if (known) continue;
+        std::string names;
+        for (const char* k : allowed) names += std::string(names.empty() ? "" : ", ") + k;
+        ctx.Fail("unknown key \"" + key + "\" in " + what + " (it takes " + names + ")");
+        return false;
+    }
+    return true;
+}
+
 void LoadContext::Fail(const std::string& message) {
     if (failed_) return;  // the first error is the one worth reading
     failed_ = true;

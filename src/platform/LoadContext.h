@@ -2,12 +2,14 @@
 // State of one template instantiation: where in which file the loader is (for error messages),
 // and the references that can only be resolved once the whole tree exists.
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace ov {
 
 class GameObject;
+class JsonView;
 
 class LoadContext {
 public:
@@ -38,5 +40,22 @@ private:
     bool failed_ = false;
     std::string error_;
 };
+
+/// Adds one step to the JSON pointer of error messages while it lives ("Body/Eye" stays one step,
+/// escaped as the pointer syntax wants). After a failure the path stays where the error is.
+class JsonPathScope {
+public:
+    JsonPathScope(LoadContext& ctx, const std::string& step);
+    ~JsonPathScope();
+    JsonPathScope(const JsonPathScope&) = delete;
+    JsonPathScope& operator=(const JsonPathScope&) = delete;
+
+private:
+    LoadContext& ctx_;
+    size_t savedSize_;
+};
+
+/// Fails with "unknown key" unless V holds only ALLOWED keys; WHAT names the value ("a state").
+bool RequireOnlyKeys(JsonView v, std::initializer_list<const char*> allowed, LoadContext& ctx, const char* what);
 
 }  // namespace ov

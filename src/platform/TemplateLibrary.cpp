@@ -32,46 +32,7 @@ bool IsSafeResourcePath(std::string_view path) {
     return true;
 }
 
-bool HasOnlyKeys(JsonView v, std::initializer_list<const char*> allowed, LoadContext& ctx) {
-    const Json& j = *static_cast<const Json*>(v.Raw());
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return it.key() == k; })) {
-            ctx.Fail("unknown key \"" + it.key() + "\"");
-            return false;
-        }
-    }
-    return true;
-}
-
-// Scoped extension of the JSON pointer shown in error messages.
-class PathScope {
-public:
-    PathScope(LoadContext& ctx, const std::string& part) : ctx_(ctx), savedSize_(ctx.jsonPath.size()) {
-        ctx.jsonPath += '/';
-        if (std::none_of(part.begin(), part.end(), [](char ch) { return ch == '~' || ch == '/'; })) {
-            ctx.jsonPath += part;
-            return;
-        }
-        // JSON pointer escaping, so that an override key "Body/Eye" stays one step of the path.
-        for (char ch : part) {
-            if (ch == '~') {
-                ctx.jsonPath += "~0";
-            } else if (ch == '/') {
-                ctx.jsonPath += "~1";
-            } else {
-                ctx.jsonPath += ch;
-            }
-        }
-    }
-    ~PathScope() {
-        // After a failure the path stays where the error is, for the message.
-        if (!ctx_.Failed()) ctx_.jsonPath.resize(savedSize_);
-    }
-
-private:
-    LoadContext& ctx_;
-    size_t savedSize_;
-};
+using PathScope = JsonPathScope;
 
 }  // namespace
 
@@ -122,7 +83,8 @@ std::unique_ptr<GameObject> TemplateLibrary::Build::Node(JsonView node, bool tem
         return nullptr;
     }
     if (JsonView ref = node.Get("template"); ref.IsValid()) {
-        if (!HasOnlyKeys(node, {"template", "name", "active", "tag", "layer", "transform", "overrides"}, ctx))
+        if (!RequireOnlyKeys(node, {"template", "name", "active", "tag", "layer", "transform", "overrides"}, ctx,
+                             "an instance node"))
             return nullptr;
         std::unique_ptr<GameObject> obj;
         {
@@ -149,7 +111,8 @@ std::unique_ptr<GameObject> TemplateLibrary::Build::Node(JsonView node, bool tem
         return obj;
     }
 
-    if (!HasOnlyKeys(node, {"name", "active", "tag", "layer", "transform", "components", "children"}, ctx))
+    if (!RequireOnlyKeys(node, {"name", "active", "tag", "layer", "transform", "components", "children"}, ctx,
+                         "a node"))
         return nullptr;
     JsonView name = node.Get("name");
     if (name.IsValid() && !name.IsString()) {
@@ -229,7 +192,7 @@ bool TemplateLibrary::Build::ReadTransform(JsonView t, GameObject& obj) {
         ctx.Fail("expected an object, got " + t.Describe());
         return false;
     }
-    if (!HasOnlyKeys(t, {"position", "rotation", "scale"}, ctx)) return false;
+    if (!RequireOnlyKeys(t, {"position", "rotation", "scale"}, ctx, "a transform")) return false;
     if (JsonView v = t.Get("position"); v.IsValid()) {
         PathScope scope(ctx, "position");
         if (!FieldCodec<Vec3>::Read(v, obj.localPosition, ctx)) return false;
@@ -337,7 +300,8 @@ bool TemplateLibrary::Build::ApplyOverrides(JsonView overrides, GameObject& inst
             ctx.Fail("expected an object, got " + o.Describe());
             return false;
         }
-        if (!HasOnlyKeys(o, {"name", "active", "tag", "layer", "transform", "components"}, ctx)) return false;
+        if (!RequireOnlyKeys(o, {"name", "active", "tag", "layer", "transform", "components"}, ctx, "an override"))
+            return false;
         if (!ReadObjectKeys(o, *target)) return false;
         JsonView comps = o.Get("components");
         if (!comps.IsValid()) continue;

@@ -14,24 +14,8 @@ std::string Num(float v) {
     return buf;
 }
 
-bool OnlyKeys(JsonView v, std::initializer_list<const char*> allowed, LoadContext& ctx, const char* what) {
-    // JsonView cannot list member names, so count the known ones against the object's size.
-    size_t known = 0;
-    for (const char* k : allowed)
-        if (v.Get(k).IsValid()) ++known;
-    if (known == v.Size()) return true;
-    std::string names;
-    for (const char* k : allowed) names += std::string(names.empty() ? "" : ", ") + k;
-    ctx.Fail(std::string(what) + " takes only the keys " + names + ", got " + v.Dump());
-    return false;
-}
 
-struct Scope {
-    Scope(LoadContext& c, const std::string& part) : ctx(c), saved(c.jsonPath) { c.jsonPath += "/" + part; }
-    ~Scope() { ctx.jsonPath = saved; }
-    LoadContext& ctx;
-    std::string saved;
-};
+using Scope = JsonPathScope;
 
 }  // namespace
 
@@ -84,7 +68,7 @@ bool FieldCodec<AnimationTrack>::Read(JsonView v, AnimationTrack& out, LoadConte
         ctx.Fail("expected a track {target, property, keys}, got " + v.Describe());
         return false;
     }
-    if (!OnlyKeys(v, {"target", "property", "keys"}, ctx, "a track")) return false;
+    if (!RequireOnlyKeys(v, {"target", "property", "keys"}, ctx, "a track")) return false;
     out = AnimationTrack{};
     if (JsonView t = v.Get("target"); t.IsValid()) {
         Scope s(ctx, "target");
@@ -161,7 +145,7 @@ bool FieldCodec<AnimationClip>::Read(JsonView v, AnimationClip& out, LoadContext
         ctx.Fail("expected a clip {duration, loop, tracks}, got " + v.Describe());
         return false;
     }
-    if (!OnlyKeys(v, {"duration", "loop", "tracks"}, ctx, "a clip")) return false;
+    if (!RequireOnlyKeys(v, {"duration", "loop", "tracks"}, ctx, "a clip")) return false;
     out = AnimationClip{};
     if (JsonView d = v.Get("duration"); d.IsValid()) {
         Scope s(ctx, "duration");

@@ -12,12 +12,7 @@
 namespace ov {
 namespace {
 
-struct Scope {
-    Scope(LoadContext& c, const std::string& part) : ctx(c), saved(c.jsonPath) { c.jsonPath += "/" + part; }
-    ~Scope() { ctx.jsonPath = saved; }
-    LoadContext& ctx;
-    std::string saved;
-};
+using Scope = JsonPathScope;
 
 bool ReadString(JsonView obj, const char* key, std::string& out, LoadContext& ctx, bool required) {
     JsonView v = obj.Get(key);
@@ -30,16 +25,6 @@ bool ReadString(JsonView obj, const char* key, std::string& out, LoadContext& ct
     return FieldCodec<std::string>::Read(v, out, ctx);
 }
 
-bool CheckKeys(JsonView v, std::initializer_list<const char*> allowed, LoadContext& ctx, const char* what) {
-    size_t known = 0;
-    for (const char* k : allowed)
-        if (v.Get(k).IsValid()) ++known;
-    if (known == v.Size()) return true;
-    std::string names;
-    for (const char* k : allowed) names += std::string(names.empty() ? "" : ", ") + k;
-    ctx.Fail(std::string(what) + " takes only the keys " + names + ", got " + v.Dump());
-    return false;
-}
 
 }  // namespace
 
@@ -48,7 +33,7 @@ bool FieldCodec<AnimatorState>::Read(JsonView v, AnimatorState& out, LoadContext
         ctx.Fail("expected a state {name, clip}, got " + v.Describe());
         return false;
     }
-    if (!CheckKeys(v, {"name", "clip"}, ctx, "a state")) return false;
+    if (!RequireOnlyKeys(v, {"name", "clip"}, ctx, "a state")) return false;
     out = AnimatorState{};
     if (!ReadString(v, "name", out.name, ctx, true)) return false;
     if (out.name.empty()) {
@@ -71,7 +56,7 @@ bool FieldCodec<AnimatorTransition>::Read(JsonView v, AnimatorTransition& out, L
         ctx.Fail("expected a transition {from, to, bool, value}, got " + v.Describe());
         return false;
     }
-    if (!CheckKeys(v, {"from", "to", "bool", "value"}, ctx, "a transition")) return false;
+    if (!RequireOnlyKeys(v, {"from", "to", "bool", "value"}, ctx, "a transition")) return false;
     out = AnimatorTransition{};
     if (!ReadString(v, "from", out.from, ctx, false)) return false;
     if (out.from.empty()) out.from = "*";
@@ -94,7 +79,7 @@ bool FieldCodec<AnimatorBool>::Read(JsonView v, AnimatorBool& out, LoadContext& 
         ctx.Fail("expected a parameter {name, value}, got " + v.Describe());
         return false;
     }
-    if (!CheckKeys(v, {"name", "value"}, ctx, "a parameter")) return false;
+    if (!RequireOnlyKeys(v, {"name", "value"}, ctx, "a parameter")) return false;
     out = AnimatorBool{};
     if (!ReadString(v, "name", out.name, ctx, true)) return false;
     if (JsonView b = v.Get("value"); b.IsValid()) {

@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"type": "Animator", "states": [{"name": "A", "clip": {"duration": 0}}]})",
                    "duration above 0"},
         BrokenCase{"misspelt key", R"({"type": "Animator", "states": [{"name": "A", "clipp": {}}]})",
-                   "a state takes only the keys name, clip"},
+                   "unknown key \"clipp\" in a state"},
         BrokenCase{"transition without a bool", R"({"type": "Animator", "transitions": [{"to": "A"}]})",
                    "missing \"bool\""},
         BrokenCase{"state without a name", R"({"type": "Animator", "states": [{"clip": {}}]})",
