@@ -3,7 +3,8 @@
 # the game (for example --headless --drive).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)" --target orvantis
+tools/install-deps.sh >&2
+cmake --preset release >&2
+# Build output goes to stderr: with --drive, standard output carries only the driver's answers.
+cmake --build --preset release -j"$(nproc)" --target orvantis >&2
 exec build/release/orvantis "$@"
