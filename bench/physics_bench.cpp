@@ -3,6 +3,8 @@
 // Box2D world holding the same fixtures. The closing line prints the engine's cost as a ratio of
 // the bare one; the gap is the scene upkeep (transform checks, collider checks, dispatch).
 #include <benchmark/benchmark.h>
+
+#include "TimeCapture.h"
 #include <box2d/box2d.h>
 
 #include <cstdio>
@@ -141,28 +143,17 @@ void BM_EngineWorld(benchmark::State& state) {
 BENCHMARK(BM_BareBox2D);
 BENCHMARK(BM_EngineWorld);
 
-// Keeps each run's time per iteration so the ratio can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.iterations > 0 && !r.error_occurred) nsPerStep[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nsPerStep;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    TimeCapture times;
+    benchmark::RunSpecifiedBenchmarks(&times);
     benchmark::Shutdown();
-    const auto bare = reporter.nsPerStep.find("BM_BareBox2D");
-    const auto engine = reporter.nsPerStep.find("BM_EngineWorld");
-    if (bare != reporter.nsPerStep.end() && engine != reporter.nsPerStep.end() && bare->second > 0)
-        std::printf("engine step / bare Box2D step: %.2f (%.2f us vs %.2f us)\n", engine->second / bare->second,
-                    engine->second / 1000.0, bare->second / 1000.0);
+    const double bare = times.Nanos("BM_BareBox2D"), engine = times.Nanos("BM_EngineWorld");
+    if (bare > 0 && engine > 0)
+        std::printf("engine step / bare Box2D step: %.2f (%.2f us vs %.2f us)\n", engine / bare, engine / 1000.0,
+                    bare / 1000.0);
     return 0;
 }

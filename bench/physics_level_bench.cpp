@@ -4,6 +4,8 @@
 // body; then how many seconds of play the headless game simulates per wall-clock second when it
 // replays the level's recorded trace. The closing lines print both.
 #include <benchmark/benchmark.h>
+
+#include "TimeCapture.h"
 #include <box2d/box2d.h>
 
 #include <unistd.h>
@@ -207,16 +209,6 @@ BENCHMARK(BM_BareBox2D);
 BENCHMARK(BM_GamePhysicsStep);
 BENCHMARK(BM_GameFixedFrame);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.iterations > 0 && !r.error_occurred) nsPerStep[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nsPerStep;
-};
-
 /// Replays the level's trace from a fresh start; simulated seconds per wall-clock second.
 double SimulatedSecondsPerSecond(double& simulated) {
     const std::filesystem::path file = std::filesystem::path(ORVANTIS_SOURCE_ASSETS).parent_path() / "tests" /
@@ -258,17 +250,17 @@ int main(int argc, char** argv) {
     int status = 0;
     ov::Application::AddStartupHook([&](ov::Application& app) {
         g_app = &app;
-        RatioReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        const auto bare = reporter.nsPerStep.find("BM_BareBox2D");
-        const auto game = reporter.nsPerStep.find("BM_GamePhysicsStep");
-        const auto frame = reporter.nsPerStep.find("BM_GameFixedFrame");
-        if (bare != reporter.nsPerStep.end() && game != reporter.nsPerStep.end() && bare->second > 0) {
-            std::printf("level %d physics step, game / bare Box2D: %.2f (%.2f us vs %.2f us)\n", kLevel,
-                        game->second / bare->second, game->second / 1000.0, bare->second / 1000.0);
-            if (frame != reporter.nsPerStep.end())
+        TimeCapture times;
+        benchmark::RunSpecifiedBenchmarks(&times);
+        const double bare = times.Nanos("BM_BareBox2D");
+        const double game = times.Nanos("BM_GamePhysicsStep");
+        const double frame = times.Nanos("BM_GameFixedFrame");
+        if (bare > 0 && game > 0) {
+            std::printf("level %d physics step, game / bare Box2D: %.2f (%.2f us vs %.2f us)\n", kLevel, game / bare,
+                        game / 1000.0, bare / 1000.0);
+            if (frame > 0)
                 std::printf("level %d frame of one fixed step, game / bare Box2D step: %.2f (%.2f us)\n", kLevel,
-                            frame->second / bare->second, frame->second / 1000.0);
+                            frame / bare, frame / 1000.0);
         } else {
             status = 1;
         }

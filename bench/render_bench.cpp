@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "TimeCapture.h"
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -221,27 +223,16 @@ void BM_LabelTexturesUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_LabelTexturesUnchanged)->Unit(benchmark::kMicrosecond);
 
-/// Console output plus the real time of each run, to print the ratio after all of them.
-class Capture : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> realTime;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) realTime[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Capture capture;
-    benchmark::RunSpecifiedBenchmarks(&capture);
-    const auto engine = capture.realTime.find("BM_EngineFrame");
-    const auto bare = capture.realTime.find("BM_BareSdlFrame");
-    if (engine != capture.realTime.end() && bare != capture.realTime.end() && bare->second > 0)
-        std::printf("engine frame / bare SDL frame: %.3f\n", engine->second / bare->second);
+    TimeCapture times;
+    benchmark::RunSpecifiedBenchmarks(&times);
+    const double engine = times.Nanos("BM_EngineFrame"), bare = times.Nanos("BM_BareSdlFrame");
+    if (engine > 0 && bare > 0) std::printf("engine frame / bare SDL frame: %.3f\n", engine / bare);
     benchmark::Shutdown();
     return 0;
 }

@@ -5,6 +5,8 @@
 //  - memory per scene object.
 // The ratios are printed after the runs.
 #include <benchmark/benchmark.h>
+
+#include "TimeCapture.h"
 #include <malloc.h>
 
 #include <cstdio>
@@ -212,17 +214,6 @@ void BM_BarePlainObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_BarePlainObjects)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) nanos[r.benchmark_name()] = r.GetAdjustedRealTime() *
-                                                                              (r.time_unit == benchmark::kMicrosecond ? 1e3 : 1.0);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nanos;
-};
 
 size_t HeapInUse() { return mallinfo2().uordblks; }
 
@@ -252,13 +243,12 @@ void ReportMemory() {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    TimeCapture times;
+    benchmark::RunSpecifiedBenchmarks(&times);
     auto ratio = [&](const char* scene, const char* bare, const char* what) {
-        auto s = reporter.nanos.find(scene), b = reporter.nanos.find(bare);
-        if (s == reporter.nanos.end() || b == reporter.nanos.end() || b->second <= 0) return;
-        std::printf("%s: scene %.1f us, plain %.1f us, ratio %.2f\n", what, s->second / 1e3, b->second / 1e3,
-                    s->second / b->second);
+        const double s = times.Nanos(scene), b = times.Nanos(bare);
+        if (s <= 0 || b <= 0) return;
+        std::printf("%s: scene %.1f us, plain %.1f us, ratio %.2f\n", what, s / 1e3, b / 1e3, s / b);
     };
     ratio("BM_SceneFrame", "BM_BareFrame", "frame of 1000 objects");
     ratio("BM_TemplateInstantiate", "BM_BarePlainObjects", "instantiate 300 objects");
