@@ -28,6 +28,11 @@ public:
 
     /// The live object behind an id, or null when it is gone.
     static Object* Resolve(ObjectId id);
+    /// True when the object behind ID is gone or being destroyed (work bound to it should end).
+    static bool GoneOrGoing(ObjectId id) {
+        const Object* o = Resolve(id);
+        return !o || o->IsDestroying();
+    }
     /// Live objects in the whole process (tests and the memory benchmark read it).
     static std::size_t LiveCount();
 

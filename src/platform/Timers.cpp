@@ -34,11 +34,7 @@ struct Timers::Entry {
     std::function<void()> action;
     std::function<void(float)> onUpdate;
 
-    bool OwnerGone() const {
-        if (!hasOwner) return false;
-        const Object* o = Object::Resolve(owner);
-        return !o || o->IsDestroying();
-    }
+    bool OwnerGone() const { return hasOwner && Object::GoneOrGoing(owner); }
     bool Live() const { return !dead && !OwnerGone(); }
 };
 

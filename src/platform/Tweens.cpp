@@ -176,11 +176,7 @@ struct Tweens::Entry {
     bool dead = false;
     std::function<void()> onComplete;
 
-    bool BoundGone() const {
-        if (!hasBound) return false;
-        const Object* o = Object::Resolve(bound);
-        return !o || o->IsDestroying();
-    }
+    bool BoundGone() const { return hasBound && Object::GoneOrGoing(bound); }
     bool Live() const { return !dead && !BoundGone(); }
 };
 
