@@ -7,4 +7,4 @@ tools/install-deps.sh >&2
 cmake --preset release >&2
 # Build output goes to stderr: with --drive, standard output carries only the driver's answers.
 cmake --build --preset release -j"$(nproc)" --target orvantis >&2
-exec build/release/orvantis "$@"
+exec build/release/orvantis --config assets/Config/services.json "$@"

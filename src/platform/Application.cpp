@@ -17,6 +17,7 @@
 #include "platform/audio/AudioManager.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
+#include "platform/services/ServiceConfig.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UISystem.h"
@@ -54,7 +55,7 @@ std::string AppOptions::Usage() {
            "  --region ISO3      device region, e.g. FRA (default: from LC_ALL, LC_MESSAGES, LANG)\n"
            "  --size WxH         window or headless frame size (default 1280x720)\n"
            "  --frame-dt S       headless frame time in seconds (default 1/120)\n"
-           "  --config FILE      settings of the service simulators\n"
+           "  --config FILE      settings of the service simulators (default: ASSETS/Config/services.json)\n"
            "  --scene PATH       another scene to start with (tools and test screens)\n"
            "  --help             this text\n";
 }
@@ -133,6 +134,10 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     }
     DeviceRegion::SetOverride(options_.region);
     engine_ = std::make_unique<Engine>(EngineConfig{options_.dataDir, options_.assetsDir, options_.headless});
+    // Read before any service starts: each takes its settings from here.
+    const std::filesystem::path configFile =
+        options_.configFile.empty() ? options_.assetsDir / "Config" / "services.json" : options_.configFile;
+    engine_->AddSubsystem(ServiceConfig::FromFile(configFile));
     // Order matters: the frame loop calls subsystems in the order they were added (input, then
     // the UI's pointer dispatch; physics in the fixed steps; drawing last).
     engine_->AddSubsystem(std::make_unique<Input>(SDL_WasInit(SDL_INIT_VIDEO) != 0));

@@ -77,6 +77,36 @@ Driver::Driver(Engine& engine, std::function<void()> stepFrame) : engine_(engine
 
 void Driver::Register(const std::string& command, Handler handler) { commands_[command] = std::move(handler); }
 
+void Driver::RegisterService(const std::string& word, Handler handler) { services_[word] = std::move(handler); }
+
+void Driver::RegisterServiceState(const std::string& name, std::function<std::string()> state) {
+    serviceStates_[name] = std::move(state);
+}
+
+Driver::Reply Driver::Service(const std::string& args) {
+    const size_t space = args.find(' ');
+    const std::string word = args.substr(0, space);
+    const std::string rest = space == std::string::npos ? std::string() : Trim(args.substr(space + 1));
+    if (word == "state") {
+        if (!rest.empty()) return Reply::Fail("service state takes no argument");
+        std::string members;
+        for (const auto& [name, state] : serviceStates_) {
+            const Json value = Json::parse(state(), nullptr, false);
+            if (!members.empty()) members += ",";
+            members += Member(name.c_str(), value.is_discarded() ? Json::object() : value);
+        }
+        return Reply::Ok("\"state\":{" + members + "}");
+    }
+    auto it = services_.find(word);
+    if (it == services_.end()) {
+        std::string known = "state";
+        for (const auto& [name, handler] : services_) known += ", " + name;
+        if (word.empty()) return Reply::Fail("service takes a service name (" + known + ")");
+        return Reply::Fail("no service \"" + word + "\" (known: " + known + ")");
+    }
+    return it->second(rest);
+}
+
 void Driver::AdvanceFrames(int n) {
     for (int i = 0; i < n && !engine_.QuitRequested(); ++i) stepFrame_();
 }
@@ -238,6 +268,7 @@ void Driver::RegisterBuiltins() {
         }
         return Reply::Ok(Member("prefs", all));
     });
+    Register("service", [this](const std::string& a) { return Service(a); });
     Register("quit", [this](const std::string&) {
         quit_ = true;
         return Reply::Ok();

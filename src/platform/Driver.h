@@ -29,6 +29,12 @@ public:
 
     /// Adds or replaces a command (the UI, the play flow and the renderer add theirs).
     void Register(const std::string& command, Handler handler);
+    /// Adds or replaces a subcommand of `service`, chosen by its first word ("ads", "eea"); the
+    /// handler gets the words after it.
+    void RegisterService(const std::string& word, Handler handler);
+    /// Adds or replaces one member of the `service state` answer: STATE yields that service's
+    /// state as JSON text (an object).
+    void RegisterServiceState(const std::string& name, std::function<std::string()> state);
     /// Runs one line and returns the JSON answer line (without newline); empty for blank lines
     /// and comments (lines starting with '#').
     std::string Execute(const std::string& line);
@@ -46,6 +52,7 @@ public:
 
 private:
     void RegisterBuiltins();
+    Reply Service(const std::string& args);
     std::string FrameMembers() const;
 
     Engine& engine_;
@@ -54,6 +61,8 @@ private:
     bool anyFailed_ = false;
     bool pointerHeld_ = false;
     std::map<std::string, Handler> commands_;
+    std::map<std::string, Handler> services_;
+    std::map<std::string, std::function<std::string()>> serviceStates_;
 };
 
 }  // namespace ov
