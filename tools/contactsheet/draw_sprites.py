@@ -919,6 +919,162 @@ def wall():
     write("Game/wall", 128, 128, items, slices=[32, 32, 32, 32])
 
 
+def wall_tile(rel, face, inner, sheen, rim, details=()):
+    """A 128x128 wall tile in a world's colours, laid out as the meadow's `wall`: ink outline,
+    lit top bevel, shaded bottom bevel, an inner plate and bolts at the corners, nine-sliced
+    with a border of 32. DETAILS are drawn on the inner plate (within 22..106)."""
+    items = [
+        rect(0, 0, 128, 128, 0, fill=INK),
+        rect(4, 4, 120, 120, 14, fill=face),
+        poly([(4, 18), (18, 4), (110, 4), (124, 18), (110, 18), (18, 18)], fill=WHITE, opacity=0.18),
+        rect(4, 4, 120, 120, 14, fill="none", stroke=rim, stroke_width=3, opacity=0.35),
+        poly([(4, 110), (18, 124), (110, 124), (124, 110), (110, 110), (18, 110)], fill=BLACK, opacity=0.25),
+        rect(18, 18, 92, 92, 8, fill=inner),
+        rect(24, 24, 80, 8, 4, fill=sheen, opacity=0.16),
+    ] + list(details) + [
+        circle(14, 14, 3.5, fill=INK, opacity=0.45), circle(114, 14, 3.5, fill=INK, opacity=0.45),
+        circle(14, 114, 3.5, fill=INK, opacity=0.45), circle(114, 114, 3.5, fill=INK, opacity=0.45),
+    ]
+    write(rel, 128, 128, items, slices=[32, 32, 32, 32])
+
+
+def world_walls():
+    """The wall tiles of the space, cave and volcano worlds (the meadow keeps `wall`). Walls
+    are nine-sliced over blocks many metres long, so every detail sits in the 32 px border
+    (corners and edges) and the middle stays a plain plate that stretches cleanly."""
+    # space: a hull plate with running lights in its corners
+    wall_tile("Game/wall_2", "#3A4486", "#46529C", "#A9CBFF", SHIELD, [
+        rect(22, 22, 84, 4, 2, fill=INK, opacity=0.3),
+        circle(24, 104, 5, fill=SHIELD, opacity=0.3), circle(24, 104, 2.6, fill="#CFFBFF"),
+        circle(104, 104, 5, fill=SUCCESS, opacity=0.3), circle(104, 104, 2.6, fill=SUCCESS_HI),
+    ])
+    # crystal cave: teal stone with shards of crystal grown into its corners
+    wall_tile("Game/wall_3", "#245E68", "#2C6E79", "#9FF3FF", "#5FE3FF", [
+        poly([(20, 108), (25, 88), (30, 108)], fill="#5FE3FF", opacity=0.6),
+        poly([(26, 108), (30, 96), (34, 108)], fill="#B58CFF", opacity=0.55),
+        poly([(98, 108), (103, 92), (108, 108)], fill="#FF6FC8", opacity=0.5),
+        path("M20 30 L28 24 L34 28", fill="none", stroke=INK, stroke_width=3, opacity=0.3, stroke_linecap="round"),
+    ])
+    # volcano: dark basalt with glowing seams at its corners
+    seams = []
+    for d in ("M20 104 L27 96 L24 88", "M108 24 L100 30 L104 38", "M108 104 L101 98"):
+        seams += [path(d, fill="none", stroke="#FF8A2A", stroke_width=4.5, stroke_linecap="round",
+                       stroke_linejoin="round", opacity=0.85),
+                  path(d, fill="none", stroke="#FFE08A", stroke_width=1.8, stroke_linecap="round",
+                       stroke_linejoin="round")]
+    wall_tile("Game/wall_4", "#4A1E2E", "#5A2536", "#FFB36B", "#FF8A2A", seams)
+
+
+def world_clouds():
+    """The drifting pieces of each world's scenery, 256x128 like `cloud`."""
+    g1, s1 = glow("nw1", 128, 64, 120, 40, "#FF9AE0", peak=0.6, rot=-8)
+    g2, s2 = glow("nw2", 150, 70, 80, 26, "#A9E8FF", peak=0.55, rot=6)
+    write("Game/nebula_wisp", 256, 128, [s1, s2, circle(96, 58, 3, fill=WHITE, opacity=0.8),
+                                          circle(170, 76, 2, fill=WHITE, opacity=0.7)], defs=[g1, g2])
+    g, s = glow("mist", 128, 70, 124, 44, "#9FF3FF", peak=0.45)
+    write("Game/cave_mist", 256, 128, [s] + cloud_shapes(28, 40, 0.82, color="#7FD6DE", shade="#4FA7B3", opacity=0.35),
+          defs=[g])
+    write("Game/smoke", 256, 128, cloud_shapes(8, 36, 1.0, color="#5A2C3C", shade="#3A1628", opacity=0.8) +
+          [ellipse(128, 100, 90, 8, fill="#FF8A2A", opacity=0.25)])
+
+
+def world_decoration():
+    """Scenery pieces that build_levels.py scatters over the sections (tools/levels/worlds.py).
+    None is ever solid; they keep soft colours and thin outlines so nothing reads as a hazard."""
+    # meadow: flowers and grass standing on their base line (y = height), a butterfly, a bird
+    def blade(x, h, lean, c):
+        return path(f"M{n(x - 4)} 64 Q{n(x + lean * 0.4)} {n(64 - h * 0.6)} {n(x + lean)} {n(64 - h)} "
+                    f"Q{n(x + lean * 0.3 + 3)} {n(64 - h * 0.5)} {n(x + 4)} 64 Z", fill=c)
+    fl = [blade(x, h, l, c) for x, h, l, c in ((14, 30, -6, "#3E8F74"), (30, 40, 4, "#47A186"), (52, 26, -3, "#3E8F74"),
+                                                (74, 44, 6, "#47A186"), (96, 30, -5, "#3E8F74"), (114, 36, 5, "#47A186"))]
+    for x, y, c in ((30, 24, "#FF9AC8"), (76, 20, "#FFF0A8"), (104, 32, WHITE)):
+        fl += [path(f"M{x} 64 L{x} {y}", stroke="#2F8F6E", stroke_width=3, fill="none")]
+        fl += [circle(x + 6 * math.cos(a), y + 6 * math.sin(a), 5, fill=c, stroke=INK, stroke_width=1.5)
+               for a in (0, 1.26, 2.51, 3.77, 5.03)]
+        fl += [circle(x, y, 3.5, fill=PRIMARY, stroke=INK, stroke_width=1.5)]
+    write("Game/deco_flowers", 128, 64, fl)
+    write("Game/deco_grass", 128, 48, [
+        path(f"M{n(x - 5)} 48 Q{n(x + l * 0.4)} {n(48 - h * 0.6)} {n(x + l)} {n(48 - h)} Q{n(x + l * 0.3 + 3)} {n(48 - h * 0.5)} {n(x + 5)} 48 Z",
+             fill=c) for x, h, l, c in ((10, 30, -5, "#47A186"), (22, 42, 3, "#5BB598"), (36, 26, 6, "#3E8F74"),
+                                        (50, 38, -4, "#5BB598"), (64, 46, 2, "#47A186"), (78, 30, 5, "#3E8F74"),
+                                        (92, 40, -6, "#5BB598"), (106, 28, 3, "#47A186"), (118, 36, -3, "#3E8F74"))])
+    write("Game/deco_butterfly", 64, 64, [
+        ellipse(22, 26, 16, 13, fill=WHITE, stroke=INK, stroke_width=2.5, transform="rotate(-20 22 26)"),
+        ellipse(42, 26, 16, 13, fill=WHITE, stroke=INK, stroke_width=2.5, transform="rotate(20 42 26)"),
+        ellipse(24, 42, 11, 9, fill="#E8E4F4", stroke=INK, stroke_width=2.5, transform="rotate(25 24 42)"),
+        ellipse(40, 42, 11, 9, fill="#E8E4F4", stroke=INK, stroke_width=2.5, transform="rotate(-25 40 42)"),
+        circle(20, 24, 4, fill=WHITE, opacity=0.9), circle(44, 24, 4, fill=WHITE, opacity=0.9),
+        rect(29.5, 20, 5, 30, 2.5, fill=INK),
+        path("M31 21 Q26 10 22 8 M33 21 Q38 10 42 8", fill="none", stroke=INK, stroke_width=2, stroke_linecap="round"),
+    ])
+    write("Game/deco_bird", 64, 32, [
+        path("M4 12 Q16 2 32 18 Q48 2 60 12 Q48 8 32 26 Q16 8 4 12 Z", fill="#4A3F8A", opacity=0.75)])
+
+    # space: a beacon mast standing on a hull, a twinkle, a comet, a small satellite
+    write("Game/deco_beacon", 64, 96, [
+        rect(24, 76, 16, 20, 3, fill=STEEL_DARK, stroke=INK, stroke_width=3),
+        rect(30, 26, 4, 52, 2, fill=STEEL, stroke=INK, stroke_width=1.5),
+        path("M32 44 L18 36 M32 56 L46 48", stroke=STEEL, stroke_width=3, fill="none", stroke_linecap="round"),
+        circle(32, 20, 14, fill=SUCCESS, opacity=0.25), circle(32, 20, 7, fill=SUCCESS_HI, stroke=INK, stroke_width=2.5),
+        circle(30, 18, 2, fill=WHITE),
+    ])
+    write("Game/deco_sparkle", 64, 64, [
+        circle(32, 32, 20, fill=WHITE, opacity=0.12),
+        path("M32 4 Q34 30 60 32 Q34 34 32 60 Q30 34 4 32 Q30 30 32 4 Z", fill=WHITE, opacity=0.95),
+        circle(32, 32, 4, fill=WHITE)])
+    gc = lin("comet", 0, 32, 176, 32, [(0, "#5FE3FF", 0), (0.75, "#A9E8FF", 0.55), (1, WHITE, 0.9)])
+    write("Game/deco_comet", 192, 64, [
+        path("M4 30 Q90 22 172 26 Q180 32 172 38 Q90 42 4 34 Z", fill="url(#comet)"),
+        circle(174, 32, 13, fill="#A9E8FF", opacity=0.4), circle(174, 32, 8, fill=WHITE)], defs=[gc])
+    write("Game/deco_satellite", 144, 96, [
+        rect(4, 30, 44, 36, 4, fill="#4D8DFF", stroke=INK, stroke_width=3, opacity=0.85),
+        path("M18 30 V66 M32 30 V66 M4 48 H48", stroke="#2F5ECF", stroke_width=2.5, fill="none"),
+        rect(96, 30, 44, 36, 4, fill="#4D8DFF", stroke=INK, stroke_width=3, opacity=0.85),
+        path("M110 30 V66 M124 30 V66 M96 48 H140", stroke="#2F5ECF", stroke_width=2.5, fill="none"),
+        rect(48, 45, 48, 6, 0, fill=STEEL_DARK),
+        rect(56, 28, 32, 40, 8, fill=STEEL, stroke=INK, stroke_width=3.5),
+        rect(60, 32, 10, 30, 5, fill=WHITE, opacity=0.35),
+        path("M72 28 L72 12", stroke=INK, stroke_width=3, fill="none", stroke_linecap="round"),
+        circle(72, 10, 5, fill=PRIMARY, stroke=INK, stroke_width=2),
+    ])
+
+    # crystal cave: a crystal cluster (white, tinted per piece), glow-worm threads, a mote
+    write("Game/deco_crystals", 96, 96, [circle(48, 66, 40, fill=WHITE, opacity=0.14)] +
+          crystal(48, 96, 1.25, "#F2FBFF"))
+    gw = []
+    for x, ln in ((14, 96), (30, 70), (46, 118), (58, 84)):
+        gw.append(path(f"M{x} 0 L{x} {ln}", stroke="#9FF3FF", stroke_width=1.6, fill="none", opacity=0.55))
+        for i in range(3):
+            y = ln - i * 16
+            gw.append(circle(x, y, 6 - i * 1.4, fill="#5FE3FF", opacity=0.22))
+            gw.append(circle(x, y, 3 - i * 0.6, fill="#CFFBFF"))
+    write("Game/deco_glowworms", 64, 128, gw)
+    write("Game/deco_mote", 48, 48, [circle(24, 24, 22, fill=WHITE, opacity=0.12), circle(24, 24, 13, fill=WHITE, opacity=0.25),
+                                      circle(24, 24, 6, fill=WHITE)])
+
+    # volcano: cinders on the ground, a hanging chain and lantern, an ember, a puff of ash
+    cin = []
+    for x, w, h in ((20, 30, 18), (52, 40, 26), (84, 26, 14), (108, 30, 20)):
+        cin += [path(f"M{x - w / 2} 48 Q{x - w / 2} {48 - h} {x} {48 - h} Q{x + w / 2} {48 - h} {x + w / 2} 48 Z",
+                     fill="#2A0C1C", stroke=INK, stroke_width=2),
+                path(f"M{x - w / 4} {48 - h * 0.35} L{x} {48 - h * 0.6} L{x + w / 5} {48 - h * 0.3}", fill="none",
+                     stroke="#FF8A2A", stroke_width=2.5, stroke_linecap="round", stroke_linejoin="round")]
+    write("Game/deco_cinders", 128, 48, cin)
+    ch = []
+    for i in range(5):
+        y = 4 + i * 12
+        ch.append(ellipse(24, y + 6, 4, 7, fill="none", stroke=STEEL_DARK, stroke_width=3))
+    ch += [rect(14, 66, 20, 6, 2, fill=STEEL_DARK, stroke=INK, stroke_width=2),
+           circle(24, 82, 14, fill="#FFB36B", opacity=0.25),
+           rect(15, 70, 18, 20, 5, fill="#FFC15A", stroke=INK, stroke_width=2.5),
+           rect(19, 74, 4, 12, 2, fill=WHITE, opacity=0.6),
+           rect(14, 88, 20, 5, 2, fill=STEEL_DARK, stroke=INK, stroke_width=2)]
+    write("Game/deco_lantern", 48, 96, ch)
+    write("Game/deco_ember", 32, 32, [circle(16, 16, 15, fill=WHITE, opacity=0.18), circle(16, 16, 8, fill=WHITE, opacity=0.5),
+                                       circle(16, 16, 4.5, fill=WHITE)])
+    write("Game/deco_ash", 144, 96, cloud_shapes(6, 20, 0.55, color="#6A3A48", shade="#4A2434", opacity=0.55))
+
+
 def saw():
     """256x256 blade, 2 m across; spin it about its centre."""
     c = 128
@@ -1300,6 +1456,9 @@ def main():
     door(True)
     cloud()
     particles()
+    world_walls()
+    world_clouds()
+    world_decoration()
     for k in range(1, 5):
         background(k)
         background_layer(k)

@@ -1,0 +1,246 @@
+"""The four worlds of tools/levels/worlds.py: which chapter a level belongs to, that every sprite
+a world names exists, and that decoration stays scenery: never solid, behind every solid, clear
+of hazards, the portal and the door, and the same on every build."""
+
+import json
+import math
+import os
+import sys
+import unittest
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "levels"))
+
+import build_levels  # noqa: E402
+import worlds  # noqa: E402
+
+SOLID_TYPES = {"BoxCollider2D", "CircleCollider2D", "PolygonCollider2D", "EdgeCollider2D", "Rigidbody2D",
+               "Obstacle", "CheckPoint"}
+
+
+def corridor(*extra):
+    """A bare section of the shipped kind: floor, ceiling and right wall, plus EXTRA shapes."""
+    return [("box", -12.5, 5.6, 12.5, 9.6), ("box", -12.5, -9.6, 12.5, -5.6), ("box", 11.6, -5.6, 13.0, 5.6)] + list(extra)
+
+
+def art_of(node):
+    """The sprite of a decoration node and its world position (its own, or its drifting child's)."""
+    comps = node.get("components", [])
+    for child in node.get("children", []):
+        comps = comps + child.get("components", [])
+    sprites = [c for c in comps if c["type"] == "SpriteRenderer"]
+    assert len(sprites) == 1, node
+    return sprites[0], node["transform"]["position"]
+
+
+def drawn_box(node):
+    """The rectangle a piece covers, from its size and pivot, including the whole drift."""
+    art, (x, y) = art_of(node)
+    w, h = art["size"]
+    px, py = art.get("pivot", [0.5, 0.5])
+    drift = 0.0
+    for c in node.get("components", []):
+        if c["type"] == "Animator":
+            drift = max(k[2] for k in c["states"][0]["clip"]["tracks"][0]["keys"])
+    return (x - px * w, y - py * h, x + (1 - px) * w, y + (1 - py) * h + drift)
+
+
+def overlap(a, b):
+    """How deep two rectangles overlap (0 when apart)."""
+    dx = min(a[2], b[2]) - max(a[0], b[0])
+    dy = min(a[3], b[3]) - max(a[1], b[1])
+    return max(0.0, min(dx, dy))
+
+
+def swept_box(shape):
+    """A plain bounding box of everywhere a hazard can be (independent of worlds.py's geometry)."""
+    kind = shape[0]
+    if kind == "box":
+        return shape[1:5]
+    if kind in ("saw", "block"):
+        x, y = shape[1], shape[2]
+        path = shape[4] if kind == "saw" else shape[3]
+        hx, hy = (shape[3], shape[3]) if kind == "saw" else (1.0, 0.5)
+        xs = [x + p[0] for p in path] or [x]
+        ys = [y + p[1] for p in path] or [y]
+        return (min(xs) - hx, min(ys) - hy, max(xs) + hx, max(ys) + hy)
+    if kind == "laser":
+        return (shape[1] - 0.3, shape[2] - 0.3, shape[1] + 0.3, shape[3] + 0.3)
+    if kind == "ring":
+        return (shape[1] - 1.0, shape[2] - 1.0, shape[1] + 1.0, shape[2] + 1.0)
+    return None
+
+
+def inside_poly(x, y, pts):
+    inside = False
+    for i in range(len(pts)):
+        (ax, ay), (bx, by) = pts[i], pts[(i + 1) % len(pts)]
+        if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
+            inside = not inside
+    return inside
+
+
+def shipped_sections():
+    """(level, Section) for every level build_levels.py knows."""
+    for number, builders in sorted(build_levels.LEVELS.items()):
+        for s in build_levels.sections_of(builders):
+            yield number, s
+
+
+class ChapterTest(unittest.TestCase):
+    def test_levels_belong_to_the_chapters_of_the_level_table(self):
+        for level, chapter in ((1, 1), (10, 1), (11, 2), (22, 2), (23, 3), (32, 3), (33, 4), (50, 4),
+                               (51, 4), (0, 1)):
+            with self.subTest(level=level):
+                self.assertEqual(worlds.chapter_of(level), chapter)
+                self.assertEqual(worlds.world_of_level(level).chapter, chapter)
+
+    def test_the_chapter_table_matches_the_games_constants(self):
+        with open(os.path.join(ROOT, "src", "core", "GameDefine.h"), encoding="utf-8") as f:
+            text = f.read()
+        for first, last in worlds.CHAPTERS:
+            self.assertIn(str(first), text)
+            self.assertIn(str(last), text)
+
+
+class WorldLookTest(unittest.TestCase):
+    def test_every_sprite_a_world_names_exists(self):
+        for world in worlds.WORLDS.values():
+            for sprite in world.sprites:
+                with self.subTest(world=world.name, sprite=sprite):
+                    self.assertTrue(os.path.isfile(os.path.join(ROOT, "assets", sprite + ".svg")), sprite)
+
+    def test_each_world_has_its_own_backdrop_walls_rocks_and_decoration(self):
+        looks = [(w.backdrop, w.layer, w.wall, w.rock_fill, w.cloud) for w in worlds.WORLDS.values()]
+        for i in range(5):
+            self.assertEqual(len({look[i] for look in looks}), 4, "shared between worlds: %s" % [l[i] for l in looks])
+        decor = [frozenset(d.sprite for d in w.decor) for w in worlds.WORLDS.values()]
+        for a in range(4):
+            for b in range(a + 1, 4):
+                self.assertFalse(decor[a] & decor[b])
+            places = {d.place for d in list(worlds.WORLDS.values())[a].decor}
+            self.assertIn("ground", places)
+            self.assertIn("float", places)
+
+    def test_overrides_keep_picture_and_collider_the_same_shape(self):
+        w = worlds.WORLDS[3]
+        wall = worlds.wall_overrides(w, [2.5, 1.2])[""]["components"]
+        self.assertEqual(wall["SpriteRenderer"]["size"], wall["BoxCollider2D"]["size"])
+        self.assertEqual(wall["SpriteRenderer"]["sprite"], w.wall)
+        pts = [[0, 0], [1, 0], [0, 1]]
+        rock = worlds.rock_overrides(w, pts)[""]["components"]
+        self.assertEqual(rock["SpriteShape"]["points"], rock["PolygonCollider2D"]["points"])
+        self.assertEqual(rock["SpriteShape"]["fillColor"], w.rock_fill)
+        back = worlds.backdrop_overrides(w)
+        self.assertEqual(back["Far"]["components"]["SpriteRenderer"]["sprite"], w.backdrop)
+        self.assertEqual(back["Near"]["components"]["SpriteRenderer"]["sprite"], w.layer)
+
+
+class DecorationTest(unittest.TestCase):
+    def every_piece(self):
+        for number, s in shipped_sections():
+            for world in worlds.WORLDS.values():
+                for node in worlds.decoration(world, s.index, s.shapes, s.entry_y, level=number):
+                    yield number, s, world, node
+
+    def test_decoration_is_never_solid_and_is_drawn_behind_every_solid(self):
+        count = 0
+        for number, s, world, node in self.every_piece():
+            count += 1
+            types = {c["type"] for c in node.get("components", [])}
+            for child in node.get("children", []):
+                types |= {c["type"] for c in child.get("components", [])}
+            self.assertFalse(types & SOLID_TYPES, node)
+            art, _ = art_of(node)
+            self.assertLess(art["sortingOrder"], -10, "in front of the portal or a solid: %s" % node)
+            self.assertGreater(art["sortingOrder"], -90, "behind the near layer: %s" % node)
+        self.assertGreater(count, 0)
+
+    def test_no_piece_covers_a_hazard_a_ring_or_the_inside_of_a_rock(self):
+        for number, s, world, node in self.every_piece():
+            box = drawn_box(node)
+            cx, cy = (box[0] + box[2]) / 2, (box[1] + box[3]) / 2
+            for shape in s.shapes:
+                if shape[0] == "poly":
+                    self.assertFalse(inside_poly(cx, cy, shape[1]), (number, s.index, world.name, node["name"]))
+                    continue
+                hazard = swept_box(shape)
+                if hazard is None:
+                    continue
+                # A standing or hanging piece reaches a little into the solid it grows from.
+                allowed = 0.1 if shape[0] == "box" else 0.0
+                self.assertLessEqual(overlap(box, hazard), allowed,
+                                     (number, s.index, world.name, node["name"], shape[:5]))
+
+    def test_pieces_keep_off_the_portal_the_start_and_the_door(self):
+        for number, s, world, node in self.every_piece():
+            box = drawn_box(node)
+            if s.entry_y is not None:
+                self.assertEqual(overlap(box, (-12.2, s.entry_y - 1.2, -9.8, s.entry_y + 1.2)), 0, node)
+            if s.index == 1:
+                self.assertEqual(overlap(box, (-10.2, -1.2, -7.8, 1.2)), 0, node)
+            finals = [sh for sh in s.shapes if sh[0] == "ring" and sh[3]]
+            if finals:
+                self.assertLessEqual(box[2], finals[0][1] - 1.0 + 1e-6, node)
+
+    def test_a_moving_saw_clears_its_whole_path_of_scenery(self):
+        # A saw sweeping the middle of the screen from bottom to top: nothing floats in its way.
+        saw = ("saw", 0.0, -4.0, 0.84, [[0, 0], [0, 8]], 2.0, "PingPong")
+        for world in worlds.WORLDS.values():
+            nodes = []
+            for index in range(2, 12):
+                nodes += worlds.decoration(world, index, corridor(saw), entry_y=0.0, level=99)
+            self.assertTrue(nodes)
+            for node in nodes:
+                self.assertEqual(overlap(drawn_box(node), (-0.84, -4.84, 0.84, 4.84)), 0, (world.name, node))
+
+    def test_ground_pieces_stand_on_a_solid_top_and_spare_the_spikes(self):
+        section = build_levels.Section(2, 0.0)
+        section.frame()
+        section.spikes(-4, 4)
+        for world in worlds.WORLDS.values():
+            grounded = 0
+            for index in range(2, 8):
+                for node in worlds.decoration(world, index, section.shapes, entry_y=0.0, level=7):
+                    art, (x, y) = art_of(node)
+                    if art.get("pivot") == [0.5, 0.0]:
+                        grounded += 1
+                        self.assertAlmostEqual(y, -5.6 - worlds.SINK, places=3)
+                        half = art["size"][0] / 2
+                        self.assertTrue(x + half < -4.0 or x - half > 0.0, (world.name, node))
+            self.assertGreater(grounded, 0, world.name)
+
+    def test_the_same_section_is_dressed_the_same_on_every_build(self):
+        _, s = next(iter(shipped_sections()))
+        for world in worlds.WORLDS.values():
+            a = worlds.decoration(world, s.index, s.shapes, s.entry_y, level=1)
+            b = worlds.decoration(world, s.index, list(s.shapes), s.entry_y, level=1)
+            self.assertEqual(json.dumps(a, sort_keys=True), json.dumps(b, sort_keys=True))
+            other = worlds.decoration(world, s.index + 1, s.shapes, s.entry_y, level=1)
+            self.assertNotEqual(json.dumps(a, sort_keys=True), json.dumps(other, sort_keys=True))
+
+    def test_a_section_with_no_room_gets_no_decoration(self):
+        full = corridor(("box", -12.5, -5.6, 12.5, 5.6))
+        for world in worlds.WORLDS.values():
+            self.assertEqual(worlds.decoration(world, 2, full, entry_y=0.0), [])
+
+
+class DistanceTest(unittest.TestCase):
+    def test_distances_to_each_kind_of_shape(self):
+        cases = [
+            (("box", 0, 0, 2, 1), (3, 0.5), 1.0),
+            (("box", 0, 0, 2, 1), (1, 0.5), 0.0),
+            (("poly", [(0, 0), (4, 0), (0, 4)]), (1, 1), 0.0),
+            (("poly", [(0, 0), (4, 0), (0, 4)]), (3, 3), math.sqrt(2)),
+            (("saw", 0, 0, 1.0, [[0, 0], [4, 0]], 2, "Loop"), (2, 3), 2.0),
+            (("saw", 0, 0, 1.0, [], 2, "Loop"), (0, 3), 2.0),
+            (("laser", 5, -2, 2, 2.4, 1, 0), (6, 0), 0.7),
+            (("ring", 0, 0, False), (3, 0), 2.0),
+        ]
+        for shape, (x, y), want in cases:
+            with self.subTest(shape=shape[0], point=(x, y)):
+                self.assertAlmostEqual(worlds.shape_distance(x, y, shape), want, places=4)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,420 @@
+"""The four worlds a level can belong to, one per chapter: meadow (levels 1-10), space (11-22),
+crystal cave (23-32) and volcano (33-50). build_levels.py asks this file what a chapter looks
+like and never names a sprite or a colour of its own:
+
+    w = worlds.world_of_level(n)          # or worlds.WORLDS[chapter]
+    worlds.backdrop_overrides(w)          # overrides of Prefabs/Level/Parts/Backdrop
+    worlds.wall_overrides(w, size)        # the root overrides of one Prefabs/Obstacles/Wall
+    worlds.rock_overrides(w, points)      # ... of one Prefabs/Obstacles/Rock
+    worlds.spikes_overrides(w, n, outline)  # ... of one Prefabs/Obstacles/Spikes
+    worlds.decoration(w, index, shapes, entry_y=None, level=0)  # child nodes for a section
+
+Decoration is scenery only: plain sprite nodes without a collider, drawn behind everything solid
+(sorting orders between the near layer and the portal), and kept clear of every obstacle, of
+where a moving part can be, of the rings, the portal and the door, so it never hides a hazard and
+is never taken for one. The sprites are drawn by tools/contactsheet/draw_sprites.py.
+"""
+
+import math
+import random
+from dataclasses import dataclass, field
+
+# First and last level of each chapter; the game's own table is GameDefine's.
+CHAPTERS = ((1, 10), (11, 22), (23, 32), (33, 50))
+
+# Draw order of the scenery: in front of the backdrop (-100), the near layer (-90) and the
+# clouds (-80); behind the portal (-10) and every solid (0 and up).
+DECOR_ORDER = {"float": -40, "ground": -30}
+
+SPRITES = "Sprites/Game/"
+
+
+@dataclass(frozen=True)
+class Decor:
+    """One kind of decoration. PLACE is where it goes: "ground" stands on the top of a solid,
+    "hang" hangs below the underside of one, "float" sits in open air. SIZE is its world size in
+    metres, PIVOT the sprite's pivot (the base of a ground piece, the top of a hanging one)."""
+    sprite: str
+    place: str
+    size: tuple
+    weight: float = 1.0
+    scale: tuple = (0.8, 1.2)
+    bob: float = 0.0          # metres of a slow up-and-down drift (floating pieces)
+    tint: tuple = ()          # colours picked at random, "#rrggbb"; none keeps the sprite's own
+
+    @property
+    def pivot(self):
+        return {"ground": (0.5, 0.0), "hang": (0.5, 1.0)}.get(self.place, (0.5, 0.5))
+
+
+@dataclass(frozen=True)
+class World:
+    chapter: int
+    name: str
+    backdrop: str          # far backdrop, resource path
+    layer: str             # near layer
+    wall: str              # wall tile, nine-sliced on every block
+    spike: str             # spike tile (hazards stay red in every world)
+    rock_fill: str         # fill of rock outlines (cave roofs and floors, slopes)
+    rock_edge: str         # their outline
+    rock_edge_width: float
+    cloud: str             # the two drifting pieces of the Backdrop part
+    cloud_color: tuple     # their tints (RGBA 0-1), the nearer one first
+    decor: tuple = field(default_factory=tuple)
+    ground_every: float = 2.2   # metres of surface per ground piece, on average
+    floats: tuple = (2, 4)      # floating pieces per section (least, most)
+
+    @property
+    def sprites(self):
+        """Every sprite this world uses, as resource paths."""
+        out = [self.backdrop, self.layer, self.wall, self.spike, self.cloud]
+        out += [d.sprite for d in self.decor]
+        return out
+
+
+def _s(name):
+    return SPRITES + name
+
+
+WORLDS = {
+    1: World(1, "meadow", _s("background_1"), _s("background_1_layer"), _s("wall"), _s("spike"),
+             rock_fill="#5B529E", rock_edge="#2A2350", rock_edge_width=0.07,
+             cloud=_s("cloud"), cloud_color=((1, 1, 1, 0.85), (1, 1, 1, 0.7)),
+             decor=(
+                 Decor(_s("deco_flowers"), "ground", (1.0, 0.5), weight=3),
+                 Decor(_s("deco_grass"), "ground", (1.0, 0.375), weight=2),
+                 Decor(_s("deco_butterfly"), "float", (0.45, 0.45), bob=0.18,
+                       tint=("#FF5FA8", "#FFD23F", "#5FE3FF", "#FFB42E")),
+                 Decor(_s("deco_bird"), "float", (0.6, 0.3), bob=0.1, scale=(0.7, 1.0)),
+             )),
+    2: World(2, "space", _s("background_2"), _s("background_2_layer"), _s("wall_2"), _s("spike"),
+             rock_fill="#3B3480", rock_edge="#1C1838", rock_edge_width=0.07,
+             cloud=_s("nebula_wisp"), cloud_color=((1, 1, 1, 0.55), (1, 1, 1, 0.4)),
+             decor=(
+                 Decor(_s("deco_beacon"), "ground", (0.5, 0.75), weight=1.5),
+                 Decor(_s("deco_sparkle"), "float", (0.5, 0.5), weight=3, scale=(0.5, 1.1),
+                       tint=("#FFFFFF", "#5FE3FF", "#FFF0A8", "#FFB7E0")),
+                 Decor(_s("deco_comet"), "float", (1.5, 0.5), bob=0.0, scale=(0.8, 1.1)),
+                 Decor(_s("deco_satellite"), "float", (0.9, 0.6), bob=0.12, scale=(0.8, 1.0)),
+             ), ground_every=3.4, floats=(3, 5)),
+    3: World(3, "crystal cave", _s("background_3"), _s("background_3_layer"), _s("wall_3"), _s("spike"),
+             rock_fill="#1F5560", rock_edge="#0A2A33", rock_edge_width=0.08,
+             cloud=_s("cave_mist"), cloud_color=((1, 1, 1, 0.5), (1, 1, 1, 0.35)),
+             decor=(
+                 Decor(_s("deco_crystals"), "ground", (0.75, 0.75), weight=3,
+                       tint=("#5FE3FF", "#FF6FC8", "#B58CFF")),
+                 Decor(_s("deco_glowworms"), "hang", (0.5, 1.0), weight=2),
+                 Decor(_s("deco_mote"), "float", (0.35, 0.35), weight=3, bob=0.15, scale=(0.6, 1.2),
+                       tint=("#9FF3FF", "#FFB7E0", "#D5C2FF")),
+             ), floats=(3, 6)),
+    4: World(4, "volcano", _s("background_4"), _s("background_4_layer"), _s("wall_4"), _s("spike"),
+             rock_fill="#4A1E2E", rock_edge="#1E0820", rock_edge_width=0.08,
+             cloud=_s("smoke"), cloud_color=((1, 1, 1, 0.6), (1, 1, 1, 0.45)),
+             decor=(
+                 Decor(_s("deco_cinders"), "ground", (1.0, 0.375), weight=3),
+                 Decor(_s("deco_lantern"), "hang", (0.375, 0.75), weight=1.5),
+                 Decor(_s("deco_ember"), "float", (0.3, 0.3), weight=3, bob=0.2, scale=(0.6, 1.3),
+                       tint=("#FFC15A", "#FF8A2A", "#FFE08A")),
+                 Decor(_s("deco_ash"), "float", (0.9, 0.6), bob=0.08, scale=(0.8, 1.2)),
+             ), floats=(3, 6)),
+}
+
+
+def chapter_of(level):
+    """The chapter (1-4) of a level number; levels past the table belong to the last one."""
+    for k, (_, last) in enumerate(CHAPTERS, start=1):
+        if level <= last:
+            return k
+    return len(CHAPTERS)
+
+
+def world_of_level(level):
+    return WORLDS[chapter_of(level)]
+
+
+# ---------------------------------------------------------------------------------------------
+# Overrides of the shared templates (prefabs.py)
+
+def backdrop_overrides(world):
+    """Overrides of a Prefabs/Level/Parts/Backdrop instance for WORLD."""
+    near, far = world.cloud_color
+    return {
+        "Far": {"components": {"SpriteRenderer": {"sprite": world.backdrop}}},
+        "Near": {"components": {"SpriteRenderer": {"sprite": world.layer}}},
+        "CloudA": {"components": {"SpriteRenderer": {"sprite": world.cloud, "color": list(near)}}},
+        "CloudB": {"components": {"SpriteRenderer": {"sprite": world.cloud, "color": list(far)}}},
+    }
+
+
+def wall_overrides(world, size):
+    """Root overrides of a Prefabs/Obstacles/Wall instance of SIZE [w, h] metres."""
+    return {"": {"components": {"SpriteRenderer": {"sprite": world.wall, "size": list(size)},
+                                "BoxCollider2D": {"size": list(size)}}}}
+
+
+def rock_overrides(world, points):
+    """Root overrides of a Prefabs/Obstacles/Rock instance with outline POINTS (local)."""
+    return {"": {"components": {"SpriteShape": {"points": points, "fillColor": world.rock_fill,
+                                                "edgeColor": world.rock_edge,
+                                                "edgeWidth": world.rock_edge_width},
+                                "PolygonCollider2D": {"points": points}}}}
+
+
+def spikes_overrides(world, count, outline):
+    """Root overrides of a Prefabs/Obstacles/Spikes row of COUNT tiles with collider OUTLINE."""
+    return {"": {"components": {"SpriteRenderer": {"sprite": world.spike, "size": [count, 1]},
+                                "PolygonCollider2D": {"points": outline}}}}
+
+
+# ---------------------------------------------------------------------------------------------
+# Free space of a section. SHAPES is the list Section keeps (build_levels.py): ("box", x0, y0,
+# x1, y1), ("poly", points), ("saw", x, y, radius, path, speed, wrap), ("block", x, y, path,
+# speed, wrap, distance), ("laser", x, y0, y1, period, on, phase), ("ring", x, y, final), all in
+# section coordinates. Moving parts count with everywhere their path can take them.
+
+VIEW_X = (-11.6, 11.4)     # where scenery may go: the screen, short of the right wall
+VIEW_Y = (-6.6, 6.6)       # a 16:9 screen; a wider one shows less, a 4:3 one more
+BLOCK_HALF = (0.95, 0.43)  # half the moving block's collider
+RING_RADIUS = 1.0          # the ring as drawn
+PORTAL_CLEAR = 1.3         # around the spot the player comes out at
+START = (-9.0, 0.0)        # the player's start in the first section (section coordinates)
+DOOR_ZONE = 1.0            # metres before the final ring from which the door's stretch begins
+
+
+def _seg_dist(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    l2 = dx * dx + dy * dy
+    t = 0.0 if l2 == 0 else max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / l2))
+    return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
+
+
+def _box_dist(px, py, x0, y0, x1, y1):
+    dx = max(x0 - px, 0.0, px - x1)
+    dy = max(y0 - py, 0.0, py - y1)
+    return math.hypot(dx, dy)
+
+
+def _inside(px, py, pts):
+    inside = False
+    n = len(pts)
+    for i in range(n):
+        (ax, ay), (bx, by) = pts[i], pts[(i + 1) % n]
+        if (ay > py) != (by > py) and px < ax + (py - ay) * (bx - ax) / (by - ay):
+            inside = not inside
+    return inside
+
+
+def _poly_dist(px, py, pts):
+    if _inside(px, py, pts):
+        return 0.0
+    n = len(pts)
+    return min(_seg_dist(px, py, *pts[i], *pts[(i + 1) % n]) for i in range(n))
+
+
+def _path_dist(px, py, x, y, path, half_x, half_y):
+    """Distance from a point to the area a shape of half extents (HALF_X, HALF_Y) sweeps along
+    PATH (offsets from (x, y)); an empty path is the shape standing still."""
+    pts = [(x + p[0], y + p[1]) for p in path] or [(x, y)]
+    if len(pts) == 1:
+        pts = pts * 2
+    best = math.inf
+    for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+        # the swept box, as the box round the segment grown by the half extents
+        best = min(best, _box_dist(px, py, min(ax, bx) - half_x, min(ay, by) - half_y,
+                                   max(ax, bx) + half_x, max(ay, by) + half_y))
+    return best
+
+
+def shape_distance(px, py, shape):
+    """Metres from (PX, PY) to SHAPE, 0 inside it."""
+    kind = shape[0]
+    if kind == "box":
+        return _box_dist(px, py, *shape[1:5])
+    if kind == "poly":
+        return _poly_dist(px, py, shape[1])
+    if kind == "saw":
+        _, x, y, radius, path = shape[:5]
+        return _path_dist(px, py, x, y, path, radius, radius)
+    if kind == "block":
+        _, x, y, path = shape[:4]
+        return _path_dist(px, py, x, y, path, *BLOCK_HALF)
+    if kind == "laser":
+        _, x, y0, y1 = shape[:4]
+        return max(0.0, _seg_dist(px, py, x, y0, x, y1) - 0.3)
+    if kind == "ring":
+        _, x, y = shape[:3]
+        return max(0.0, math.hypot(px - x, py - y) - RING_RADIUS)
+    return math.inf
+
+
+class FreeSpace:
+    """What of a section is open to scenery: away from every shape, the portal, the start and
+    the door."""
+
+    def __init__(self, shapes, index, entry_y=None):
+        self.shapes = list(shapes)
+        self.keep_out = []  # (x, y, radius)
+        if entry_y is not None:
+            self.keep_out.append((-11.0, entry_y, PORTAL_CLEAR))
+        if index == 1:
+            self.keep_out.append((START[0], START[1], PORTAL_CLEAR))
+        finals = [s for s in self.shapes if s[0] == "ring" and s[3]]
+        # The door stands behind the final ring: its stretch of the section stays bare.
+        self.door_x = min(s[1] for s in finals) - DOOR_ZONE if finals else math.inf
+
+    def clearance(self, x, y, skip=None):
+        """Metres from (X, Y) to the nearest shape (SKIP: one shape to leave out, the one a
+        piece stands on)."""
+        best = math.inf
+        for s in self.shapes:
+            if s is not skip:
+                best = min(best, shape_distance(x, y, s))
+        for kx, ky, kr in self.keep_out:
+            best = min(best, max(0.0, math.hypot(x - kx, y - ky) - kr))
+        return best
+
+    def in_view(self, x0, y0, x1, y1):
+        return (VIEW_X[0] <= x0 and x1 <= min(VIEW_X[1], self.door_x)
+                and VIEW_Y[0] <= y0 and y1 <= VIEW_Y[1])
+
+    def box_clear(self, x0, y0, x1, y1, margin, skip=None):
+        """Whether the box, sampled at its corners, edges and centre, keeps MARGIN from every
+        shape but SKIP and lies in view."""
+        if not self.in_view(x0, y0, x1, y1):
+            return False
+        for fx in (0.0, 0.5, 1.0):
+            for fy in (0.0, 0.5, 1.0):
+                if self.clearance(x0 + fx * (x1 - x0), y0 + fy * (y1 - y0), skip) < margin:
+                    return False
+        return True
+
+    def surfaces(self, facing):
+        """Nearly level stretches of solid that face up ("ground") or down ("hang"): tuples
+        (x0, y0, x1, y1, shape), x0 < x1, from box tops and bottoms and from the gentle edges of
+        outlines."""
+        out = []
+        for s in self.shapes:
+            if s[0] == "box":
+                _, x0, y0, x1, y1 = s
+                y = y1 if facing == "ground" else y0
+                out.append((x0, y, x1, y, s))
+            elif s[0] == "poly":
+                pts = s[1]
+                n = len(pts)
+                for i in range(n):
+                    a, b = sorted((pts[i], pts[(i + 1) % n]))
+                    if b[0] - a[0] < 0.6 or abs(b[1] - a[1]) > 0.25 * (b[0] - a[0]):
+                        continue
+                    mx, my = (a[0] + b[0]) / 2, (a[1] + b[1]) / 2
+                    probe = 0.05 if facing == "ground" else -0.05
+                    # open on the facing side, solid on the other
+                    if not _inside(mx, my + probe, pts) and _inside(mx, my - probe, pts):
+                        out.append((a[0], a[1], b[0], b[1], s))
+        return out
+
+
+def _height(surface, x):
+    x0, y0, x1, y1 = surface[:4]
+    return y0 if x1 == x0 else y0 + (y1 - y0) * (x - x0) / (x1 - x0)
+
+
+# ---------------------------------------------------------------------------------------------
+# Placing decoration
+
+MARGIN = {"ground": 0.45, "hang": 0.45, "float": 0.9}
+SINK = 0.06   # how far a standing or hanging piece reaches into its solid, so it looks rooted
+
+
+def _r(v):
+    return round(float(v), 3)
+
+
+def _node(name, d, x, y, scale, rnd):
+    art = {"type": "SpriteRenderer", "sprite": d.sprite, "size": [_r(d.size[0] * scale), _r(d.size[1] * scale)],
+           "pivot": list(d.pivot), "sortingOrder": DECOR_ORDER[d.place if d.place != "hang" else "ground"]}
+    if d.tint:
+        c = rnd.choice(d.tint)
+        art["color"] = [_r(int(c[i:i + 2], 16) / 255) for i in (1, 3, 5)] + [1]
+    if d.place == "ground" and rnd.random() < 0.5:
+        art["flipX"] = True
+    node = {"name": name, "transform": {"position": [_r(x), _r(y)]}}
+    if d.bob > 0:
+        period = _r(rnd.uniform(2.4, 3.6))
+        amp = _r(d.bob * rnd.uniform(0.7, 1.0))
+        node["components"] = [{"type": "Animator", "state": "Drift", "states": [{"name": "Drift", "clip": {
+            "duration": period, "loop": True, "tracks": [{"target": "Art", "property": "position", "keys": [
+                [0, 0, 0], [_r(period / 2), 0, amp], [period, 0, 0]]}]}}],
+            "stateTime": _r(rnd.uniform(0, period))}]
+        node["children"] = [{"name": "Art", "components": [art]}]
+    else:
+        node["components"] = [art]
+    return node
+
+
+def decoration(world, index, shapes, entry_y=None, level=0):
+    """Child nodes of scenery for section INDEX of a level of WORLD, placed in the free space
+    that SHAPES leave (see FreeSpace). ENTRY_Y is the height the player comes out at (None in
+    the first section). The same arguments always give the same nodes."""
+    rnd = random.Random("%s/%d/%d" % (world.name, level, index))
+    free = FreeSpace(shapes, index, entry_y)
+    nodes = []
+    taken = []  # boxes already used, so pieces do not pile up
+
+    def fits(x0, y0, x1, y1, margin, skip=None):
+        if any(not (x1 < a0 or b1 < x0 or y1 < a1 or b3 < y0) for a0, a1, b1, b3 in taken):
+            return False
+        return free.box_clear(x0, y0, x1, y1, margin, skip)
+
+    def pick(place):
+        kinds = [d for d in world.decor if d.place == place]
+        if not kinds:
+            return None
+        return rnd.choices(kinds, weights=[d.weight for d in kinds])[0]
+
+    # Pieces on the ground and under the roofs, spread along each level stretch.
+    for place in ("ground", "hang"):
+        for surface in sorted(free.surfaces(place), key=lambda s: s[:4]):
+            x0, x1, support = surface[0], surface[2], surface[4]
+            length = x1 - x0
+            count = int(length / world.ground_every + rnd.random())
+            for _ in range(count):
+                d = pick(place)
+                if d is None:
+                    break
+                scale = rnd.uniform(*d.scale)
+                w, h = d.size[0] * scale, d.size[1] * scale
+                if length < w + 0.4:
+                    break
+                x = rnd.uniform(x0 + w / 2 + 0.2, x1 - w / 2 - 0.2)
+                ends = (_height(surface, x - w / 2), _height(surface, x + w / 2))
+                # On a slope the piece is set into the solid at its deeper side (it is drawn
+                # behind the solid, so that part is hidden) and never floats off the other.
+                if place == "ground":
+                    base = min(ends) - SINK
+                    box = (x - w / 2, max(ends) + 0.12, x + w / 2, base + h)
+                else:
+                    base = max(ends) + SINK
+                    box = (x - w / 2, base - h, x + w / 2, min(ends) - 0.12)
+                if box[3] > box[1] and fits(*box, MARGIN[place], skip=support):
+                    taken.append(box)
+                    nodes.append(_node("Decor%d" % (len(nodes) + 1), d, x, base, scale, rnd))
+
+    # A few pieces in open air, tried at random spots until enough fit.
+    want = rnd.randint(*world.floats)
+    placed = 0
+    for _ in range(60):
+        if placed >= want:
+            break
+        d = pick("float")
+        if d is None:
+            break
+        scale = rnd.uniform(*d.scale)
+        w, h = d.size[0] * scale, d.size[1] * scale + 2 * d.bob
+        x = rnd.uniform(VIEW_X[0] + w, VIEW_X[1] - w)
+        y = rnd.uniform(-4.6, 4.4)
+        box = (x - w / 2, y - h / 2, x + w / 2, y + h / 2)
+        if fits(*box, MARGIN["float"]):
+            taken.append(box)
+            nodes.append(_node("Decor%d" % (len(nodes) + 1), d, x, y, scale, rnd))
+            placed += 1
+    return nodes
