@@ -9,6 +9,7 @@
 #include "core/PlayerController.h"
 #include "platform/DeviceRegion.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -53,6 +54,19 @@ void Gamemanager::OnCreate() {
     AccountBtn = scene.Find("UserAuthPrefab/Main Canvas/Login Status/Account Button");
     GridRoot = scene.Find("Level");
     PlayerTemplate = engine.templates().Load("Prefabs/Player");
+    if (ov::Input* input = ov::Input::Current()) {
+        ov::Handle<Gamemanager> self(this);
+        input->onWindowEvent.push_back([self](ov::WindowEvent e) {
+            Gamemanager* gm = self.Get();
+            if (gm && (e == ov::WindowEvent::FocusLost || e == ov::WindowEvent::Minimized)) gm->PauseOnFocusLoss();
+        });
+    }
+}
+
+void Gamemanager::PauseOnFocusLoss() {
+    if (!gameStart || isGamePause) return;
+    if (UIManager* ui = UIManagerComp.Get())
+        if (UILevelMain* hud = ui->GetUILevelMainComp()) hud->ShowLevelPauseUI();
 }
 
 void Gamemanager::OnStart() {

@@ -77,6 +77,9 @@ public:
     void DealAntiAddiction(const std::string& title, const std::string& msg, const std::string& content, int type,
                            const std::string& traceId, const std::string& ruleName);
     void OnKickOff();
+    /// Holds a run in progress on the pause screen when the window loses focus or is minimised;
+    /// menus and a paused, ended or not yet started run are left alone.
+    void PauseOnFocusLoss();
     void Init() {}
     void SetAdMuted(bool /*isMuted*/) {}
 

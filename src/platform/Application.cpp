@@ -155,6 +155,13 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     engine_->AddSubsystem(std::make_unique<Renderer>(render));
     driver_ = std::make_unique<Driver>(*engine_, [this] { StepFrame(); });
     UISystem::Current()->RegisterDriverCommands(*driver_);
+    driver_->Register("window", [](const std::string& args) {
+        WindowEvent e{};
+        if (!Input::ParseWindowEvent(args, e))
+            return Driver::Reply::Fail("window takes focus-lost, focus-gained, minimized or restored");
+        if (Input* input = Input::Current()) input->InjectWindowEvent(e);
+        return Driver::Reply::Ok();
+    });
     driver_->Register("screenshot", [](const std::string& args) {
         Renderer* renderer = Renderer::Current();
         if (args.empty()) return Driver::Reply::Fail("screenshot takes a file name");

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "platform/Engine.h"
 
 namespace ov {
@@ -39,6 +41,10 @@ void Input::ProcessInput() {
     injected_.clear();
     for (int h : injectedHolds_) injectedHold_ = h != 0;
     injectedHolds_.clear();
+    // Copied first: a listener may inject again, for the next frame.
+    const std::vector<WindowEvent> window = std::move(injectedWindow_);
+    injectedWindow_.clear();
+    for (WindowEvent e : window) SendWindowEvent(e);
 
     if (pollSdl_) {
         SDL_Event ev;
@@ -85,8 +91,29 @@ void Input::ProcessInput() {
                         padHeld_ = ev.type == SDL_CONTROLLERBUTTONDOWN;
                     break;
                 case SDL_WINDOWEVENT:
-                    if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                        for (auto& fn : onResize) fn(ev.window.data1, ev.window.data2);
+                    switch (ev.window.event) {
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                            for (auto& fn : onResize) fn(ev.window.data1, ev.window.data2);
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                            SendWindowEvent(WindowEvent::FocusLost);
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                            SendWindowEvent(WindowEvent::FocusGained);
+                            break;
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                        case SDL_WINDOWEVENT_HIDDEN:
+                            SendWindowEvent(WindowEvent::Minimized);
+                            break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                            SendWindowEvent(WindowEvent::Restored);
+                            break;
+                        default:
+                            break;
+                    }
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                    SendWindowEvent(WindowEvent::Minimized);
                     break;
                 default:
                     break;
@@ -104,5 +131,26 @@ void Input::InjectPointerMove(Vec2 position) { injected_.push_back({PointerEvent
 void Input::InjectPointerDown(Vec2 position) { injected_.push_back({PointerEvent::Kind::Down, position}); }
 void Input::InjectPointerUp(Vec2 position) { injected_.push_back({PointerEvent::Kind::Up, position}); }
 void Input::InjectHold(bool held) { injectedHolds_.push_back(held ? 1 : 0); }
+void Input::InjectWindowEvent(WindowEvent e) { injectedWindow_.push_back(e); }
+
+void Input::SendWindowEvent(WindowEvent e) {
+    // A window that loses focus gets no key-up: a key held at that moment would thrust on.
+    if (e == WindowEvent::FocusLost || e == WindowEvent::Minimized) keyHeld_ = padHeld_ = false;
+    const auto listeners = onWindowEvent;  // a listener may subscribe another
+    for (const auto& fn : listeners) fn(e);
+}
+
+bool Input::ParseWindowEvent(std::string_view text, WindowEvent& e) {
+    static constexpr std::pair<std::string_view, WindowEvent> kNames[] = {{"focus-lost", WindowEvent::FocusLost},
+                                                                          {"focus-gained", WindowEvent::FocusGained},
+                                                                          {"minimized", WindowEvent::Minimized},
+                                                                          {"restored", WindowEvent::Restored}};
+    for (const auto& [name, value] : kNames)
+        if (name == text) {
+            e = value;
+            return true;
+        }
+    return false;
+}
 
 }  // namespace ov

@@ -11,6 +11,10 @@
 
 namespace ov {
 
+/// What the window tells the game about itself (a phone's app going to the background is a
+/// minimise).
+enum class WindowEvent { FocusLost, FocusGained, Minimized, Restored };
+
 struct PointerEvent {
     enum class Kind { Down, Up, Move };
     Kind kind;
@@ -45,14 +49,21 @@ public:
     void InjectPointerUp(Vec2 position);
     /// Thrust held or released without a pointer (like the space key).
     void InjectHold(bool held);
+    /// A window event, delivered at the next input phase.
+    void InjectWindowEvent(WindowEvent e);
+    /// Reads "focus-lost", "focus-gained", "minimized" or "restored".
+    static bool ParseWindowEvent(std::string_view text, WindowEvent& e);
 
     /// Window size changes, for the renderer and screen adaptation.
     std::vector<std::function<void(int width, int height)>> onResize;
     /// The window's close button or a quit signal.
     std::function<void()> onQuit;
+    /// Focus and minimise changes of the window, in the input phase.
+    std::vector<std::function<void(WindowEvent)>> onWindowEvent;
 
 private:
     void Apply(const PointerEvent& e);
+    void SendWindowEvent(WindowEvent e);
 
     bool pollSdl_;
     Vec2 pointer_{};
@@ -64,6 +75,7 @@ private:
     std::vector<PointerEvent> events_;
     std::vector<PointerEvent> injected_;
     std::vector<int> injectedHolds_;  // 1 press, 0 release, in order
+    std::vector<WindowEvent> injectedWindow_;
     void* controller_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "screens/UILevelMain.h"
 
+#include <cstdint>
 #include <string>
 
 #include "core/Gamemanager.h"
@@ -7,10 +8,17 @@
 #include "core/PlayerController.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Time.h"
 #include "platform/Tweens.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "screens/UIManager.h"
+
+namespace {
+// The fixed step is 1/50 s; the tick count is kept in whole numbers so that no rounding creeps in.
+constexpr int kStepsPerSecond = 50;
+static_assert(ov::Time::kFixedDelta == 1.0f / kStepsPerSecond, "the run timer assumes steps of 1/50 s");
+}  // namespace
 
 void UILevelMain::OnStart() { ResetSlider(); }
 
@@ -33,27 +41,25 @@ void UILevelMain::ResetSlider() {
     }
     SetBoth(curCountTime, curCountTimeShadow, "00:00:00");
     timerCount = 0;
+    levelMainTimer.steps = 0;
 }
 
 void UILevelMain::StartCountTime() {
-    ov::Timers& timers = ov::Engine::Get().timers();
-    if (timers.IsActive(levelMainTimer)) {
-        timers.Resume(levelMainTimer);
-        return;
-    }
-    ov::TimerOptions options;
-    options.owner = this;  // the timer ends with the HUD
-    levelMainTimer = timers.Every(kTickPeriod, [this] { SetCountTime(++timerCount); }, options);
+    levelMainTimer.exists = true;
+    levelMainTimer.paused = false;
 }
 
 void UILevelMain::SetLevelMainTimerPause(bool isPause) {
-    ov::Timers& timers = ov::Engine::Get().timers();
-    if (!timers.IsActive(levelMainTimer)) return;
-    if (isPause) {
-        timers.Pause(levelMainTimer);
-    } else {
-        timers.Resume(levelMainTimer);
-    }
+    if (levelMainTimer.exists) levelMainTimer.paused = isPause;
+}
+
+void UILevelMain::OnFixedUpdate() {
+    if (!levelMainTimer.IsRunning()) return;
+    // Fixed-step updates run before the physics step and its contacts, so the step in which the
+    // door or an obstacle stops the timer is counted, as is the first step after the tap.
+    ++levelMainTimer.steps;
+    const int ticks = static_cast<int>(int64_t(levelMainTimer.steps) * kTicksPerSecond / kStepsPerSecond);
+    if (ticks != timerCount) SetCountTime(timerCount = ticks);
 }
 
 void UILevelMain::SetCountTime(int count) { SetBoth(curCountTime, curCountTimeShadow, OVUtility::FormatTime(count)); }

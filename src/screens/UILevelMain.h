@@ -2,9 +2,13 @@
 // The in-level HUD: level title, run time, progress through the sections and the pause button.
 // It owns the run timer, whose tick count is the level's time on the level complete screen. The
 // HUD lives across restarts of a level and goes only on the way home, taking its timer along.
+//
+// The run timer counts the game time of the physics steps it runs through, in ticks of 1/60 s:
+// a frame rate never changes the count of a flight (a timer that ticks at most once a frame
+// falls behind whenever a frame lasts longer than a tick, and a slow machine would set better
+// records). The count is exact: five steps of 0.02 s are six ticks.
 #include "platform/Component.h"
 #include "platform/Object.h"
-#include "platform/Timers.h"
 #include "platform/TypeRegistry.h"
 
 namespace ov {
@@ -12,11 +16,21 @@ class Slider;
 class Text;
 }  // namespace ov
 
+/// State of the run timer: none before the first run of the HUD, then running or paused.
+struct RunTimer {
+    bool exists = false;
+    bool paused = false;
+    /// Fixed steps run while the timer ran, since the last reset.
+    int steps = 0;
+    bool IsNull() const { return !exists; }
+    bool IsRunning() const { return exists && !paused; }
+};
+
 class UILevelMain : public ov::Component {
     OV_COMPONENT(UILevelMain)
 public:
-    /// One tick of the run timer: the single-precision value of 1/60 s, in scaled game time.
-    static constexpr float kTickPeriod = 0.016666668f;
+    /// Ticks of the run timer in one second of game time.
+    static constexpr int kTicksPerSecond = 60;
     /// How long a checkpoint's progress animation and its two shakes last.
     static constexpr float kSliderAnimTime = 0.3f;
 
@@ -29,7 +43,7 @@ public:
     /// Ticks of the run timer since the run started.
     int timerCount = 0;
     /// Created at the first start of a run in this HUD and reused by every later one.
-    ov::TimerHandle levelMainTimer;
+    RunTimer levelMainTimer;
 
     /// Level title, empty progress, zero time; leaves the run timer as it is.
     void ResetSlider();
@@ -47,6 +61,7 @@ public:
 
 protected:
     void OnStart() override;
+    void OnFixedUpdate() override;
 
 private:
     void SetBoth(const ov::Handle<ov::Text>& main, const ov::Handle<ov::Text>& shadow, const std::string& text);

@@ -25,10 +25,11 @@ protected:
     void TearDown() override { app_.reset(); }
 
     /// Starts the game (again) on the same data folder, as a player relaunching it would.
-    void Launch(std::optional<std::string> region = std::string("USA")) {
+    void Launch(std::optional<std::string> region = std::string("USA"), float frameDt = 1.0f / 120.0f) {
         app_.reset();
         AppOptions options;
         options.headless = true;
+        options.frameDt = frameDt;
         options.dataDir = dir_.path() / "data";
         options.assetsDir = ORVANTIS_SOURCE_ASSETS;
         options.region = region;

@@ -1,5 +1,6 @@
-// The HUD: its title and zeroed time on creation, the run timer's count (one tick a frame at most,
-// standing still while paused), and the progress animation of a checkpoint.
+// The HUD: its title and zeroed time on creation, the run timer's count (ticks of 1/60 s of the
+// game time its physics steps cover, whatever the frame rate; standing still while paused), and
+// the progress animation of a checkpoint.
 #include "ScreensFixture.h"
 
 #include "platform/Timers.h"
@@ -42,29 +43,52 @@ TEST_F(UILevelMainTest, AFreshHudShowsItsLevelAnEmptyBarAndZeroTime) {
 TEST_F(UILevelMainTest, SixtyOneTicksReadOneSecondAndOneSixtieth) {
     UILevelMain& hud = Hud();
     hud.StartCountTime();
-    Frames(61);
+    Frames(51, 0.02f);  // 1.02 s: 61.2 ticks
     EXPECT_EQ(hud.GetTimerCount(), 61);
     ExpectTime(hud, "00:01:01");
 }
 
-TEST_F(UILevelMainTest, TheTimerTicksAtMostOnceAFrame) {
-    UILevelMain& hud = Hud();
-    hud.StartCountTime();
-    Frames(10, 1.0f / 20.0f);  // each frame covers three periods
-    EXPECT_EQ(hud.GetTimerCount(), 10);
-    Frames(20, 1.0f / 120.0f);  // two frames make one period
-    EXPECT_EQ(hud.GetTimerCount(), 20);
+TEST_F(UILevelMainTest, OneSecondOfPlayIsSixtyTicksAtEveryFrameRate) {
+    // A timer that ticks at most once a frame read 20 ticks at 20 Hz; the count follows game
+    // time, so a slow machine neither loses time nor sets better records.
+    for (int rate : {10, 20, 30, 60, 120, 144}) {
+        SCOPED_TRACE(rate);
+        UILevelMain& hud = Hud();
+        hud.ResetSlider();
+        hud.StartCountTime();
+        Frames(rate, 1.0f / float(rate));
+        EXPECT_EQ(hud.levelMainTimer.steps, 50);
+        EXPECT_EQ(hud.GetTimerCount(), 60);
+        ExpectTime(hud, "00:01:00");
+        hud.SetLevelMainTimerPause(true);
+    }
+}
+
+TEST_F(UILevelMainTest, TheCountIsSixTicksForEveryFiveSteps) {
+    const struct {
+        int steps;
+        int ticks;
+    } cases[] = {{1, 1}, {2, 2}, {4, 4}, {5, 6}, {9, 10}, {10, 12}, {51, 61}, {3000, 3600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        UILevelMain& hud = Hud();
+        hud.ResetSlider();
+        hud.StartCountTime();
+        Frames(c.steps, 0.02f);
+        hud.SetLevelMainTimerPause(true);
+        EXPECT_EQ(hud.GetTimerCount(), c.ticks);
+    }
 }
 
 TEST_F(UILevelMainTest, APausedTimerKeepsItsCountAndGoesOnFromIt) {
     UILevelMain& hud = Hud();
     hud.StartCountTime();
-    Frames(30);
+    Frames(25, 0.02f);
     hud.SetLevelMainTimerPause(true);
     Frames(45);
     EXPECT_EQ(hud.GetTimerCount(), 30);
     hud.SetLevelMainTimerPause(false);
-    Frames(15);
+    Frames(13, 0.02f);  // 38 steps in all: 45.6 ticks
     EXPECT_EQ(hud.GetTimerCount(), 45);
     ExpectTime(hud, "00:00:45");
 }
@@ -72,16 +96,15 @@ TEST_F(UILevelMainTest, APausedTimerKeepsItsCountAndGoesOnFromIt) {
 TEST_F(UILevelMainTest, TheNextStartReusesTheRunTimer) {
     UILevelMain& hud = Hud();
     hud.StartCountTime();
-    const TimerHandle first = hud.levelMainTimer;
     Frames(5);
     hud.SetLevelMainTimerPause(true);
     hud.ResetSlider();  // a restart, as the reload does
     EXPECT_EQ(hud.GetTimerCount(), 0);
-    EXPECT_TRUE(engine_->timers().IsPaused(first)) << "resetting leaves the timer paused";
+    EXPECT_TRUE(hud.levelMainTimer.paused) << "resetting leaves the timer paused";
     hud.StartCountTime();
-    EXPECT_EQ(hud.levelMainTimer, first);
-    Frames(3);
-    EXPECT_EQ(hud.GetTimerCount(), 3);
+    EXPECT_TRUE(hud.levelMainTimer.IsRunning());
+    Frames(6);  // 0.1 s: five steps
+    EXPECT_EQ(hud.GetTimerCount(), 6);
 }
 
 TEST_F(UILevelMainTest, PausingWithoutARunTimerDoesNothing) {
@@ -96,10 +119,13 @@ TEST_F(UILevelMainTest, PausingWithoutARunTimerDoesNothing) {
 TEST_F(UILevelMainTest, TheRunTimerEndsWithTheHud) {
     UILevelMain& hud = Hud();
     hud.StartCountTime();
-    const TimerHandle timer = hud.levelMainTimer;
+    Frames(10);
     screens().CloseUILevelMain();
     Frame();
-    EXPECT_FALSE(engine_->timers().IsActive(timer));
+    UILevelMain& fresh = Hud();
+    EXPECT_TRUE(fresh.levelMainTimer.IsNull());
+    Frames(10);
+    EXPECT_EQ(fresh.GetTimerCount(), 0);
 }
 
 TEST_F(UILevelMainTest, ResetSliderShowsTheCurrentLevelAndZeroesTheRun) {
@@ -155,17 +181,19 @@ TEST_F(UILevelMainTest, ThePauseScreenStopsTheClockAndResumeGoesOnFromTheSameCou
     hud.ShowLevelPauseUI();
     EXPECT_TRUE(gm().isGamePause);
     ASSERT_NE(UIManager::Shown(screens().UILevelPauseGo), nullptr);
-    Frame();  // the pause screen's set-up stops the clock; this frame's tick came first
+    Frame();  // the pause screen's set-up stops the clock; this frame's steps came first
     const int held = hud.GetTimerCount();
-    EXPECT_LE(held, 11);
+    const int heldSteps = hud.levelMainTimer.steps;
+    EXPECT_LE(held, 13);
     Frames(30);
     EXPECT_EQ(hud.GetTimerCount(), held);
 
     screens().UILevelPauseGo->GetComponent<UILevelPause>()->OnResumeClick();
     EXPECT_FALSE(gm().isGamePause);
     EXPECT_EQ(UIManager::Shown(screens().UILevelPauseGo), nullptr);
-    Frames(4);
-    EXPECT_EQ(hud.GetTimerCount(), held + 4);
+    Frames(6);  // 0.1 s
+    EXPECT_EQ(hud.levelMainTimer.steps, heldSteps + 5);
+    EXPECT_EQ(hud.GetTimerCount(), (heldSteps + 5) * 6 / 5);
 }
 
 TEST_F(UILevelMainTest, ResumeBeforeTheFirstTapStartsNothing) {
