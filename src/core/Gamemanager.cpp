@@ -22,6 +22,7 @@
 #include "presentation/VibrationManager.h"
 #include "screens/UILevelMain.h"
 #include "screens/UIManager.h"
+#include "screens/PopUpTipsManager.h"
 #include "screens/UIAntiAddictionTips.h"
 
 namespace {
@@ -117,6 +118,12 @@ void Gamemanager::LoadLevel() {
         playerGo.Reset();
         LevelTemplate.reset();
         if (UIManager* ui = UIManagerComp.Get()) ui->CloseUILevelMain();
+        // Say why the level did not start, in the player's language, rather than silently
+        // dropping them back on the home screen.
+        if (PopUpTipsManager* tips = PopUpTipsManager::Instance()) {
+            ov::Localization* loc = ov::Localization::Current();
+            tips->ShowPopUpTips(loc ? loc->GetText(kLevelLoadFailedKey) : std::string());
+        }
         // The caller (the level screen) closes the home screen right after this returns, so the
         // home screen comes back at the next frame.
         ov::Handle<UIManager> screens = UIManagerComp;

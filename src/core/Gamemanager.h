@@ -51,6 +51,9 @@ public:
     int beginIndex = 0;
     int endIndex = 0;
 
+    /// Phrase of the toast shown when a level's template is missing or broken.
+    static constexpr const char* kLevelLoadFailedKey = "LevelLoadFailedTips";
+
     void InitLanguage();
     void InitListener();
     void EnterLevelChoose();

@@ -31,7 +31,7 @@ protected:
         options.headless = true;
         options.frameDt = frameDt;
         options.dataDir = dir_.path() / "data";
-        options.assetsDir = ORVANTIS_SOURCE_ASSETS;
+        options.assetsDir = assetsDir_;
         options.region = region;
         app_ = std::make_unique<Application>(options);
         app_->Start();
@@ -87,6 +87,9 @@ protected:
     Engine& engine() { return app_->engine(); }
     Application& app() { return *app_; }
     const TempDir& dir() const { return dir_; }
+
+    /// The assets the next Launch reads: the source tree's, unless a test points at a copy.
+    std::filesystem::path assetsDir_ = ORVANTIS_SOURCE_ASSETS;
 
 private:
     TempDir dir_;
