@@ -1,9 +1,12 @@
 // The road through the selection screens in the game's scene: locked chapters and levels ignore
 // taps, a chapter tap stores its range and opens its levels, the fourth chapter pages by its
 // arrows (33-47, then 48-50), and of two quick taps on levels only the first starts one.
+#include "core/GameDefine.h"
 #include "core/OVUtility.h"
 #include "screens/MenuFlowFixture.h"
 
+#include "platform/ui/Image.h"
+#include "selection/ChapterLook.h"
 #include "selection/ChooseLevelDetailPageView.h"
 #include "selection/ChooseLevelPageView.h"
 
@@ -12,6 +15,11 @@ namespace {
 
 constexpr const char* kChapters = "UICanvas/UILevelChoose";
 constexpr const char* kLevels = "UICanvas/UILevelChooseDetail";
+// Each chapter's world on its level screen: the well behind the grid and the open level button.
+constexpr const char* kWell[] = {"Sprites/UI/level_well_1", "Sprites/UI/level_well_2", "Sprites/UI/level_well_3",
+                                 "Sprites/UI/level_well_4"};
+constexpr const char* kOpenButton[] = {"Sprites/UI/level_button", "Sprites/UI/level_button_2",
+                                       "Sprites/UI/level_button_3", "Sprites/UI/level_button_4"};
 
 class LevelSelectionTest : public MenuFlowFixture {
 protected:
@@ -27,6 +35,7 @@ protected:
     void OpenChapter(int chapter) {
         Click(ChapterCard(chapter));
         Frame();
+        chapter_ = chapter;
     }
     ChooseLevelDetailPageView& Levels() {
         return *Get<ChooseLevelDetailPageView>(std::string(kLevels) + "/Panel/PageList");
@@ -48,9 +57,11 @@ protected:
         const bool number = page.lvTxtArr[k]->gameObject().ActiveInHierarchy();
         const std::string& bg = page.bgImageArr[k]->sprite;
         if (locked && !number && bg == "Sprites/UI/level_button_locked") return "locked";
-        if (!locked && number && bg == "Sprites/UI/level_button") return page.lvTxtArr[k]->text;
+        if (!locked && number && bg == kOpenButton[chapter_ - 1]) return page.lvTxtArr[k]->text;
         return "inconsistent";
     }
+
+    int chapter_ = 1;
 };
 
 TEST_F(LevelSelectionTest, ALockedChapterIgnoresTapsAndAnOpenOneOpensItsLevels) {
@@ -104,6 +115,31 @@ TEST_F(LevelSelectionTest, EachChapterGetsItsPagesOfFifteen) {
         for (int k = 0; k < 15; ++k) visible += SlotShows(Page(0), k) != "hidden";
         EXPECT_EQ(visible, c.visibleOnFirst) << "chapter " << c.chapter;
     }
+}
+
+TEST_F(LevelSelectionTest, EachChaptersLevelScreenWearsItsWorld) {
+    for (int chapter = 1; chapter <= 4; ++chapter) {
+        SCOPED_TRACE(chapter);
+        Restart();
+        OpenChapters(51);
+        OpenChapter(chapter);
+        EXPECT_EQ(Get<Image>(std::string(kLevels) + "/Panel/Well")->sprite, kWell[chapter - 1]);
+        // Every open slot shows its number on the chapter's button (SlotShows checks the sprite).
+        const int first = GameDefine::LevelNumberBeginArr[chapter - 1];
+        for (int k = 0; k < 10; ++k) EXPECT_EQ(SlotShows(Page(0), k), std::to_string(first + k)) << "slot " << k;
+    }
+}
+
+TEST_F(LevelSelectionTest, ARangeThatIsNoChapterKeepsTheTemplatesLook) {
+    for (int begin : {0, 2, 51}) EXPECT_EQ(ChapterLook::ChapterOf(begin), -1) << begin;
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(ChapterLook::ChapterOf(GameDefine::LevelNumberBeginArr[c]), c);
+    OpenChapters(1);
+    gm().beginIndex = 5;  // as a damaged table would leave it
+    gm().endIndex = 9;
+    gm().UIManagerComp->ShowUILevelChooseDetail();
+    Frame();
+    EXPECT_EQ(Get<Image>(std::string(kLevels) + "/Panel/Well")->sprite, "Sprites/UI/panel_inset");
+    EXPECT_EQ(Levels().bgDefault, "Sprites/UI/level_button");
 }
 
 TEST_F(LevelSelectionTest, TheFourthChapterPagesByItsArrowsFrom33To47ThenTo48To50) {

@@ -550,8 +550,18 @@ def icons():
 # ---------------------------------------------------------------------------------------------
 # UI: level and chapter buttons
 # ---------------------------------------------------------------------------------------------
-def level_button(locked):
-    face, lip, hi = (SECONDARY, SECONDARY_LIP, SECONDARY_HI) if not locked else (DISABLED, DISABLED_LIP, DISABLED_HI)
+# Open level buttons wear their chapter's colour: sky blue, nebula violet, crystal teal, ember
+# orange (never Danger red, which means a hazard).
+CHAPTER_BUTTONS = {
+    1: (SECONDARY, SECONDARY_LIP, SECONDARY_HI),
+    2: ("#8A6CFF", "#5F46C9", "#CBBDFF"),
+    3: ("#1FB5C2", "#13808C", "#A6F0F5"),
+    4: ("#FF8A3D", "#CC5A22", "#FFD0A8"),
+}
+
+
+def level_button(locked, chapter=1):
+    face, lip, hi = CHAPTER_BUTTONS[chapter] if not locked else (DISABLED, DISABLED_LIP, DISABLED_HI)
     items = [
         rect(8, 16, 112, 108, 30, fill=BLACK, opacity=0.22),
         rect(4, 4, 120, 114, 30, fill=lip, stroke=INK, stroke_width=5),
@@ -571,7 +581,80 @@ def level_button(locked):
             path("M61.5 72 L60 83 H68 L66.5 72 Z", fill=face),
         ]
         items = [group(items[:4])] + [group(items[4:], transform="translate(0 -2)")]
-    write("UI/level_button_locked" if locked else "UI/level_button", 128, 128, items)
+    name = "UI/level_button_locked" if locked else "UI/level_button" + ("" if chapter == 1 else f"_{chapter}")
+    write(name, 128, 128, items)
+
+
+def level_well(k):
+    """792x470 well behind a chapter's level grid: its world in soft light, so the level buttons
+    in front stay the brightest things on the screen. Drawn at its native size; the rounded
+    corners are covered by the panel's colour instead of clipped (nanosvg has no clipping)."""
+    w, h, r = 792, 470, 22
+    rnd = random.Random(300 + k)
+    defs, art = [], []
+
+    def band(base, amps, color, phase=0.0, opacity=None):
+        pts = [(0, h)]
+        for i in range(0, w // 12 + 1):
+            x = i * 12
+            pts.append((x, base + sum(a * math.sin(2 * math.pi * f * x / w + phase + j * 1.3) for j, (a, f) in enumerate(amps))))
+        pts.append((w, h))
+        return poly(pts, fill=color, opacity=opacity)
+
+    def add_glow(gid, *a, **kw):
+        g, shape = glow(gid, *a, **kw)
+        defs.append(g)
+        art.append(shape)
+
+    if k == 1:
+        defs.append(lin("wsky1", 0, 0, 0, h, [(0, "#BFD0FF"), (0.6, "#FFE1D2"), (1, "#FFF1D8")]))
+        art.append(rect(0, 0, w, h, 0, fill="url(#wsky1)"))
+        add_glow("wsun1", 600, 250, 160, 160, "#FFF6DA", peak=0.8)
+        art.append(circle(600, 250, 48, fill="#FFF8E4"))
+        for x, y, sc in ((60, 40, 0.6), (420, 70, 0.45), (650, 24, 0.5)):
+            art += cloud_shapes(x, y, sc, opacity=0.9)
+        art += [band(330, [(18, 1), (8, 3)], "#CFC6F4", 0.4), band(380, [(14, 2), (6, 5)], "#A8E0C8", 1.2),
+                band(420, [(10, 2), (5, 4)], "#8CD3B4", 2.0)]
+    elif k == 2:
+        defs.append(lin("wsky2", 0, 0, 0, h, [(0, "#1E1650"), (1, "#4A2A86")]))
+        art.append(rect(0, 0, w, h, 0, fill="url(#wsky2)"))
+        add_glow("wn21", 240, 160, 300, 110, "#FF6FC8", peak=0.22, rot=-12)
+        add_glow("wn22", 560, 300, 280, 90, "#5FE3FF", peak=0.18, rot=8)
+        for _ in range(70):
+            art.append(circle(rnd.uniform(10, w - 10), rnd.uniform(10, h - 60), rnd.choice([1.4, 2, 2.6]), fill=WHITE,
+                              opacity=rnd.uniform(0.35, 0.9)))
+        art += planet(660, 110, 44, "#FF9F6B", "#E0603C")
+        art += [band(420, [(16, 2), (8, 5)], "#2A1B5E", 0.5), band(444, [(8, 3), (4, 8)], "#1B1245", 1.7)]
+    elif k == 3:
+        defs.append(lin("wsky3", 0, 0, 0, h, [(0, "#0B2E38"), (1, "#1A6A74")]))
+        art.append(rect(0, 0, w, h, 0, fill="url(#wsky3)"))
+        add_glow("wg3", 396, 360, 420, 160, "#5FE3FF", peak=0.22)
+        for i in range(12):
+            x = 30 + i * 66 + rnd.uniform(-10, 10)
+            ln, wd = rnd.uniform(30, 80), rnd.uniform(18, 30)
+            art.append(poly([(x - wd / 2, 0), (x + wd / 2, 0), (x + 2, ln), (x - 2, ln)], fill="#072229", opacity=0.8))
+        art.append(band(410, [(14, 2), (8, 5)], "#0C3A44", 0.3))
+        for x, sc, c in ((70, 1.0, "#5FE3FF"), (160, 0.7, "#FF6FC8"), (640, 1.1, "#B58CFF"), (720, 0.8, "#5FE3FF")):
+            art += crystal(x, 440, sc, c)
+        art.append(band(452, [(5, 3), (3, 7)], "#072229", 1.1))
+    else:
+        defs.append(lin("wsky4", 0, 0, 0, h, [(0, "#3A1230"), (0.7, "#8E2A2E"), (1, "#C8502A")]))
+        art.append(rect(0, 0, w, h, 0, fill="url(#wsky4)"))
+        add_glow("wsun4", 620, 200, 140, 140, "#FFB36B", peak=0.5)
+        art.append(circle(620, 200, 40, fill="#FFD08A", opacity=0.7))
+        art.append(poly([(0, 420), (120, 250), (180, 300), (260, 200), (330, 420)], fill="#4A1628", opacity=0.9))
+        art.append(band(420, [(10, 3), (5, 8)], "#FF8A2A", 0.4))
+        art.append(band(440, [(6, 2), (3, 7)], "#3A1226", 1.5))
+        for _ in range(30):
+            art.append(circle(rnd.uniform(10, w - 10), rnd.uniform(20, 400), rnd.choice([1.8, 2.6, 3.4]), fill="#FFC15A",
+                              opacity=rnd.uniform(0.35, 0.85)))
+    # soft veil so the grid in front reads first, then the corners in the panel's colour
+    art.append(rect(0, 0, w, h, 0, fill=WHITE, opacity=0.12 if k == 1 else 0.06))
+    for cx, cy, sx, sy in ((0, 0, 1, 1), (w, 0, -1, 1), (0, h, 1, -1), (w, h, -1, -1)):
+        art.append(path(f"M{cx} {cy} H{cx + sx * r} A{r} {r} 0 0 {1 if sx * sy < 0 else 0} {cx} {cy + sy * r} Z", fill=PANEL))
+    art += [rect(2, 2, w - 4, h - 4, r - 2, fill="none", stroke=PANEL_SHADE, stroke_width=4),
+            rect(4, 4, w - 8, 14, 7, fill=BLACK, opacity=0.10)]
+    write(f"UI/level_well_{k}", w, h, art, defs=defs, slices=[28, 28, 28, 28])
 
 
 def chapter_card(k):
@@ -1436,7 +1519,9 @@ def main():
     arrow("left")
     arrow("right")
     icons()
-    level_button(False)
+    for k in range(1, 5):
+        level_button(False, k)
+        level_well(k)
     level_button(True)
     for k in range(1, 5):
         chapter_card(k)
