@@ -623,7 +623,7 @@ def level_well(k):
         for _ in range(70):
             art.append(circle(rnd.uniform(10, w - 10), rnd.uniform(10, h - 60), rnd.choice([1.4, 2, 2.6]), fill=WHITE,
                               opacity=rnd.uniform(0.35, 0.9)))
-        art += planet(660, 110, 44, "#FF9F6B", "#E0603C")
+        art += planet(560, 380, 40, "#FF9F6B", "#E0603C")  # in the row that chapter 2 leaves open
         art += [band(420, [(16, 2), (8, 5)], "#2A1B5E", 0.5), band(444, [(8, 3), (4, 8)], "#1B1245", 1.7)]
     elif k == 3:
         defs.append(lin("wsky3", 0, 0, 0, h, [(0, "#0B2E38"), (1, "#1A6A74")]))
