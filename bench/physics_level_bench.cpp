@@ -20,16 +20,16 @@
 #include <vector>
 
 #include "core/Gamemanager.h"
-#include "platform/Application.h"
-#include "platform/Driver.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/PolygonDecomposition.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "app/Application.h"
+#include "app/Driver.h"
+#include "app/Engine.h"
+#include "scene/GameObject.h"
+#include "base/Log.h"
+#include "scene/Scene.h"
+#include "physics/Collider.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/PolygonDecomposition.h"
+#include "physics/Rigidbody2D.h"
 
 namespace {
 

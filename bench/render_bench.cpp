@@ -18,20 +18,20 @@
 
 #include <unistd.h>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Painter.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/SpriteDraw.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/render/TextTextureCache.h"
-#include "platform/render/TextureCache.h"
-#include "platform/text/TextCache.h"
-#include "platform/text/TextStyle.h"
+#include "app/Engine.h"
+#include "scene/GameObject.h"
+#include "base/Log.h"
+#include "scene/Scene.h"
+#include "templates/TemplateLibrary.h"
+#include "render/Camera.h"
+#include "render/Painter.h"
+#include "render/Renderer.h"
+#include "render/SpriteDraw.h"
+#include "render/SpriteRenderer.h"
+#include "render/TextTextureCache.h"
+#include "render/TextureCache.h"
+#include "text/TextCache.h"
+#include "text/TextStyle.h"
 
 namespace {
 

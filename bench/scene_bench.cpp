@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
+#include "app/Engine.h"
+#include "scene/GameObject.h"
+#include "base/Log.h"
+#include "scene/Scene.h"
+#include "templates/TemplateLibrary.h"
+#include "time/Time.h"
+#include "templates/TypeRegistry.h"
 
 namespace {
 

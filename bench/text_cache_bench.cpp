@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/text/TextCache.h"
+#include "text/TextCache.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
+#include "app/Application.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -8,11 +8,11 @@
 #include "core/Gamemanager.h"
 #include "core/LevelController.h"
 #include "core/PlayerController.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/anim/Animator.h"
+#include "app/Engine.h"
+#include "base/Log.h"
+#include "scene/Scene.h"
+#include "templates/TemplateLibrary.h"
+#include "anim/Animator.h"
 
 namespace ov {
 

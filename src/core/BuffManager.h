@@ -5,10 +5,10 @@
 #include <map>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
+#include "scene/Component.h"
+#include "templates/FieldCodec.h"
+#include "scene/GameObject.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 class Animator;

@@ -5,7 +5,7 @@
 #include "core/Gamemanager.h"
 #include "core/PlayerController.h"
 #include "core/LevelController.h"
-#include "platform/physics/Collider.h"
+#include "physics/Collider.h"
 #include "screens/UILevelMain.h"
 #include "screens/UIManager.h"
 

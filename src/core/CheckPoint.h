@@ -2,10 +2,10 @@
 // A trigger at the end of a section. When the player flies in, it hides the section just done,
 // shows the next, moves the camera by its own offset and carries the player on; the final one
 // ends the level. It acts only for the section the player is in, so at most once per run.
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/TypeRegistry.h"
+#include "scene/Component.h"
+#include "scene/GameObject.h"
+#include "base/Math.h"
+#include "templates/TypeRegistry.h"
 
 class CheckPoint : public ov::Component {
     OV_COMPONENT(CheckPoint)

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
+#include "app/Engine.h"
+#include "data/Prefs.h"
 
 namespace {
 template <size_t N>

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/Math.h"
+#include "base/Math.h"
 
 class GameDefine {
 public:

@@ -3,9 +3,9 @@
 
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
-#include "platform/Application.h"
-#include "platform/Driver.h"
-#include "platform/Engine.h"
+#include "app/Application.h"
+#include "app/Driver.h"
+#include "app/Engine.h"
 #include "screens/UIManager.h"
 
 namespace {

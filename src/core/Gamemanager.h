@@ -5,10 +5,10 @@
 #include <string>
 
 #include "foundation/MonoSingleton.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/TypeRegistry.h"
+#include "scene/GameObject.h"
+#include "base/Math.h"
+#include "scene/Object.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 class Template;

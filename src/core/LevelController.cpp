@@ -2,7 +2,7 @@
 
 #include "core/Gamemanager.h"
 #include "core/PlayerController.h"
-#include "platform/render/Camera.h"
+#include "render/Camera.h"
 #include "presentation/EffectManager.h"
 #include "screens/UILevelMain.h"
 #include "screens/UIManager.h"

@@ -1,10 +1,10 @@
 #pragma once
 // On the root of a level instance: counts the sections the player has passed, and performs the
 // change to the next section and the finish at the door.
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/TypeRegistry.h"
+#include "scene/Component.h"
+#include "scene/GameObject.h"
+#include "base/Math.h"
+#include "templates/TypeRegistry.h"
 
 class LevelController : public ov::Component {
     OV_COMPONENT(LevelController)

@@ -1,7 +1,7 @@
 #include "core/OVUtility.h"
 
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
+#include "app/Engine.h"
+#include "data/Prefs.h"
 
 namespace {
 ov::Prefs& Store() { return ov::Engine::Get().prefs(); }

@@ -5,10 +5,10 @@
 #include "core/Gamemanager.h"
 #include "core/PlayerController.h"
 #include "core/LevelController.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Timers.h"
-#include "platform/physics/Contact.h"
+#include "app/Engine.h"
+#include "scene/GameObject.h"
+#include "time/Timers.h"
+#include "physics/Contact.h"
 #include "presentation/VibrationManager.h"
 
 namespace {

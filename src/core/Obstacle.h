@@ -1,8 +1,8 @@
 #pragma once
 // A hazard of a level section, on a solid collider. A player contact ends the run, unless a
 // shield is active: then the shield absorbs it and this obstacle is harmless for one second.
-#include "platform/Component.h"
-#include "platform/TypeRegistry.h"
+#include "scene/Component.h"
+#include "templates/TypeRegistry.h"
 
 class Obstacle : public ov::Component {
     OV_COMPONENT(Obstacle)

@@ -3,7 +3,7 @@
 #include "core/Gamemanager.h"
 #include "core/PlayerController.h"
 #include "core/LevelController.h"
-#include "platform/anim/Animator.h"
+#include "anim/Animator.h"
 
 void ObstacleAnimControl::OnCreate() {
     animator = gameObject().GetComponent<ov::Animator>();

@@ -2,9 +2,9 @@
 // Lets an obstacle's animation run only while a run is in progress and not paused; it stands
 // still before the tap to start, while paused, after game over and at the finish, and continues
 // from where it stopped.
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
+#include "scene/Component.h"
+#include "scene/GameObject.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 class Animator;

@@ -5,11 +5,11 @@
 // hole between sections and walks into the door at the end.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/TypeRegistry.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "scene/Component.h"
+#include "scene/GameObject.h"
+#include "base/Math.h"
+#include "templates/TypeRegistry.h"
+#include "physics/Rigidbody2D.h"
 
 namespace ov {
 class Animator;

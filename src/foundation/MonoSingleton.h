@@ -6,11 +6,11 @@
 #include <string>
 
 #include "foundation/TypeNames.h"
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
+#include "scene/Component.h"
+#include "app/Engine.h"
+#include "scene/GameObject.h"
+#include "base/Log.h"
+#include "scene/Object.h"
 
 template <class T>
 class MonoSingleton : public ov::Component {

@@ -1,9 +1,9 @@
 #include "presentation/AdaptationBase.h"
 
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
-#include "platform/ui/Screen.h"
+#include "scene/GameObject.h"
+#include "scene/Object.h"
+#include "scene/Scene.h"
+#include "ui/Screen.h"
 #include "presentation/AdaptationManager.h"
 
 #include "core/Gamemanager.h"

@@ -2,7 +2,7 @@
 // Base of the components that follow the screen's aspect ratio: subscribes to the adaptation
 // manager when created, unsubscribes when destroyed, and asks the manager to refresh at the
 // moments its resizeType names.
-#include "platform/Component.h"
+#include "scene/Component.h"
 
 class AdaptationBase : public ov::Component {
 public:

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "scene/GameObject.h"
+#include "base/Log.h"
 #include "presentation/AdaptationManager.h"
 
 namespace {

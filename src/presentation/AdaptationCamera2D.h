@@ -2,9 +2,9 @@
 // Keeps the play area 24 world units wide: sets the orthographic size of the camera on its object
 // from the design and actual aspect ratios, down to a floor of 5 on very wide screens.
 #include "core/GameDefine.h"
-#include "platform/Object.h"
-#include "platform/TypeRegistry.h"
-#include "platform/render/Camera.h"
+#include "scene/Object.h"
+#include "templates/TypeRegistry.h"
+#include "render/Camera.h"
 #include "presentation/AdaptationBase.h"
 
 class AdaptationCamera2D : public AdaptationBase {

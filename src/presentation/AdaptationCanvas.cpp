@@ -1,7 +1,7 @@
 #include "presentation/AdaptationCanvas.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "scene/GameObject.h"
+#include "base/Log.h"
 #include "presentation/AdaptationManager.h"
 
 void AdaptationCanvas::OnCreate() {

@@ -1,9 +1,9 @@
 #pragma once
 // Makes the canvas on its object scale with the screen against the design size, matching the
 // height on screens at least as wide as the design and the width on narrower landscape screens.
-#include "platform/Object.h"
-#include "platform/TypeRegistry.h"
-#include "platform/ui/CanvasScaler.h"
+#include "scene/Object.h"
+#include "templates/TypeRegistry.h"
+#include "ui/CanvasScaler.h"
 #include "presentation/AdaptationBase.h"
 
 class AdaptationCanvas : public AdaptationBase {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/ui/Screen.h"
+#include "base/Log.h"
+#include "ui/Screen.h"
 
 void AdaptationManager::Init() {
     if (defaultWidth <= 0 || defaultHeight <= 0) {

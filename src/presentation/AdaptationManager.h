@@ -3,8 +3,8 @@
 // refresh. One per scene; the first adaptation component creates it with the defaults if the
 // scene has none.
 #include "foundation/MonoSingleton.h"
-#include "platform/Math.h"
-#include "platform/TypeRegistry.h"
+#include "base/Math.h"
+#include "templates/TypeRegistry.h"
 #include "presentation/AdaptationResizeEvent.h"
 #include "presentation/ResizeType.h"
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/render/SpriteRenderer.h"
+#include "app/Engine.h"
+#include "base/Log.h"
+#include "render/SpriteRenderer.h"
 
 void AnimationFrame::OnStart() {
     if (!spriteRendererList.empty())

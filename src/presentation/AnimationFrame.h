@@ -3,11 +3,11 @@
 // show the first sprite's starting colour, the gap moving one place along and wrapping round.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Timers.h"
-#include "platform/TypeRegistry.h"
+#include "scene/Component.h"
+#include "scene/GameObject.h"
+#include "base/Math.h"
+#include "time/Timers.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 class SpriteRenderer;

@@ -1,7 +1,7 @@
 #include "presentation/DelayDestroy.h"
 
-#include "platform/Engine.h"
-#include "platform/Timers.h"
+#include "app/Engine.h"
+#include "time/Timers.h"
 
 void DelayDestroy::DestroyMyselfByTime(float delayTime) {
     ov::GameObject* self = &gameObject();

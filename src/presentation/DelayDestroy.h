@@ -1,7 +1,7 @@
 #pragma once
 // Removes its object some time after being asked to.
-#include "platform/Component.h"
-#include "platform/TypeRegistry.h"
+#include "scene/Component.h"
+#include "templates/TypeRegistry.h"
 
 class DelayDestroy : public ov::Component {
     OV_COMPONENT(DelayDestroy)

@@ -1,8 +1,8 @@
 #include "presentation/EffectManager.h"
 
-#include "platform/Engine.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/Timers.h"
+#include "app/Engine.h"
+#include "templates/TemplateLibrary.h"
+#include "time/Timers.h"
 #include "presentation/DelayDestroy.h"
 
 void EffectManager::OnStart() {

@@ -3,10 +3,10 @@
 // alive) and confetti at the door (one at a time, until the level is cleared).
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/TypeRegistry.h"
+#include "scene/Component.h"
+#include "scene/GameObject.h"
+#include "base/Math.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 class Template;

@@ -1,7 +1,7 @@
 #pragma once
 // Spins its object about its own z axis by a fixed number of degrees every frame.
-#include "platform/Component.h"
-#include "platform/TypeRegistry.h"
+#include "scene/Component.h"
+#include "templates/TypeRegistry.h"
 
 class Rotate : public ov::Component {
     OV_COMPONENT(Rotate)

@@ -3,7 +3,7 @@
 #include "core/Gamemanager.h"
 #include "core/PlayerController.h"
 #include "core/LevelController.h"
-#include "platform/SplineFollower.h"
+#include "anim/SplineFollower.h"
 
 void SplineFollowControl::OnCreate() {
     splineFollower = gameObject().GetComponent<ov::SplineFollower>();

@@ -1,9 +1,9 @@
 #pragma once
 // Lets the spline follower on the same object move only while a run is in progress and not
 // paused.
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
+#include "scene/Component.h"
+#include "scene/GameObject.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 class SplineFollower;

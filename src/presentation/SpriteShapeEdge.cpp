@@ -1,6 +1,6 @@
 #include "presentation/SpriteShapeEdge.h"
 
-#include "platform/render/SpriteShape.h"
+#include "render/SpriteShape.h"
 
 void SpriteShapeEdge::OnStart() { SpriteSR = gameObject().GetComponent<ov::SpriteShape>(); }
 

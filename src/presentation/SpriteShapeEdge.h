@@ -1,8 +1,8 @@
 #pragma once
 // Turns the sprite shape on its object red when something collides with it; nothing resets it.
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
+#include "scene/Component.h"
+#include "scene/GameObject.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 class SpriteShape;

@@ -1,8 +1,8 @@
 #include "presentation/VibrationManager.h"
 
 #include "core/GameDefine.h"
-#include "platform/Engine.h"
-#include "platform/services/Haptics.h"
+#include "app/Engine.h"
+#include "services/Haptics.h"
 
 void VibrationManager::OnCreate() {
     // The stored setting decides before anything can vibrate; no value means not muted.

@@ -1,9 +1,9 @@
 #pragma once
 // Haptic feedback for play: short pulses while the player flies (the first of a press strong,
 // then at most one every 0.25 s), a heavy impact when a shield absorbs a hit, a failure pattern.
-#include "platform/Component.h"
-#include "platform/Timers.h"
-#include "platform/TypeRegistry.h"
+#include "scene/Component.h"
+#include "time/Timers.h"
+#include "templates/TypeRegistry.h"
 
 class VibrationManager : public ov::Component {
     OV_COMPONENT(VibrationManager)

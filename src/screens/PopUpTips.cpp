@@ -1,7 +1,7 @@
 #include "screens/PopUpTips.h"
 
-#include "platform/Engine.h"
-#include "platform/Tweens.h"
+#include "app/Engine.h"
+#include "time/Tweens.h"
 
 void PopUpTips::ShowPopUpTips(const std::string& txt) {
     if (ov::Text* label = text.Get()) label->text = txt;

@@ -2,11 +2,11 @@
 // One toast: shows its text, rises 300 units over 2 s and then removes itself.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/TypeRegistry.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Text.h"
+#include "scene/Component.h"
+#include "scene/Object.h"
+#include "templates/TypeRegistry.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Text.h"
 
 class PopUpTips : public ov::Component {
     OV_COMPONENT(PopUpTips)

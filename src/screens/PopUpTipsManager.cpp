@@ -1,9 +1,9 @@
 #include "screens/PopUpTipsManager.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/Timers.h"
+#include "app/Engine.h"
+#include "base/Log.h"
+#include "templates/TemplateLibrary.h"
+#include "time/Timers.h"
 #include "screens/PopUpTips.h"
 
 void PopUpTipsManager::OnCreate() { _instance = this; }

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/TypeRegistry.h"
+#include "scene/Component.h"
+#include "scene/GameObject.h"
+#include "scene/Object.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 class Template;

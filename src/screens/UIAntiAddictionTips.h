@@ -3,10 +3,10 @@
 // closes a notice of type 1 and quits the application for any other type (a forced log-out).
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/TypeRegistry.h"
-#include "platform/ui/Text.h"
+#include "scene/Component.h"
+#include "scene/Object.h"
+#include "templates/TypeRegistry.h"
+#include "ui/Text.h"
 
 class UIAntiAddictionTips : public ov::Component {
     OV_COMPONENT(UIAntiAddictionTips)

@@ -5,11 +5,11 @@
 #include "core/BuffManager.h"
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
-#include "platform/Localization.h"
-#include "platform/Log.h"
-#include "platform/audio/AudioManager.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
+#include "text/Localization.h"
+#include "base/Log.h"
+#include "audio/AudioManager.h"
+#include "ui/Button.h"
+#include "ui/Text.h"
 
 void UIGameOver::OnStart() {
     Gamemanager* gm = Gamemanager::Instance();

@@ -1,10 +1,10 @@
 #pragma once
 // The game over screen: a plain retry, and a rewarded video that banks shields for the level and
 // restarts it. Its labels show the shields one video banks and those already banked (tokens).
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/TypeRegistry.h"
+#include "scene/Component.h"
+#include "scene/GameObject.h"
+#include "scene/Object.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 class Button;

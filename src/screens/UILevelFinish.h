@@ -2,10 +2,10 @@
 // The level complete screen: this run's time against the stored best of the same kind (runs that
 // started with a shield keep their own "easy" record), the better one stored, the next level
 // opened; next, again and home. Its set-up writes the records once per shown screen.
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/TypeRegistry.h"
+#include "scene/Component.h"
+#include "scene/GameObject.h"
+#include "scene/Object.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 class Button;

@@ -6,12 +6,12 @@
 #include "core/Gamemanager.h"
 #include "core/OVUtility.h"
 #include "core/PlayerController.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
-#include "platform/Tweens.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/Text.h"
+#include "app/Engine.h"
+#include "scene/GameObject.h"
+#include "time/Time.h"
+#include "time/Tweens.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
 #include "screens/UIManager.h"
 
 namespace {

@@ -7,9 +7,9 @@
 // a frame rate never changes the count of a flight (a timer that ticks at most once a frame
 // falls behind whenever a frame lasts longer than a tick, and a slow machine would set better
 // records). The count is exact: five steps of 0.02 s are six ticks.
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/TypeRegistry.h"
+#include "scene/Component.h"
+#include "scene/Object.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 class Slider;

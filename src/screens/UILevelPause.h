@@ -1,8 +1,8 @@
 #pragma once
 // The pause screen: holds the run (its set-up pauses the HUD's run timer) and offers home,
 // settings and resume. Home and resume close it; settings open above it and leave it in place.
-#include "platform/Component.h"
-#include "platform/TypeRegistry.h"
+#include "scene/Component.h"
+#include "templates/TypeRegistry.h"
 
 class UILevelPause : public ov::Component {
     OV_COMPONENT(UILevelPause)

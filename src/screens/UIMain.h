@@ -1,11 +1,11 @@
 #pragma once
 // The home screen: the play button leads to chapter selection, the settings button opens the
 // settings above it.
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/TypeRegistry.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
+#include "scene/Component.h"
+#include "scene/Object.h"
+#include "templates/TypeRegistry.h"
+#include "ui/Button.h"
+#include "ui/Text.h"
 
 class UIMain : public ov::Component {
     OV_COMPONENT(UIMain)

@@ -1,10 +1,10 @@
 #include "screens/UIManager.h"
 
 #include "core/Gamemanager.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/TemplateLibrary.h"
+#include "app/Engine.h"
+#include "base/Log.h"
+#include "scene/Scene.h"
+#include "templates/TemplateLibrary.h"
 #include "screens/UIAntiAddictionTips.h"
 #include "screens/UILevelMain.h"
 

@@ -3,10 +3,10 @@
 // operation makes an instance of its template as the last child of the UI canvas (so the newest
 // screen is drawn on top), its close operation destroys it. Showing a present screen and closing
 // an absent one do nothing. Slots are handles, so a destroyed screen reads as absent.
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/TypeRegistry.h"
+#include "scene/Component.h"
+#include "scene/GameObject.h"
+#include "scene/Object.h"
+#include "templates/TypeRegistry.h"
 
 class UILevelMain;
 class UIAntiAddictionTips;

@@ -1,6 +1,6 @@
 #include "screens/UINetError.h"
 
-#include "platform/Engine.h"
+#include "app/Engine.h"
 
 void UINetError::OnKickOff() { ov::Engine::Get().Quit(); }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The network error notice: shown when the consent check cannot reach its service; its one
 // button quits. Nothing closes it.
-#include "platform/Component.h"
-#include "platform/TypeRegistry.h"
+#include "scene/Component.h"
+#include "templates/TypeRegistry.h"
 
 class UINetError : public ov::Component {
     OV_COMPONENT(UINetError)

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Graphic.h"
+#include "app/Engine.h"
+#include "scene/GameObject.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Graphic.h"
 
 void UIPulse::OnStart() {
     startTime_ = ov::Engine::Get().time().time;

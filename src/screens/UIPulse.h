@@ -1,8 +1,8 @@
 #pragma once
 // Breathes its object's scale between 1 and 1 + amplitude, to draw the eye to a hint ("tap to
 // start"). Runs on game time, so a headless run draws the same frames every time.
-#include "platform/Component.h"
-#include "platform/TypeRegistry.h"
+#include "scene/Component.h"
+#include "templates/TypeRegistry.h"
 
 class UIPulse : public ov::Component {
     OV_COMPONENT(UIPulse)

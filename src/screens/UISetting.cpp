@@ -4,10 +4,10 @@
 
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
-#include "platform/Localization.h"
-#include "platform/Log.h"
-#include "platform/audio/AudioManager.h"
-#include "platform/services/Haptics.h"
+#include "text/Localization.h"
+#include "base/Log.h"
+#include "audio/AudioManager.h"
+#include "services/Haptics.h"
 #include "screens/UIManager.h"
 
 void UISetting::OnStart() {

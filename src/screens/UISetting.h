@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/TypeRegistry.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Dropdown.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "scene/Component.h"
+#include "scene/Object.h"
+#include "templates/TypeRegistry.h"
+#include "ui/Button.h"
+#include "ui/Dropdown.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
 
 class UISetting : public ov::Component {
     OV_COMPONENT(UISetting)

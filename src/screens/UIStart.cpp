@@ -4,9 +4,9 @@
 
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
-#include "platform/GameObject.h"
-#include "platform/audio/AudioManager.h"
-#include "platform/ui/Button.h"
+#include "scene/GameObject.h"
+#include "audio/AudioManager.h"
+#include "ui/Button.h"
 
 void UIStart::OnStart() {
     if (ov::Button* b = StartBtn.Get()) b->onClick.AddListener([this] { GameStart(); });

@@ -3,10 +3,10 @@
 // it that no button takes, starts the run. The music waits while it is shown.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/TypeRegistry.h"
-#include "platform/ui/PointerHandlers.h"
+#include "scene/Component.h"
+#include "scene/Object.h"
+#include "templates/TypeRegistry.h"
+#include "ui/PointerHandlers.h"
 
 namespace ov {
 class Button;

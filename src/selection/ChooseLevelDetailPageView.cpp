@@ -1,7 +1,7 @@
 #include "selection/ChooseLevelDetailPageView.h"
 
 #include "core/Gamemanager.h"
-#include "platform/Log.h"
+#include "base/Log.h"
 #include "screens/UIManager.h"
 
 void ChooseLevelDetailPageView::StartList() {

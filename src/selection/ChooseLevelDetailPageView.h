@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/TypeRegistry.h"
-#include "platform/ui/list/ListDataHelper.h"
+#include "templates/TypeRegistry.h"
+#include "ui/list/ListDataHelper.h"
 #include "selection/ChooseLevelDetailPageModel.h"
 #include "selection/ChooseLevelDetailPageViewsHolder.h"
 #include "selection/ChoosePageView.h"

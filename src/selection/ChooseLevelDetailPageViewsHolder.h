@@ -5,12 +5,12 @@
 #include <array>
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/list/ListViewsHolder.h"
+#include "scene/GameObject.h"
+#include "scene/Object.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+#include "ui/list/ListViewsHolder.h"
 #include "selection/ChooseLevelDetailPageModel.h"
 
 class ChooseLevelDetailPageViewsHolder : public ov::ListViewsHolder {

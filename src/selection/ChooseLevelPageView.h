@@ -3,8 +3,8 @@
 // in the game manager and opens the level list of that chapter above this screen.
 #include <memory>
 
-#include "platform/TypeRegistry.h"
-#include "platform/ui/list/ListDataHelper.h"
+#include "templates/TypeRegistry.h"
+#include "ui/list/ListDataHelper.h"
 #include "selection/ChooseLevelPageModel.h"
 #include "selection/ChooseLevelPageViewsHolder.h"
 #include "selection/ChoosePageView.h"

@@ -4,11 +4,11 @@
 // "/Image/TextTitleOutline/TextTitle", the lock marker at "/ObjLock", the open look at "/Content".
 #include <array>
 
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/list/ListViewsHolder.h"
+#include "scene/GameObject.h"
+#include "scene/Object.h"
+#include "ui/Button.h"
+#include "ui/Text.h"
+#include "ui/list/ListViewsHolder.h"
 #include "selection/ChooseLevelPageModel.h"
 
 class ChooseLevelPageViewsHolder : public ov::ListViewsHolder {

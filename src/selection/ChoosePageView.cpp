@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "scene/GameObject.h"
+#include "base/Log.h"
 
 void ChoosePageView::OnBtnArrClick(int direction) {
     const int index = realItemViewItemIndex;

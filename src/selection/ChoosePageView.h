@@ -2,10 +2,10 @@
 // What the chapter and the level lists share: a paged list with a left and a right arrow. The
 // arrows page by one with a 0.7 s centred scroll and hide while a scroll runs; the current page is
 // the list view's realItemViewItemIndex and nothing else.
-#include "platform/Object.h"
-#include "platform/TypeRegistry.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/list/RecyclingListView.h"
+#include "scene/Object.h"
+#include "templates/TypeRegistry.h"
+#include "ui/Button.h"
+#include "ui/list/RecyclingListView.h"
 
 class ChoosePageView : public ov::RecyclingListView {
 public:

@@ -1,7 +1,7 @@
 #include "selection/LevelChooseDetailSceneEntry.h"
 
 #include "core/Gamemanager.h"
-#include "platform/Log.h"
+#include "base/Log.h"
 
 ChooseLevelDetailPageModel LevelChooseDetailSceneEntry::CreateNewModel(int itemIndex, const IntSlots& lvIndexArr,
                                                                        const BoolSlots& isItemActiveArr,

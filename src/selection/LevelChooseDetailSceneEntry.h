@@ -3,9 +3,9 @@
 // manager's beginIndex, endIndex and the highest open level.
 #include <array>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/TypeRegistry.h"
+#include "scene/Component.h"
+#include "scene/Object.h"
+#include "templates/TypeRegistry.h"
 #include "selection/ChooseLevelDetailPageModel.h"
 #include "selection/ChooseLevelDetailPageView.h"
 #include "selection/UILevelChooseDetail.h"

@@ -2,7 +2,7 @@
 
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
-#include "platform/Log.h"
+#include "base/Log.h"
 
 ChooseLevelPageModel LevelChooseSceneEntry::CreateNewModel(int itemIndex, const IntSlots& beginIndexArr,
                                                            const IntSlots& endIndexArr,

@@ -3,9 +3,9 @@
 // table and the highest open level.
 #include <array>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/TypeRegistry.h"
+#include "scene/Component.h"
+#include "scene/Object.h"
+#include "templates/TypeRegistry.h"
 #include "selection/ChooseLevelPageModel.h"
 #include "selection/ChooseLevelPageView.h"
 #include "selection/UILevelChoose.h"

@@ -1,8 +1,8 @@
 #include "selection/SlideIn.h"
 
-#include "platform/Engine.h"
-#include "platform/Tweens.h"
-#include "platform/ui/RectTransform.h"
+#include "app/Engine.h"
+#include "time/Tweens.h"
+#include "ui/RectTransform.h"
 
 void SlideIn::CornerButton(ov::GameObject& button) {
     ov::RectTransform* rect = button.GetComponent<ov::RectTransform>();

@@ -1,8 +1,8 @@
 #pragma once
 // The corner button of the selection screens (home, close) slides from where the template puts
 // it, off the top-left corner, to its place as the screen opens.
-#include "platform/GameObject.h"
-#include "platform/Math.h"
+#include "scene/GameObject.h"
+#include "base/Math.h"
 
 class SlideIn {
 public:

@@ -1,11 +1,11 @@
 #pragma once
 // The chapter selection screen: its home button, the number of chapters, and the request that
 // tells the page builder how many pages to make.
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/TypeRegistry.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/UIEvent.h"
+#include "scene/Component.h"
+#include "scene/Object.h"
+#include "templates/TypeRegistry.h"
+#include "ui/Button.h"
+#include "ui/UIEvent.h"
 
 class UILevelChoose : public ov::Component {
     OV_COMPONENT(UILevelChoose)

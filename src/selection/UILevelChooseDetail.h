@@ -1,11 +1,11 @@
 #pragma once
 // The level selection screen of one chapter: its close button and the request that tells the
 // page builder how many pages of fifteen levels the chapter needs.
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/TypeRegistry.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/UIEvent.h"
+#include "scene/Component.h"
+#include "scene/Object.h"
+#include "templates/TypeRegistry.h"
+#include "ui/Button.h"
+#include "ui/UIEvent.h"
 
 class UILevelChooseDetail : public ov::Component {
     OV_COMPONENT(UILevelChooseDetail)

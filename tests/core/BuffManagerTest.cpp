@@ -6,7 +6,7 @@
 
 #include "GameplayFixture.h"
 #include "core/GameDefine.h"
-#include "platform/anim/Animator.h"
+#include "anim/Animator.h"
 
 namespace ov::test {
 namespace {

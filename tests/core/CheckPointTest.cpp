@@ -7,7 +7,7 @@
 
 #include "GameplayFixture.h"
 #include "core/CheckPoint.h"
-#include "platform/physics/BoxCollider2D.h"
+#include "physics/BoxCollider2D.h"
 
 namespace ov::test {
 namespace {

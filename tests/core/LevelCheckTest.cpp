@@ -15,13 +15,13 @@
 #include "TempDir.h"
 #include "core/CheckPoint.h"
 #include "core/LevelController.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "app/Engine.h"
+#include "scene/GameObject.h"
+#include "base/Log.h"
+#include "scene/Scene.h"
+#include "templates/TemplateLibrary.h"
+#include "physics/Collider.h"
+#include "physics/PhysicsWorld.h"
 
 namespace {
 

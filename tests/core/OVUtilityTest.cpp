@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/CoreFixture.h"
-#include "platform/Prefs.h"
+#include "data/Prefs.h"
 
 namespace ov::test {
 namespace {

@@ -8,8 +8,8 @@
 #include "GameplayFixture.h"
 #include "core/Obstacle.h"
 #include "core/ObstacleAnimControl.h"
-#include "platform/anim/Animator.h"
-#include "platform/physics/BoxCollider2D.h"
+#include "anim/Animator.h"
+#include "physics/BoxCollider2D.h"
 
 namespace ov::test {
 namespace {

@@ -6,10 +6,10 @@
 
 #include "GameplayFixture.h"
 #include "core/GameDefine.h"
-#include "platform/anim/Animator.h"
-#include "platform/audio/AudioManager.h"
-#include "platform/physics/PolygonCollider2D.h"
-#include "platform/render/SpriteRenderer.h"
+#include "anim/Animator.h"
+#include "audio/AudioManager.h"
+#include "physics/PolygonCollider2D.h"
+#include "render/SpriteRenderer.h"
 
 namespace ov::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/CoreFixture.h"
-#include "platform/TypeRegistry.h"
+#include "templates/TypeRegistry.h"
 
 class SoloService : public MonoSingleton<SoloService> {
     OV_COMPONENT(SoloService)

@@ -13,8 +13,8 @@
 
 #include "RunGame.h"
 #include "TempDir.h"
-#include "platform/JsonDocument.h"
-#include "platform/Prefs.h"
+#include "data/JsonDocument.h"
+#include "data/Prefs.h"
 
 namespace ov::test {
 namespace {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "platform/Application.h"
-#include "platform/Driver.h"
-#include "platform/Engine.h"
-#include "platform/JsonDocument.h"
-#include "platform/Prefs.h"
-#include "platform/Scene.h"
+#include "app/Application.h"
+#include "app/Driver.h"
+#include "app/Engine.h"
+#include "data/JsonDocument.h"
+#include "data/Prefs.h"
+#include "scene/Scene.h"
 
 namespace ov::test {
 

@@ -9,7 +9,7 @@
 
 #include "GameFixture.h"
 #include "core/Gamemanager.h"
-#include "platform/ui/Text.h"
+#include "ui/Text.h"
 #include "screens/PopUpTips.h"
 #include "screens/UIManager.h"
 

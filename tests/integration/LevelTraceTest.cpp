@@ -16,7 +16,7 @@
 
 #include "RunGame.h"
 #include "TempDir.h"
-#include "platform/JsonDocument.h"
+#include "data/JsonDocument.h"
 
 namespace ov::test {
 namespace {

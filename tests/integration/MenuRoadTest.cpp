@@ -8,8 +8,8 @@
 
 #include "GameFixture.h"
 #include "core/Gamemanager.h"
-#include "platform/Input.h"
-#include "platform/ui/UISystem.h"
+#include "input/Input.h"
+#include "ui/UISystem.h"
 
 namespace ov::test {
 namespace {

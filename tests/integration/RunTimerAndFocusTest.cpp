@@ -8,7 +8,7 @@
 #include "GameFixture.h"
 #include "core/Gamemanager.h"
 #include "core/PlayerController.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "physics/Rigidbody2D.h"
 #include "screens/UILevelMain.h"
 #include "screens/UIManager.h"
 

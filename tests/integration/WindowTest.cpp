@@ -10,7 +10,7 @@
 
 #include "RunGame.h"
 #include "TempDir.h"
-#include "platform/JsonDocument.h"
+#include "data/JsonDocument.h"
 
 namespace {
 

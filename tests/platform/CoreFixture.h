@@ -9,10 +9,10 @@
 #include <string>
 
 #include "TempDir.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/TemplateLibrary.h"
+#include "app/Engine.h"
+#include "base/Log.h"
+#include "scene/Scene.h"
+#include "templates/TemplateLibrary.h"
 
 namespace ov::test {
 

@@ -6,8 +6,8 @@
 
 #include "core/Gamemanager.h"
 #include "foundation/MonoSingleton.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/services/Analytics.h"
+#include "physics/PhysicsWorld.h"
+#include "services/Analytics.h"
 #include "screens/UIManager.h"
 
 namespace ov::test {

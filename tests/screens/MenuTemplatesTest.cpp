@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/GameDefine.h"
-#include "platform/ui/Button.h"
+#include "ui/Button.h"
 #include "screens/MenuFixture.h"
 #include "screens/PopUpTips.h"
 #include "screens/UIAntiAddictionTips.h"

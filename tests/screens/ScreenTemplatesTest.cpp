@@ -2,9 +2,9 @@
 // finds its object, so a renamed child shows up here rather than as a silent missing label.
 #include "ScreensFixture.h"
 
-#include "platform/ui/Button.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/Text.h"
+#include "ui/Button.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
 #include "screens/UIGameOver.h"
 #include "screens/UILevelFinish.h"
 #include "screens/UILevelMain.h"

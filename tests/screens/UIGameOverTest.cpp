@@ -3,8 +3,8 @@
 #include "ScreensFixture.h"
 
 #include "core/GameDefine.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
+#include "ui/Button.h"
+#include "ui/Text.h"
 #include "screens/UIGameOver.h"
 
 namespace ov::test {

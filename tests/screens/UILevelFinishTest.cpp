@@ -4,8 +4,8 @@
 #include "ScreensFixture.h"
 
 #include "core/OVUtility.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
+#include "ui/Button.h"
+#include "ui/Text.h"
 #include "screens/UILevelFinish.h"
 #include "screens/UILevelMain.h"
 

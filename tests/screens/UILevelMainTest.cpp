@@ -3,10 +3,10 @@
 // the progress animation of a checkpoint.
 #include "ScreensFixture.h"
 
-#include "platform/Timers.h"
-#include "platform/Tweens.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/Text.h"
+#include "time/Timers.h"
+#include "time/Tweens.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
 #include "screens/UILevelMain.h"
 #include "screens/UILevelPause.h"
 

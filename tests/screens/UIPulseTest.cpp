@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "TempDir.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Text.h"
+#include "app/Engine.h"
+#include "scene/GameObject.h"
+#include "scene/Scene.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Text.h"
 
 namespace ov::test {
 namespace {

@@ -4,9 +4,9 @@
 #include <set>
 
 #include "core/GameDefine.h"
-#include "platform/Prefs.h"
-#include "platform/ui/Dropdown.h"
-#include "platform/ui/Image.h"
+#include "data/Prefs.h"
+#include "ui/Dropdown.h"
+#include "ui/Image.h"
 #include "screens/MenuFixture.h"
 #include "screens/UISetting.h"
 

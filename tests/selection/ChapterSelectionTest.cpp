@@ -1,7 +1,7 @@
 // The chapter list: page models from the chapter table and the highest open level, what each
 // slot shows, the arrows of a single page and of two pages, and the home button's slide-in.
 #include "core/OVUtility.h"
-#include "platform/ui/RectTransform.h"
+#include "ui/RectTransform.h"
 #include "screens/MenuFlowFixture.h"
 #include "selection/ChooseLevelPageView.h"
 #include "selection/LevelChooseSceneEntry.h"

@@ -40,14 +40,14 @@
 #include <vector>
 
 #include "core/Gamemanager.h"
-#include "platform/Application.h"
-#include "platform/Driver.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/TypeRegistry.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "app/Application.h"
+#include "app/Driver.h"
+#include "app/Engine.h"
+#include "scene/GameObject.h"
+#include "base/Log.h"
+#include "scene/Scene.h"
+#include "templates/TypeRegistry.h"
+#include "physics/Rigidbody2D.h"
 
 namespace {
 

@@ -1,8 +1,10 @@
-#include "platform/anim/AnimationClip.h"
+#include "anim/AnimationClip.h"
 
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+
+#include "templates/JsonPathScope.h"
 
 namespace ov {
 namespace {

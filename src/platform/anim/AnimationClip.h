@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FieldCodec.h"
+#include "templates/FieldCodec.h"
 
 namespace ov {
 

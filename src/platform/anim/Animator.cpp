@@ -1,13 +1,14 @@
-#include "platform/anim/Animator.h"
+#include "anim/Animator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
-#include "platform/Log.h"
-#include "platform/Time.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/render/SpriteShape.h"
+#include "base/Log.h"
+#include "templates/JsonPathScope.h"
+#include "time/Time.h"
+#include "render/SpriteRenderer.h"
+#include "render/SpriteShape.h"
 
 namespace ov {
 namespace {

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
-#include "platform/anim/AnimationClip.h"
+#include "scene/Component.h"
+#include "scene/GameObject.h"
+#include "templates/TypeRegistry.h"
+#include "anim/AnimationClip.h"
 
 namespace ov {
 

@@ -1,4 +1,4 @@
-#include "platform/audio/AudioManager.h"
+#include "audio/AudioManager.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -8,8 +8,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "base/Log.h"
+#include "data/Prefs.h"
 
 namespace ov {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Subsystem.h"
+#include "app/Subsystem.h"
 
 namespace ov {
 

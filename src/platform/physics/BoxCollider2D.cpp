@@ -1,4 +1,4 @@
-#include "platform/physics/BoxCollider2D.h"
+#include "physics/BoxCollider2D.h"
 
 #include <cmath>
 

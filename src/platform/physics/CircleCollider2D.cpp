@@ -1,4 +1,4 @@
-#include "platform/physics/CircleCollider2D.h"
+#include "physics/CircleCollider2D.h"
 
 #include <cmath>
 

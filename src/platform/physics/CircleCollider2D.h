@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/physics/Collider.h"
+#include "physics/Collider.h"
 
 namespace ov {
 

@@ -1,7 +1,7 @@
-#include "platform/physics/Collider.h"
+#include "physics/Collider.h"
 
-#include "platform/physics/PhysicsBody.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "physics/PhysicsBody.h"
+#include "physics/PhysicsWorld.h"
 
 namespace ov {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/TypeRegistry.h"
-#include "platform/physics/PhysicsMaterial2D.h"
+#include "scene/Component.h"
+#include "base/Math.h"
+#include "templates/TypeRegistry.h"
+#include "physics/PhysicsMaterial2D.h"
 
 class b2Fixture;
 

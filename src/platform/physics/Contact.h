@@ -1,6 +1,6 @@
 #pragma once
 // What a contact callback is told about the touch, seen from the object receiving it.
-#include "platform/Math.h"
+#include "base/Math.h"
 
 namespace ov {
 

@@ -1,4 +1,4 @@
-#include "platform/physics/EdgeCollider2D.h"
+#include "physics/EdgeCollider2D.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 // Internal to the physics folder.
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "base/Math.h"
+#include "scene/Object.h"
 
 class b2Body;
 

@@ -1,4 +1,4 @@
-#include "platform/physics/PhysicsWorld.h"
+#include "physics/PhysicsWorld.h"
 
 #include <box2d/box2d.h>
 
@@ -8,15 +8,15 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsBody.h"
-#include "platform/physics/PolygonDecomposition.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "app/Engine.h"
+#include "scene/GameObject.h"
+#include "base/Log.h"
+#include "scene/Scene.h"
+#include "templates/TemplateLibrary.h"
+#include "physics/Collider.h"
+#include "physics/PhysicsBody.h"
+#include "physics/PolygonDecomposition.h"
+#include "physics/Rigidbody2D.h"
 
 namespace ov {
 namespace {

@@ -14,11 +14,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Subsystem.h"
-#include "platform/physics/Contact.h"
-#include "platform/physics/PhysicsMaterial2D.h"
+#include "base/Math.h"
+#include "scene/Object.h"
+#include "app/Subsystem.h"
+#include "physics/Contact.h"
+#include "physics/PhysicsMaterial2D.h"
 
 class b2World;
 class b2Contact;

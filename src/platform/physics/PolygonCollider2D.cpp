@@ -1,4 +1,4 @@
-#include "platform/physics/PolygonCollider2D.h"
+#include "physics/PolygonCollider2D.h"
 
 #include <cmath>
 

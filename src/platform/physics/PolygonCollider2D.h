@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/physics/Collider.h"
+#include "physics/Collider.h"
 
 namespace ov {
 

@@ -1,4 +1,4 @@
-#include "platform/physics/PolygonDecomposition.h"
+#include "physics/PolygonDecomposition.h"
 
 #include <box2d/box2d.h>
 

@@ -1,13 +1,13 @@
-#include "platform/physics/Rigidbody2D.h"
+#include "physics/Rigidbody2D.h"
 
 #include <box2d/box2d.h>
 
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/physics/PhysicsBody.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "scene/GameObject.h"
+#include "base/Log.h"
+#include "physics/PhysicsBody.h"
+#include "physics/PhysicsWorld.h"
 
 namespace ov {
 namespace {

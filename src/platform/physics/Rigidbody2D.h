@@ -4,9 +4,9 @@
 // body before the next step); motion is read and written through the methods, which act at once.
 #include <string>
 
-#include "platform/FieldCodec.h"
-#include "platform/Math.h"
-#include "platform/TypeRegistry.h"
+#include "templates/FieldCodec.h"
+#include "base/Math.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

@@ -1,10 +1,10 @@
-#include "platform/render/Camera.h"
+#include "render/Camera.h"
 
 #include <algorithm>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/render/Renderer.h"
+#include "app/Engine.h"
+#include "scene/GameObject.h"
+#include "render/Renderer.h"
 
 namespace ov {
 

@@ -2,10 +2,10 @@
 // A 2D orthographic camera. It looks at the world from its object's position; orthographicSize
 // is half the height of the view in world units, so the visible width follows the screen's
 // aspect ratio. The main camera is the first active one whose object is tagged "MainCamera".
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/TypeRegistry.h"
-#include "platform/render/WorldView.h"
+#include "scene/Component.h"
+#include "base/Math.h"
+#include "templates/TypeRegistry.h"
+#include "render/WorldView.h"
 
 namespace ov {
 

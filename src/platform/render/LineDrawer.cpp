@@ -1,10 +1,10 @@
-#include "platform/render/LineDrawer.h"
+#include "render/LineDrawer.h"
 
 #include <SDL.h>
 
-#include "platform/GameObject.h"
-#include "platform/render/Camera.h"
-#include "platform/render/SpriteDraw.h"
+#include "scene/GameObject.h"
+#include "render/Camera.h"
+#include "render/SpriteDraw.h"
 
 namespace ov {
 

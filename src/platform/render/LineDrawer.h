@@ -3,7 +3,7 @@
 // through the main camera or another camera rendered this frame. One-pixel lines, no depth.
 #include <vector>
 
-#include "platform/Math.h"
+#include "base/Math.h"
 
 struct SDL_Renderer;
 

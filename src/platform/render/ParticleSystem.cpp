@@ -1,15 +1,15 @@
-#include "platform/render/ParticleSystem.h"
+#include "render/ParticleSystem.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/Time.h"
-#include "platform/render/RenderContext.h"
-#include "platform/render/SpriteDraw.h"
-#include "platform/render/TextureCache.h"
+#include "scene/GameObject.h"
+#include "time/Time.h"
+#include "render/RenderContext.h"
+#include "render/SpriteDraw.h"
+#include "render/TextureCache.h"
 
 namespace ov {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/TypeRegistry.h"
-#include "platform/render/WorldRenderable.h"
+#include "base/Math.h"
+#include "templates/TypeRegistry.h"
+#include "render/WorldRenderable.h"
 
 namespace ov {
 

@@ -3,8 +3,8 @@
 // textures and the camera's mapping. Only render/ code includes this header.
 #include <string>
 
-#include "platform/Math.h"
-#include "platform/render/WorldView.h"
+#include "base/Math.h"
+#include "render/WorldView.h"
 
 struct SDL_Renderer;
 struct SDL_Vertex;

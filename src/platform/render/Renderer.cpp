@@ -1,4 +1,4 @@
-#include "platform/render/Renderer.h"
+#include "render/Renderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -6,20 +6,20 @@
 #include <algorithm>
 #include <system_error>
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/render/Camera.h"
-#include "platform/render/RenderContext.h"
-#include "platform/render/SdlPainter.h"
-#include "platform/render/SliceTable.h"
-#include "platform/render/SpriteDraw.h"
-#include "platform/render/TextTextureCache.h"
-#include "platform/render/TextureCache.h"
-#include "platform/render/Window.h"
-#include "platform/render/WorldRenderable.h"
-#include "platform/text/TextCache.h"
+#include "app/Engine.h"
+#include "input/Input.h"
+#include "base/Log.h"
+#include "templates/TemplateLibrary.h"
+#include "render/Camera.h"
+#include "render/RenderContext.h"
+#include "render/SdlPainter.h"
+#include "render/SliceTable.h"
+#include "render/SpriteDraw.h"
+#include "render/TextTextureCache.h"
+#include "render/TextureCache.h"
+#include "render/Window.h"
+#include "render/WorldRenderable.h"
+#include "text/TextCache.h"
 
 namespace ov {
 

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Subsystem.h"
-#include "platform/render/LineDrawer.h"
+#include "base/Math.h"
+#include "scene/Object.h"
+#include "app/Subsystem.h"
+#include "render/LineDrawer.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;

@@ -1,16 +1,16 @@
-#include "platform/render/SdlPainter.h"
+#include "render/SdlPainter.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Log.h"
-#include "platform/render/SliceTable.h"
-#include "platform/render/SpriteDraw.h"
-#include "platform/render/TextTextureCache.h"
-#include "platform/render/TextureCache.h"
-#include "platform/text/TextStyle.h"
+#include "base/Log.h"
+#include "render/SliceTable.h"
+#include "render/SpriteDraw.h"
+#include "render/TextTextureCache.h"
+#include "render/TextureCache.h"
+#include "text/TextStyle.h"
 
 namespace ov {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "platform/render/Painter.h"
+#include "render/Painter.h"
 
 struct SDL_Renderer;
 

@@ -1,10 +1,10 @@
-#include "platform/render/SliceTable.h"
+#include "render/SliceTable.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 namespace ov {
 

@@ -1,11 +1,11 @@
-#include "platform/render/SpriteDraw.h"
+#include "render/SpriteDraw.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/TextureCache.h"
+#include "render/TextureCache.h"
 
 namespace ov {
 

@@ -4,8 +4,8 @@
 // PIVOT, a point given relative to the rectangle's top-left corner.
 #include <cstdint>
 
-#include "platform/Math.h"
-#include "platform/render/SliceTable.h"
+#include "base/Math.h"
+#include "render/SliceTable.h"
 
 struct SDL_Renderer;
 

@@ -1,14 +1,14 @@
-#include "platform/render/SpriteRenderer.h"
+#include "render/SpriteRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/render/RenderContext.h"
-#include "platform/render/Painter.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/SpriteDraw.h"
-#include "platform/render/TextureCache.h"
+#include "scene/GameObject.h"
+#include "render/RenderContext.h"
+#include "render/Painter.h"
+#include "render/Renderer.h"
+#include "render/SpriteDraw.h"
+#include "render/TextureCache.h"
 
 namespace ov {
 

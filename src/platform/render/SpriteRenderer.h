@@ -5,9 +5,9 @@
 // object's position, and the sprite turns about it with the object.
 #include <string>
 
-#include "platform/Math.h"
-#include "platform/TypeRegistry.h"
-#include "platform/render/WorldRenderable.h"
+#include "base/Math.h"
+#include "templates/TypeRegistry.h"
+#include "render/WorldRenderable.h"
 
 namespace ov {
 

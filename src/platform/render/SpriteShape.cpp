@@ -1,13 +1,13 @@
-#include "platform/render/SpriteShape.h"
+#include "render/SpriteShape.h"
 
 #include <SDL.h>
 
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/render/RenderContext.h"
-#include "platform/render/SpriteDraw.h"
-#include "platform/render/Triangulator.h"
+#include "scene/GameObject.h"
+#include "render/RenderContext.h"
+#include "render/SpriteDraw.h"
+#include "render/Triangulator.h"
 
 namespace ov {
 

@@ -4,9 +4,9 @@
 // outline alike (a hit turns the whole shape red by setting it).
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/TypeRegistry.h"
-#include "platform/render/WorldRenderable.h"
+#include "base/Math.h"
+#include "templates/TypeRegistry.h"
+#include "render/WorldRenderable.h"
 
 namespace ov {
 

@@ -1,4 +1,4 @@
-#include "platform/render/TextTextureCache.h"
+#include "render/TextTextureCache.h"
 
 #include <SDL.h>
 

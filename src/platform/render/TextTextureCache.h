@@ -5,7 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/text/TextCache.h"
+#include "text/TextCache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -1,4 +1,4 @@
-#include "platform/render/TextureCache.h"
+#include "render/TextureCache.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 namespace ov {
 

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/Math.h"
+#include "base/Math.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

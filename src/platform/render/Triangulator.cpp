@@ -1,4 +1,4 @@
-#include "platform/render/Triangulator.h"
+#include "render/Triangulator.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // Triangles of a simple polygon (convex or concave, either winding) by ear clipping.
 #include <vector>
 
-#include "platform/Math.h"
+#include "base/Math.h"
 
 namespace ov {
 

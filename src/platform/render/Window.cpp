@@ -1,8 +1,8 @@
-#include "platform/render/Window.h"
+#include "render/Window.h"
 
 #include <SDL.h>
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 namespace ov {
 

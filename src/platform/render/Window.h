@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Math.h"
+#include "base/Math.h"
 
 struct SDL_Surface;
 struct SDL_Window;

@@ -1,7 +1,7 @@
 #pragma once
 // Base of the components drawn in the world through the camera (sprites, shapes, particles).
 // The renderer draws them by sortingOrder, ties in scene order (depth first, siblings in order).
-#include "platform/Component.h"
+#include "scene/Component.h"
 
 namespace ov {
 

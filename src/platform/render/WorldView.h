@@ -1,7 +1,7 @@
 #pragma once
 // The mapping of one frame between world units (y up) and screen pixels (y down, origin at the
 // top-left corner), as a camera sees it.
-#include "platform/Math.h"
+#include "base/Math.h"
 
 namespace ov {
 

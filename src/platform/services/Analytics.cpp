@@ -1,10 +1,10 @@
-#include "platform/services/Analytics.h"
+#include "services/Analytics.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "base/Log.h"
+#include "time/Time.h"
 
 namespace ov {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Subsystem.h"
+#include "app/Subsystem.h"
 
 namespace ov {
 

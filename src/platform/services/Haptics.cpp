@@ -1,10 +1,10 @@
-#include "platform/services/Haptics.h"
+#include "services/Haptics.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 
-#include "platform/Time.h"
+#include "time/Time.h"
 
 namespace ov {
 namespace {

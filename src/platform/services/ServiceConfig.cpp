@@ -1,11 +1,11 @@
-#include "platform/services/ServiceConfig.h"
+#include "services/ServiceConfig.h"
 
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 namespace ov {
 namespace {

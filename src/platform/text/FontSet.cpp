@@ -1,4 +1,4 @@
-#include "platform/text/FontSet.h"
+#include "text/FontSet.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -7,7 +7,7 @@
 #include <cctype>
 #include <string>
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 namespace ov {
 namespace {

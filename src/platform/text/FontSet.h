@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text/ScriptRuns.h"
+#include "text/ScriptRuns.h"
 
 typedef struct _TTF_Font TTF_Font;
 

@@ -1,4 +1,4 @@
-#include "platform/text/ScriptRuns.h"
+#include "text/ScriptRuns.h"
 
 #include <fribidi.h>
 

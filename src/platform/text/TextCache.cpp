@@ -1,4 +1,4 @@
-#include "platform/text/TextCache.h"
+#include "text/TextCache.h"
 
 #include <SDL.h>
 
@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/Log.h"
-#include "platform/text/TextLayout.h"
+#include "base/Log.h"
+#include "text/TextLayout.h"
 
 namespace ov {
 namespace {

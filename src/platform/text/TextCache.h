@@ -14,7 +14,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/text/TextStyle.h"
+#include "text/TextStyle.h"
 
 struct SDL_Surface;
 

@@ -1,4 +1,4 @@
-#include "platform/text/TextLayout.h"
+#include "text/TextLayout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text/TextShaper.h"
-#include "platform/text/TextStyle.h"
+#include "text/TextShaper.h"
+#include "text/TextStyle.h"
 
 namespace ov {
 

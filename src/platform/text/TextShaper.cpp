@@ -1,4 +1,4 @@
-#include "platform/text/TextShaper.h"
+#include "text/TextShaper.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

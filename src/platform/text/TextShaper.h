@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/text/FontSet.h"
+#include "base/Math.h"
+#include "text/FontSet.h"
 
 struct SDL_Surface;
 

@@ -2,7 +2,7 @@
 // How a label looks: size, colour, alignment in its box, what happens when it does not fit.
 #include <string>
 
-#include "platform/Math.h"
+#include "base/Math.h"
 
 namespace ov {
 

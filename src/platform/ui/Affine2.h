@@ -2,7 +2,7 @@
 // A 2D affine map (rotation, scale, translation) for UI layout: p' = (a x + c y + tx, b x + d y + ty).
 #include <cmath>
 
-#include "platform/Math.h"
+#include "base/Math.h"
 
 namespace ov {
 

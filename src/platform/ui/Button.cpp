@@ -1,4 +1,4 @@
-#include "platform/ui/Button.h"
+#include "ui/Button.h"
 
 namespace ov {
 

@@ -1,9 +1,9 @@
 #pragma once
 // A pressable widget. A click is a release over the button that took the press: sliding off and
 // releasing elsewhere is no click. Game code listens with onClick.AddListener([this] { ... }).
-#include "platform/TypeRegistry.h"
-#include "platform/ui/Selectable.h"
-#include "platform/ui/UIEvent.h"
+#include "templates/TypeRegistry.h"
+#include "ui/Selectable.h"
+#include "ui/UIEvent.h"
 
 namespace ov {
 

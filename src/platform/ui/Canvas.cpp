@@ -1,6 +1,6 @@
-#include "platform/ui/Canvas.h"
+#include "ui/Canvas.h"
 
-#include "platform/GameObject.h"
+#include "scene/GameObject.h"
 
 namespace ov {
 

@@ -2,8 +2,8 @@
 // A screen-space overlay canvas: the root of a UI tree, drawn over the world. Root canvases are
 // drawn by sortingOrder (ties in scene order); a canvas nested inside another one is part of it
 // unless overrideSorting gives it a layer of its own (drop-down lists use that to stay on top).
-#include "platform/Component.h"
-#include "platform/TypeRegistry.h"
+#include "scene/Component.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/CanvasGroup.h"
+#include "ui/CanvasGroup.h"
 
 namespace ov {
 

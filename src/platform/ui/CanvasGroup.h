@@ -1,8 +1,8 @@
 #pragma once
 // Settings for a whole subtree: its alpha multiplies everything drawn below it, interactable false
 // disables its widgets, blocksRaycasts false makes it transparent to pointers.
-#include "platform/Component.h"
-#include "platform/TypeRegistry.h"
+#include "scene/Component.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/CanvasScaler.h"
+#include "ui/CanvasScaler.h"
 
 #include <algorithm>
 #include <cmath>

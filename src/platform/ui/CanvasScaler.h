@@ -2,9 +2,9 @@
 // How many pixels one canvas unit covers. ScaleWithScreenSize compares the screen with a reference
 // resolution; MatchWidthOrHeight blends the width and height ratios in log space (0 follows the
 // width, 1 the height), so that halving one ratio and doubling the other cancel out at 0.5.
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/TypeRegistry.h"
+#include "scene/Component.h"
+#include "base/Math.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

@@ -1,16 +1,16 @@
-#include "platform/ui/Dropdown.h"
+#include "ui/Dropdown.h"
 
 #include <algorithm>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/DropdownBlocker.h"
-#include "platform/ui/DropdownItem.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UILayout.h"
+#include "scene/GameObject.h"
+#include "base/Log.h"
+#include "scene/Scene.h"
+#include "ui/Canvas.h"
+#include "ui/DropdownBlocker.h"
+#include "ui/DropdownItem.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
+#include "ui/UILayout.h"
 
 namespace ov {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/TypeRegistry.h"
-#include "platform/ui/Selectable.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UIEvent.h"
+#include "templates/TypeRegistry.h"
+#include "ui/Selectable.h"
+#include "ui/Text.h"
+#include "ui/UIEvent.h"
 
 namespace ov {
 

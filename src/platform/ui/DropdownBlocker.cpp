@@ -1,6 +1,6 @@
-#include "platform/ui/DropdownBlocker.h"
+#include "ui/DropdownBlocker.h"
 
-#include "platform/ui/Dropdown.h"
+#include "ui/Dropdown.h"
 
 namespace ov {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The screen-wide transparent layer behind an open drop-down list: a click on it closes the list.
-#include "platform/Component.h"
-#include "platform/TypeRegistry.h"
-#include "platform/ui/PointerHandlers.h"
+#include "scene/Component.h"
+#include "templates/TypeRegistry.h"
+#include "ui/PointerHandlers.h"
 
 namespace ov {
 

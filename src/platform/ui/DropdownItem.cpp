@@ -1,6 +1,6 @@
-#include "platform/ui/DropdownItem.h"
+#include "ui/DropdownItem.h"
 
-#include "platform/ui/Dropdown.h"
+#include "ui/Dropdown.h"
 
 namespace ov {
 

@@ -1,8 +1,8 @@
 #pragma once
 // One item of an open drop-down list: a click chooses its option.
-#include "platform/Component.h"
-#include "platform/TypeRegistry.h"
-#include "platform/ui/PointerHandlers.h"
+#include "scene/Component.h"
+#include "templates/TypeRegistry.h"
+#include "ui/PointerHandlers.h"
 
 namespace ov {
 

@@ -1,9 +1,9 @@
 #pragma once
 // Base of what a canvas draws (images, texts). A graphic with raycastTarget set catches the
 // pointer over its rectangle, even where it is transparent.
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/ui/UIGeometry.h"
+#include "scene/Component.h"
+#include "base/Math.h"
+#include "ui/UIGeometry.h"
 
 namespace ov {
 

@@ -1,6 +1,6 @@
-#include "platform/ui/Image.h"
+#include "ui/Image.h"
 
-#include "platform/render/Painter.h"
+#include "render/Painter.h"
 
 namespace ov {
 

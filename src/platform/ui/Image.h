@@ -4,8 +4,8 @@
 // middle (nine-slice panels and buttons).
 #include <string>
 
-#include "platform/TypeRegistry.h"
-#include "platform/ui/Graphic.h"
+#include "templates/TypeRegistry.h"
+#include "ui/Graphic.h"
 
 namespace ov {
 

@@ -1,9 +1,9 @@
-#include "platform/ui/LocalizedText.h"
+#include "ui/LocalizedText.h"
 
-#include "platform/GameObject.h"
-#include "platform/Localization.h"
-#include "platform/Log.h"
-#include "platform/ui/Text.h"
+#include "scene/GameObject.h"
+#include "text/Localization.h"
+#include "base/Log.h"
+#include "ui/Text.h"
 
 namespace ov {
 namespace {

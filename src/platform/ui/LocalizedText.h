@@ -4,8 +4,8 @@
 // never rewrite their static labels themselves.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/TypeRegistry.h"
+#include "scene/Component.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

@@ -3,7 +3,7 @@
 // besides Component (class UIStart : public ov::Component, public ov::IPointerDownHandler). The UI
 // system sends each event to the topmost raycast target under the pointer, or to the nearest
 // object above it whose enabled components handle that event.
-#include "platform/Math.h"
+#include "base/Math.h"
 
 namespace ov {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/PointerTrigger.h"
+#include "ui/PointerTrigger.h"
 
 namespace ov {
 

@@ -1,10 +1,10 @@
 #pragma once
 // Pointer events of an object as listener lists, for game code that would rather listen than
 // derive from the handler interfaces. Put it on an object with a raycast target (an image).
-#include "platform/Component.h"
-#include "platform/TypeRegistry.h"
-#include "platform/ui/PointerHandlers.h"
-#include "platform/ui/UIEvent.h"
+#include "scene/Component.h"
+#include "templates/TypeRegistry.h"
+#include "ui/PointerHandlers.h"
+#include "ui/UIEvent.h"
 
 namespace ov {
 

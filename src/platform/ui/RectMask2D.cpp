@@ -1,4 +1,4 @@
-#include "platform/ui/RectMask2D.h"
+#include "ui/RectMask2D.h"
 
 namespace ov {
 

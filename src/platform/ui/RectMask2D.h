@@ -1,7 +1,7 @@
 #pragma once
 // Clips the drawing and the pointer hits of its subtree to its own rectangle (scroll views).
-#include "platform/Component.h"
-#include "platform/TypeRegistry.h"
+#include "scene/Component.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

@@ -1,7 +1,7 @@
-#include "platform/ui/RectTransform.h"
+#include "ui/RectTransform.h"
 
-#include "platform/GameObject.h"
-#include "platform/ui/UILayout.h"
+#include "scene/GameObject.h"
+#include "ui/UILayout.h"
 
 namespace ov {
 

@@ -6,10 +6,10 @@
 // anchored position (tweens and shakes of a UI element move it from where its anchors put it).
 #include <optional>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/TypeRegistry.h"
-#include "platform/ui/UIGeometry.h"
+#include "scene/Component.h"
+#include "base/Math.h"
+#include "templates/TypeRegistry.h"
+#include "ui/UIGeometry.h"
 
 namespace ov {
 

@@ -1,8 +1,8 @@
-#include "platform/ui/Screen.h"
+#include "ui/Screen.h"
 
 #include <cmath>
 
-#include "platform/render/Renderer.h"
+#include "render/Renderer.h"
 
 namespace ov {
 namespace {

@@ -3,7 +3,7 @@
 // renderer's output size; without one (unit tests, a program that draws nothing) it is the size
 // last set here, which the UI system keeps in step with window resizes. Layout, raycasts and
 // screen adaptation read it.
-#include "platform/Math.h"
+#include "base/Math.h"
 
 namespace ov {
 

@@ -1,8 +1,8 @@
-#include "platform/ui/Selectable.h"
+#include "ui/Selectable.h"
 
-#include "platform/GameObject.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
+#include "scene/GameObject.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Image.h"
 
 namespace ov {
 

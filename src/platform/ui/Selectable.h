@@ -5,10 +5,10 @@
 // it allow it.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/TypeRegistry.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/PointerHandlers.h"
+#include "scene/Component.h"
+#include "templates/TypeRegistry.h"
+#include "ui/Graphic.h"
+#include "ui/PointerHandlers.h"
 
 namespace ov {
 

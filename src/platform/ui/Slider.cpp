@@ -1,10 +1,10 @@
-#include "platform/ui/Slider.h"
+#include "ui/Slider.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/ui/UILayout.h"
+#include "scene/GameObject.h"
+#include "ui/UILayout.h"
 
 namespace ov {
 

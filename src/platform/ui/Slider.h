@@ -2,10 +2,10 @@
 // A value between minValue and maxValue shown by a fill rectangle and a handle; pressing or
 // dragging along it sets the value from the pointer. Writing value directly shows on the next
 // frame without telling the listeners; SetValue tells them when the value changed.
-#include "platform/TypeRegistry.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Selectable.h"
-#include "platform/ui/UIEvent.h"
+#include "templates/TypeRegistry.h"
+#include "ui/RectTransform.h"
+#include "ui/Selectable.h"
+#include "ui/UIEvent.h"
 
 namespace ov {
 

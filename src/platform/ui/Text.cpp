@@ -1,9 +1,9 @@
-#include "platform/ui/Text.h"
+#include "ui/Text.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/Painter.h"
+#include "render/Painter.h"
 
 namespace ov {
 namespace {

@@ -3,9 +3,9 @@
 // the rectangle. Texts do not catch the pointer unless raycastTarget is set.
 #include <string>
 
-#include "platform/TypeRegistry.h"
-#include "platform/text/TextStyle.h"
-#include "platform/ui/Graphic.h"
+#include "templates/TypeRegistry.h"
+#include "text/TextStyle.h"
+#include "ui/Graphic.h"
 
 namespace ov {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/Toggle.h"
+#include "ui/Toggle.h"
 
 namespace ov {
 

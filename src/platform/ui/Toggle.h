@@ -1,8 +1,8 @@
 #pragma once
 // An on/off switch: a click flips isOn; its graphic (a check mark) is shown while it is on.
-#include "platform/TypeRegistry.h"
-#include "platform/ui/Selectable.h"
-#include "platform/ui/UIEvent.h"
+#include "templates/TypeRegistry.h"
+#include "ui/Selectable.h"
+#include "ui/UIEvent.h"
 
 namespace ov {
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/FieldCodec.h"
-#include "platform/PersistentCall.h"
+#include "templates/FieldCodec.h"
+#include "templates/PersistentCall.h"
 
 namespace ov {
 

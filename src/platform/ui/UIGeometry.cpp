@@ -1,4 +1,4 @@
-#include "platform/ui/UIGeometry.h"
+#include "ui/UIGeometry.h"
 
 #include <algorithm>
 

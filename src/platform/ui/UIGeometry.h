@@ -3,8 +3,8 @@
 // from those units into canvas space (canvas units, origin at the bottom-left of the screen, y up).
 #include <optional>
 
-#include "platform/Math.h"
-#include "platform/ui/Affine2.h"
+#include "base/Math.h"
+#include "ui/Affine2.h"
 
 namespace ov {
 

@@ -1,15 +1,15 @@
-#include "platform/ui/UILayout.h"
+#include "ui/UILayout.h"
 
 #include <algorithm>
 
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/CanvasScaler.h"
-#include "platform/ui/RectMask2D.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Screen.h"
+#include "scene/GameObject.h"
+#include "scene/Scene.h"
+#include "ui/Canvas.h"
+#include "ui/CanvasGroup.h"
+#include "ui/CanvasScaler.h"
+#include "ui/RectMask2D.h"
+#include "ui/RectTransform.h"
+#include "ui/Screen.h"
 
 namespace ov {
 namespace {

@@ -3,7 +3,7 @@
 // and the order in which canvases and their elements are drawn (the reverse is the hit order).
 #include <vector>
 
-#include "platform/ui/UIGeometry.h"
+#include "ui/UIGeometry.h"
 
 namespace ov {
 

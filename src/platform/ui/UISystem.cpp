@@ -1,21 +1,21 @@
-#include "platform/ui/UISystem.h"
+#include "ui/UISystem.h"
 
 #include <cstdio>
 #include <optional>
 #include <vector>
 
-#include "platform/Driver.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/JsonView.h"
-#include "platform/render/Painter.h"
-#include "platform/render/Renderer.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/PointerHandlers.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Selectable.h"
-#include "platform/ui/UILayout.h"
+#include "app/Driver.h"
+#include "app/Engine.h"
+#include "scene/GameObject.h"
+#include "input/Input.h"
+#include "data/JsonView.h"
+#include "render/Painter.h"
+#include "render/Renderer.h"
+#include "ui/Graphic.h"
+#include "ui/PointerHandlers.h"
+#include "ui/Screen.h"
+#include "ui/Selectable.h"
+#include "ui/UILayout.h"
 
 namespace ov {
 namespace {

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Subsystem.h"
+#include "base/Math.h"
+#include "scene/Object.h"
+#include "app/Subsystem.h"
 
 namespace ov {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/CoreFixture.h"
-#include "platform/anim/Animator.h"
-#include "platform/render/SpriteRenderer.h"
+#include "anim/Animator.h"
+#include "render/SpriteRenderer.h"
 
 namespace ov::test {
 namespace {

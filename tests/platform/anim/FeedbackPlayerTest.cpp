@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/CoreFixture.h"
-#include "platform/FeedbackPlayer.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/services/Haptics.h"
+#include "anim/FeedbackPlayer.h"
+#include "render/SpriteRenderer.h"
+#include "services/Haptics.h"
 
 namespace ov::test {
 namespace {

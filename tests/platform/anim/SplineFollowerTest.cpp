@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/CoreFixture.h"
-#include "platform/SplineFollower.h"
+#include "anim/SplineFollower.h"
 
 namespace ov::test {
 namespace {

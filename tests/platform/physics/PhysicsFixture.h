@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "platform/CoreFixture.h"
-#include "platform/GameObject.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/CircleCollider2D.h"
-#include "platform/physics/Contact.h"
-#include "platform/physics/EdgeCollider2D.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/PolygonCollider2D.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "scene/GameObject.h"
+#include "physics/BoxCollider2D.h"
+#include "physics/CircleCollider2D.h"
+#include "physics/Contact.h"
+#include "physics/EdgeCollider2D.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/PolygonCollider2D.h"
+#include "physics/Rigidbody2D.h"
 
 namespace ov::test {
 

@@ -1,5 +1,5 @@
 #include "RenderTestSupport.h"
-#include "platform/render/ParticleSystem.h"
+#include "render/ParticleSystem.h"
 
 namespace ov::test {
 namespace {

@@ -12,12 +12,12 @@
 #include <string>
 
 #include "TempDir.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Renderer.h"
+#include "app/Engine.h"
+#include "scene/GameObject.h"
+#include "base/Log.h"
+#include "scene/Scene.h"
+#include "render/Camera.h"
+#include "render/Renderer.h"
 
 namespace ov::test {
 

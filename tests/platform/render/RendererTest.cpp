@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
-#include "platform/render/LineDrawer.h"
-#include "platform/render/Painter.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/text/TextCache.h"
-#include "platform/text/TextStyle.h"
+#include "render/LineDrawer.h"
+#include "render/Painter.h"
+#include "render/SpriteRenderer.h"
+#include "text/TextCache.h"
+#include "text/TextStyle.h"
 
 namespace ov::test {
 namespace {

@@ -1,8 +1,8 @@
 #include "RenderTestSupport.h"
 #include <functional>
 
-#include "platform/render/SpriteRenderer.h"
-#include "platform/render/TextureCache.h"
+#include "render/SpriteRenderer.h"
+#include "render/TextureCache.h"
 
 namespace ov::test {
 namespace {

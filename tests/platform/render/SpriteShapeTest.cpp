@@ -1,6 +1,6 @@
 #include "RenderTestSupport.h"
-#include "platform/render/SpriteShape.h"
-#include "platform/render/Triangulator.h"
+#include "render/SpriteShape.h"
+#include "render/Triangulator.h"
 
 namespace ov::test {
 namespace {

@@ -1,6 +1,6 @@
 #include "RenderTestSupport.h"
-#include "platform/render/SliceTable.h"
-#include "platform/render/TextureCache.h"
+#include "render/SliceTable.h"
+#include "render/TextureCache.h"
 
 namespace ov::test {
 namespace {

@@ -1,5 +1,5 @@
 #include "RenderTestSupport.h"
-#include "platform/render/SpriteRenderer.h"
+#include "render/SpriteRenderer.h"
 
 namespace ov::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/text/FontSet.h"
+#include "text/FontSet.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/text/TextCache.h"
-#include "platform/text/TextStyle.h"
+#include "base/Log.h"
+#include "text/TextCache.h"
+#include "text/TextStyle.h"
 #include "platform/text/TextTestSupport.h"
 
 namespace ov {

@@ -1,11 +1,11 @@
-#include "platform/text/TextCache.h"
+#include "text/TextCache.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/text/FontSet.h"
+#include "text/FontSet.h"
 #include "platform/text/TextTestSupport.h"
 
 namespace ov {

@@ -1,10 +1,10 @@
 // What the canvases ask the painter to draw, in which order, where and how strongly.
 #include "UITestSupport.h"
-#include "platform/Driver.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/RectMask2D.h"
-#include "platform/ui/Text.h"
+#include "app/Driver.h"
+#include "ui/Button.h"
+#include "ui/CanvasGroup.h"
+#include "ui/RectMask2D.h"
+#include "ui/Text.h"
 
 namespace ov::test {
 namespace {

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "UITestSupport.h"
-#include "platform/ui/UILayout.h"
+#include "ui/UILayout.h"
 
 namespace ov::test {
 namespace {

@@ -1,8 +1,8 @@
 // Which element a pointer hits: the topmost raycast target in draw order.
 #include "UITestSupport.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/RectMask2D.h"
-#include "platform/ui/Text.h"
+#include "ui/CanvasGroup.h"
+#include "ui/RectMask2D.h"
+#include "ui/Text.h"
 
 namespace ov::test {
 namespace {

@@ -1,13 +1,13 @@
 // Buttons, pointer-down receivers, toggles, sliders and drop-downs driven through the input path.
 #include "UITestSupport.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Dropdown.h"
-#include "platform/ui/PointerHandlers.h"
-#include "platform/ui/PointerTrigger.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/Toggle.h"
+#include "ui/Button.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Dropdown.h"
+#include "ui/PointerHandlers.h"
+#include "ui/PointerTrigger.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
+#include "ui/Toggle.h"
 
 namespace ov {
 

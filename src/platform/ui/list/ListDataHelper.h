@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Object.h"
-#include "platform/ui/list/RecyclingListView.h"
+#include "scene/Object.h"
+#include "ui/list/RecyclingListView.h"
 
 namespace ov {
 

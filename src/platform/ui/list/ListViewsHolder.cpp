@@ -1,8 +1,8 @@
-#include "platform/ui/list/ListViewsHolder.h"
+#include "ui/list/ListViewsHolder.h"
 
-#include "platform/Engine.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/ui/RectTransform.h"
+#include "app/Engine.h"
+#include "templates/TemplateLibrary.h"
+#include "ui/RectTransform.h"
 
 namespace ov {
 

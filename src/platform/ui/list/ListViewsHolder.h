@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/GameObject.h"
-#include "platform/Object.h"
+#include "scene/GameObject.h"
+#include "scene/Object.h"
 
 namespace ov {
 

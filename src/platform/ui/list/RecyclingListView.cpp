@@ -1,16 +1,16 @@
-#include "platform/ui/list/RecyclingListView.h"
+#include "ui/list/RecyclingListView.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "platform/Easing.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/Time.h"
-#include "platform/ui/RectTransform.h"
+#include "time/Easing.h"
+#include "app/Engine.h"
+#include "input/Input.h"
+#include "base/Log.h"
+#include "templates/TemplateLibrary.h"
+#include "time/Time.h"
+#include "ui/RectTransform.h"
 
 namespace ov {
 namespace {

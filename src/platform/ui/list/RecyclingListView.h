@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/TypeRegistry.h"
-#include "platform/ui/PointerHandlers.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/list/ListViewsHolder.h"
+#include "scene/Component.h"
+#include "templates/TypeRegistry.h"
+#include "ui/PointerHandlers.h"
+#include "ui/RectTransform.h"
+#include "ui/list/ListViewsHolder.h"
 
 namespace ov {
 

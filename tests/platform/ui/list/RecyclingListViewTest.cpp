@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/ui/UITestSupport.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/RectMask2D.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/list/ListDataHelper.h"
-#include "platform/ui/list/RecyclingListView.h"
+#include "ui/Button.h"
+#include "ui/RectMask2D.h"
+#include "ui/Text.h"
+#include "ui/list/ListDataHelper.h"
+#include "ui/list/RecyclingListView.h"
 
 namespace ov {
 

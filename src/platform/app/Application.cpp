@@ -1,0 +1,241 @@
+#include "app/Application.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "services/DeviceRegion.h"
+#include "app/Driver.h"
+#include "app/Engine.h"
+#include "input/Input.h"
+#include "text/Localization.h"
+#include "base/Log.h"
+#include "data/Prefs.h"
+#include "audio/AudioManager.h"
+#include "services/Analytics.h"
+#include "services/Haptics.h"
+#include "services/ServiceConfig.h"
+#include "physics/PhysicsWorld.h"
+#include "render/Renderer.h"
+#include "ui/UISystem.h"
+#include "templates/TemplateLibrary.h"
+
+namespace ov {
+namespace {
+
+std::vector<std::function<void(Application&)>>& StartupHooks() {
+    static std::vector<std::function<void(Application&)>> hooks;
+    return hooks;
+}
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+    const size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        w = std::stoi(s.substr(0, x));
+        h = std::stoi(s.substr(x + 1));
+    } catch (...) {
+        return false;
+    }
+    return w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
+}
+
+}  // namespace
+
+std::string AppOptions::Usage() {
+    return "usage: orvantis [options]\n"
+           "  --headless         run without a window, with a fixed frame time and no sleeping\n"
+           "  --drive            read driver commands from standard input, answer on standard output\n"
+           "  --script FILE      read driver commands from FILE\n"
+           "  --data-dir DIR     preferences and log folder (default $XDG_DATA_HOME/orvantis)\n"
+           "  --assets DIR       assets folder (default: the source tree's assets/)\n"
+           "  --region ISO3      device region, e.g. FRA (default: from LC_ALL, LC_MESSAGES, LANG)\n"
+           "  --size WxH         window or headless frame size (default 1280x720)\n"
+           "  --frame-dt S       headless frame time in seconds (default 1/120)\n"
+           "  --config FILE      settings of the service simulators (default: ASSETS/Config/services.json)\n"
+           "  --scene PATH       another scene to start with (tools and test screens)\n"
+           "  --help             this text\n";
+}
+
+std::filesystem::path AppOptions::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "orvantis";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "orvantis";
+    return std::filesystem::current_path() / "orvantis-data";
+}
+
+std::filesystem::path AppOptions::DefaultAssetsDir() { return ORVANTIS_SOURCE_ASSETS; }
+
+AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
+    AppOptions o;
+    o.dataDir = DefaultDataDir();
+    o.assetsDir = DefaultAssetsDir();
+    auto need = [&](size_t& i) -> const std::string* {
+        if (i + 1 >= args.size()) {
+            o.error = args[i] + " needs a value";
+            return nullptr;
+        }
+        return &args[++i];
+    };
+    for (size_t i = 0; i < args.size() && o.error.empty(); ++i) {
+        const std::string& a = args[i];
+        const std::string* v = nullptr;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--drive") {
+            o.drive = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--script") {
+            if ((v = need(i))) o.script = *v;
+        } else if (a == "--data-dir") {
+            if ((v = need(i))) o.dataDir = *v;
+        } else if (a == "--assets") {
+            if ((v = need(i))) o.assetsDir = *v;
+        } else if (a == "--config") {
+            if ((v = need(i))) o.configFile = *v;
+        } else if (a == "--region") {
+            if ((v = need(i))) o.region = *v;
+        } else if (a == "--scene") {
+            if ((v = need(i))) o.scene = *v;
+        } else if (a == "--size") {
+            if ((v = need(i)) && !ParseSize(*v, o.width, o.height)) o.error = "--size takes WxH, e.g. 1280x720";
+        } else if (a == "--frame-dt") {
+            if ((v = need(i))) {
+                char* end = nullptr;
+                const float dt = std::strtof(v->c_str(), &end);
+                if (!end || *end || !(dt > 0.0001f && dt <= 0.5f)) {
+                    o.error = "--frame-dt takes seconds between 0.0001 and 0.5";
+                } else {
+                    o.frameDt = dt;
+                }
+            }
+        } else {
+            o.error = "unknown option " + a;
+        }
+    }
+    return o;
+}
+
+void Application::AddStartupHook(std::function<void(Application&)> hook) { StartupHooks().push_back(std::move(hook)); }
+
+Application::Application(AppOptions options) : options_(std::move(options)) {
+    if (options_.headless) {
+        // Even with a display around, a headless run must never open a window.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // Nobody listens to a headless run; the dummy driver also keeps it off the sound card.
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        Log::Warning(std::string("SDL video could not start (") + SDL_GetError() + "); input events are off");
+    }
+    DeviceRegion::SetOverride(options_.region);
+    engine_ = std::make_unique<Engine>(EngineConfig{options_.dataDir, options_.assetsDir, options_.headless});
+    // Read before any service starts: each takes its settings from here.
+    const std::filesystem::path configFile =
+        options_.configFile.empty() ? options_.assetsDir / "Config" / "services.json" : options_.configFile;
+    engine_->AddSubsystem(ServiceConfig::FromFile(configFile));
+    // Order matters: the frame loop calls subsystems in the order they were added (input, then
+    // the UI's pointer dispatch; physics in the fixed steps; drawing last).
+    engine_->AddSubsystem(std::make_unique<Input>(SDL_WasInit(SDL_INIT_VIDEO) != 0));
+    Input::Current()->onQuit = [this] { engine_->Quit(); };
+    engine_->AddSubsystem(std::make_unique<UISystem>());
+    engine_->AddSubsystem(std::make_unique<PhysicsWorld>());
+    engine_->AddSubsystem(std::make_unique<Localization>(options_.assetsDir / "Localization"));
+    engine_->AddSubsystem(std::make_unique<AudioManager>(options_.assetsDir, engine_->prefs()));
+    engine_->AddSubsystem(std::make_unique<Analytics>(options_.dataDir));
+    engine_->AddSubsystem(std::make_unique<Haptics>());
+    RendererConfig render;
+    render.headless = options_.headless;
+    render.width = options_.width;
+    render.height = options_.height;
+    engine_->AddSubsystem(std::make_unique<Renderer>(render));
+    driver_ = std::make_unique<Driver>(*engine_, [this] { StepFrame(); });
+    UISystem::Current()->RegisterDriverCommands(*driver_);
+    driver_->Register("window", [](const std::string& args) {
+        WindowEvent e{};
+        if (!Input::ParseWindowEvent(args, e))
+            return Driver::Reply::Fail("window takes focus-lost, focus-gained, minimized or restored");
+        if (Input* input = Input::Current()) input->InjectWindowEvent(e);
+        return Driver::Reply::Ok();
+    });
+    driver_->Register("screenshot", [](const std::string& args) {
+        Renderer* renderer = Renderer::Current();
+        if (args.empty()) return Driver::Reply::Fail("screenshot takes a file name");
+        if (!renderer || !renderer->SaveScreenshot(args)) return Driver::Reply::Fail("cannot write " + args);
+        return Driver::Reply::Ok();
+    });
+}
+
+Application::~Application() {
+    driver_.reset();
+    engine_.reset();
+    SDL_Quit();
+}
+
+void Application::StepFrame() {
+    if (options_.headless) {
+        engine_->Frame(options_.frameDt);
+        return;
+    }
+    // Real time, clamped so that a stall (a debugger, a dragged window) does not become one
+    // huge step, and paced to the frame-rate target.
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (lastCounter_ == 0) lastCounter_ = now - freq / 60;
+    const int target = std::max(1, engine_->targetFrameRate);
+    const double frameSeconds = 1.0 / target;
+    double elapsed = double(now - lastCounter_) / double(freq);
+    if (elapsed < frameSeconds) {
+        SDL_Delay(static_cast<Uint32>((frameSeconds - elapsed) * 1000.0));
+        now = SDL_GetPerformanceCounter();
+        elapsed = double(now - lastCounter_) / double(freq);
+    }
+    lastCounter_ = now;
+    engine_->Frame(static_cast<float>(std::clamp(elapsed, 0.0, 0.1)));
+}
+
+int Application::RunCommands(std::istream& in) {
+    std::string line;
+    while (!driver_->QuitRequested() && !engine_->QuitRequested() && std::getline(in, line)) {
+        const std::string answer = driver_->Execute(line);
+        if (!answer.empty()) {
+            std::cout << answer << "\n";
+            std::cout.flush();
+        }
+    }
+    return driver_->AnyFailed() ? 1 : 0;
+}
+
+void Application::Start() {
+    if (started_) return;
+    started_ = true;
+    if (!engine_->templates().InstantiateScene(options_.scene, engine_->scene()))
+        Log::Info("the scene \"" + options_.scene + "\" could not be loaded; running an empty scene");
+    for (auto& hook : StartupHooks()) hook(*this);
+}
+
+int Application::Run() {
+    Start();
+    int status = 0;
+    if (!options_.script.empty()) {
+        std::ifstream file(options_.script);
+        if (!file) {
+            Log::Info("cannot read the script " + options_.script.string());
+            status = 2;
+        } else {
+            status = RunCommands(file);
+        }
+    } else if (options_.drive) {
+        status = RunCommands(std::cin);
+    } else {
+        while (!engine_->QuitRequested()) StepFrame();
+    }
+    engine_->Shutdown();
+    return status;
+}
+
+}  // namespace ov

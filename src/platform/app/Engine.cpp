@@ -1,0 +1,94 @@
+#include "app/Engine.h"
+
+#include <cmath>
+
+#include "base/Log.h"
+#include "data/Prefs.h"
+#include "templates/TemplateLibrary.h"
+#include "time/Timers.h"
+#include "time/Tweens.h"
+
+namespace ov {
+namespace {
+Engine* g_current = nullptr;
+uint64_t g_runSerial = 0;
+}  // namespace
+
+uint64_t Engine::RunSerial() { return g_runSerial; }
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    g_current = this;
+    ++g_runSerial;
+    if (!config_.dataDir.empty()) Log::OpenFile(config_.dataDir);
+    prefs_ = std::make_unique<Prefs>(config_.dataDir);
+    templates_ = std::make_unique<TemplateLibrary>(config_.assetsDir);
+    timers_ = std::make_unique<Timers>();
+    tweens_ = std::make_unique<Tweens>();
+    scene_ = std::make_unique<Scene>();
+}
+
+Engine::~Engine() {
+    Shutdown();
+    // Subsystems may hold scene objects by handle only, but their backends (windows, audio
+    // devices) must close after the scene that uses them.
+    scene_.reset();
+    tweens_.reset();
+    timers_.reset();
+    subsystems_.clear();
+    templates_.reset();
+    prefs_.reset();
+    if (g_current == this) g_current = nullptr;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+Engine& Engine::Get() { return *g_current; }
+
+void Engine::Frame(float dt) {
+    time_.unscaledDeltaTime = dt;
+    time_.unscaledTime += dt;
+    time_.deltaTime = dt * time_.timeScale;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+
+    for (auto& s : subsystems_) s->ProcessInput();
+
+    accumulator_ += time_.deltaTime;
+    int steps = 0;
+    // A tiny tolerance keeps frame times that add up to exactly one step from missing it.
+    constexpr double kTolerance = 1e-9;
+    while (accumulator_ + kTolerance >= Time::kFixedDelta && steps < Time::kMaxFixedStepsPerFrame) {
+        time_.inFixedStep = true;
+        time_.fixedTime += Time::kFixedDelta;
+        scene_->RunFixedUpdate();
+        for (auto& s : subsystems_) s->PhysicsStep(Time::kFixedDelta);
+        time_.inFixedStep = false;
+        accumulator_ -= Time::kFixedDelta;
+        ++steps;
+    }
+    // A frame too long for the step budget drops the rest rather than spiralling.
+    if (accumulator_ + kTolerance >= Time::kFixedDelta) accumulator_ = std::fmod(accumulator_, Time::kFixedDelta);
+    if (accumulator_ < 0) accumulator_ = 0;
+
+    scene_->RunStartAndUpdate();
+
+    timers_->Tick(time_);
+    tweens_->Tick(time_);
+    for (auto& s : subsystems_) s->LateUpdate();
+
+    for (auto& s : subsystems_) s->Render();
+
+    scene_->FlushDestroyed();
+}
+
+void Engine::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    scene_->RunApplicationQuit();
+    for (auto& s : subsystems_) s->Shutdown();
+    scene_->Clear();
+    timers_->CancelAll();
+    tweens_->KillAll();
+}
+
+}  // namespace ov

@@ -1,0 +1,156 @@
+#include "input/Input.h"
+
+#include <SDL.h>
+
+#include <utility>
+
+#include "app/Engine.h"
+
+namespace ov {
+namespace {
+Input* g_input = nullptr;
+}  // namespace
+
+Input::Input(bool pollSdl) : pollSdl_(pollSdl) {
+    g_input = this;
+    if (pollSdl_) {
+        // Touches arrive as finger events; SDL's mouse copies of them would count twice.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+}
+
+Input::~Input() {
+    if (controller_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller_));
+    if (g_input == this) g_input = nullptr;
+}
+
+Input* Input::Current() { return g_input; }
+
+void Input::Apply(const PointerEvent& e) {
+    pointer_ = e.position;
+    if (e.kind == PointerEvent::Kind::Down) pointerHeld_ = true;
+    if (e.kind == PointerEvent::Kind::Up) pointerHeld_ = false;
+    events_.push_back(e);
+}
+
+void Input::ProcessInput() {
+    events_.clear();
+    firePrev_ = fireNow_;
+    for (const PointerEvent& e : injected_) Apply(e);
+    injected_.clear();
+    for (int h : injectedHolds_) injectedHold_ = h != 0;
+    injectedHolds_.clear();
+    // Copied first: a listener may inject again, for the next frame.
+    const std::vector<WindowEvent> window = std::move(injectedWindow_);
+    injectedWindow_.clear();
+    for (WindowEvent e : window) SendWindowEvent(e);
+
+    if (pollSdl_) {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+            switch (ev.type) {
+                case SDL_QUIT:
+                    if (onQuit) onQuit();
+                    break;
+                case SDL_MOUSEMOTION:
+                    Apply({PointerEvent::Kind::Move, {float(ev.motion.x), float(ev.motion.y)}});
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (ev.button.button == SDL_BUTTON_LEFT)
+                        Apply({PointerEvent::Kind::Down, {float(ev.button.x), float(ev.button.y)}});
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (ev.button.button == SDL_BUTTON_LEFT)
+                        Apply({PointerEvent::Kind::Up, {float(ev.button.x), float(ev.button.y)}});
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERUP:
+                case SDL_FINGERMOTION: {
+                    // Finger coordinates are fractions of the window.
+                    int w = 0, h = 0;
+                    if (SDL_Window* win = SDL_GetWindowFromID(ev.tfinger.windowID)) SDL_GetWindowSize(win, &w, &h);
+                    const Vec2 p{ev.tfinger.x * float(w), ev.tfinger.y * float(h)};
+                    const auto kind = ev.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+                                      : ev.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                                                : PointerEvent::Kind::Move;
+                    Apply({kind, p});
+                    break;
+                }
+                case SDL_KEYDOWN:
+                case SDL_KEYUP:
+                    if (ev.key.keysym.sym == SDLK_SPACE && ev.key.repeat == 0) keyHeld_ = ev.type == SDL_KEYDOWN;
+                    break;
+                case SDL_CONTROLLERDEVICEADDED:
+                    if (!controller_) controller_ = SDL_GameControllerOpen(ev.cdevice.which);
+                    break;
+                case SDL_CONTROLLERBUTTONDOWN:
+                case SDL_CONTROLLERBUTTONUP:
+                    if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_A || ev.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
+                        ev.cbutton.button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)
+                        padHeld_ = ev.type == SDL_CONTROLLERBUTTONDOWN;
+                    break;
+                case SDL_WINDOWEVENT:
+                    switch (ev.window.event) {
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                            for (auto& fn : onResize) fn(ev.window.data1, ev.window.data2);
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                            SendWindowEvent(WindowEvent::FocusLost);
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                            SendWindowEvent(WindowEvent::FocusGained);
+                            break;
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                        case SDL_WINDOWEVENT_HIDDEN:
+                            SendWindowEvent(WindowEvent::Minimized);
+                            break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                            SendWindowEvent(WindowEvent::Restored);
+                            break;
+                        default:
+                            break;
+                    }
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                    SendWindowEvent(WindowEvent::Minimized);
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    fireNow_ = pointerHeld_ || keyHeld_ || padHeld_ || injectedHold_;
+}
+
+bool Input::GetButton(std::string_view name) const { return name == "Fire1" && fireNow_; }
+bool Input::GetButtonDown(std::string_view name) const { return name == "Fire1" && fireNow_ && !firePrev_; }
+bool Input::GetButtonUp(std::string_view name) const { return name == "Fire1" && !fireNow_ && firePrev_; }
+
+void Input::InjectPointerMove(Vec2 position) { injected_.push_back({PointerEvent::Kind::Move, position}); }
+void Input::InjectPointerDown(Vec2 position) { injected_.push_back({PointerEvent::Kind::Down, position}); }
+void Input::InjectPointerUp(Vec2 position) { injected_.push_back({PointerEvent::Kind::Up, position}); }
+void Input::InjectHold(bool held) { injectedHolds_.push_back(held ? 1 : 0); }
+void Input::InjectWindowEvent(WindowEvent e) { injectedWindow_.push_back(e); }
+
+void Input::SendWindowEvent(WindowEvent e) {
+    // A window that loses focus gets no key-up: a key held at that moment would thrust on.
+    if (e == WindowEvent::FocusLost || e == WindowEvent::Minimized) keyHeld_ = padHeld_ = false;
+    const auto listeners = onWindowEvent;  // a listener may subscribe another
+    for (const auto& fn : listeners) fn(e);
+}
+
+bool Input::ParseWindowEvent(std::string_view text, WindowEvent& e) {
+    static constexpr std::pair<std::string_view, WindowEvent> kNames[] = {{"focus-lost", WindowEvent::FocusLost},
+                                                                          {"focus-gained", WindowEvent::FocusGained},
+                                                                          {"minimized", WindowEvent::Minimized},
+                                                                          {"restored", WindowEvent::Restored}};
+    for (const auto& [name, value] : kNames)
+        if (name == text) {
+            e = value;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace ov

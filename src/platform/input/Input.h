@@ -1,0 +1,82 @@
+#pragma once
+// Pointer and button state of the current frame, from SDL events (mouse, touch, keys, controller)
+// or injected by the driver and tests. Screen points are pixels from the top-left corner.
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "base/Math.h"
+#include "app/Subsystem.h"
+
+namespace ov {
+
+/// What the window tells the game about itself (a phone's app going to the background is a
+/// minimise).
+enum class WindowEvent { FocusLost, FocusGained, Minimized, Restored };
+
+struct PointerEvent {
+    enum class Kind { Down, Up, Move };
+    Kind kind;
+    Vec2 position;
+};
+
+class Input : public Subsystem {
+public:
+    /// POLLSDL: read SDL's event queue each frame (false in pure unit tests).
+    explicit Input(bool pollSdl);
+    ~Input() override;
+
+    /// The input of the running engine, or null.
+    static Input* Current();
+
+    void ProcessInput() override;
+
+    Vec2 PointerPosition() const { return pointer_; }
+    /// Mouse button, touch or driver hold on the pointer.
+    bool PointerHeld() const { return pointerHeld_; }
+    /// This frame's pointer events in arrival order (the UI dispatches them).
+    const std::vector<PointerEvent>& PointerEvents() const { return events_; }
+
+    /// The virtual button "Fire1": mouse button, touch, the space key or a controller button.
+    bool GetButton(std::string_view name) const;
+    bool GetButtonDown(std::string_view name) const;
+    bool GetButtonUp(std::string_view name) const;
+
+    // Injection, applied at the next frame's input phase, as real events would be.
+    void InjectPointerMove(Vec2 position);
+    void InjectPointerDown(Vec2 position);
+    void InjectPointerUp(Vec2 position);
+    /// Thrust held or released without a pointer (like the space key).
+    void InjectHold(bool held);
+    /// A window event, delivered at the next input phase.
+    void InjectWindowEvent(WindowEvent e);
+    /// Reads "focus-lost", "focus-gained", "minimized" or "restored".
+    static bool ParseWindowEvent(std::string_view text, WindowEvent& e);
+
+    /// Window size changes, for the renderer and screen adaptation.
+    std::vector<std::function<void(int width, int height)>> onResize;
+    /// The window's close button or a quit signal.
+    std::function<void()> onQuit;
+    /// Focus and minimise changes of the window, in the input phase.
+    std::vector<std::function<void(WindowEvent)>> onWindowEvent;
+
+private:
+    void Apply(const PointerEvent& e);
+    void SendWindowEvent(WindowEvent e);
+
+    bool pollSdl_;
+    Vec2 pointer_{};
+    bool pointerHeld_ = false;
+    bool keyHeld_ = false;     // space
+    bool padHeld_ = false;     // controller button
+    bool injectedHold_ = false;
+    bool fireNow_ = false, firePrev_ = false;
+    std::vector<PointerEvent> events_;
+    std::vector<PointerEvent> injected_;
+    std::vector<int> injectedHolds_;  // 1 press, 0 release, in order
+    std::vector<WindowEvent> injectedWindow_;
+    void* controller_ = nullptr;
+};
+
+}  // namespace ov

@@ -1,0 +1,125 @@
+#pragma once
+// A node of the scene: name, tag, layer, active flag, parent and children in sibling order, a 2D
+// transform (positions keep z for cameras and depth) and components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scene/Component.h"
+#include "base/Math.h"
+#include "scene/Object.h"
+
+namespace ov {
+
+class Scene;
+
+class GameObject : public Object {
+public:
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    /// Kept when the scene is reloaded (the engine has one scene, so only singletons set it).
+    bool dontDestroyOnLoad = false;
+
+    Scene& scene() const { return *scene_; }
+
+    // Activation.
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    // Hierarchy.
+    GameObject* Parent() const { return parent_; }
+    /// Moves this object under a new parent (null: the scene root), at the end of the siblings.
+    /// Keeps the local transform, as instantiation does.
+    void SetParent(GameObject* parent);
+    const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_; }
+    size_t ChildCount() const { return children_.size(); }
+    GameObject* Child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    size_t SiblingIndex() const;
+    void SetSiblingIndex(size_t index);
+    /// A direct child by name.
+    GameObject* FindChild(std::string_view childName) const;
+    /// A descendant by a path of names joined by "/" ("Main Canvas/Login Status").
+    GameObject* FindPath(std::string_view path) const;
+    /// The path of names from the scene root ("UICanvas/UIMain/PlayBtn").
+    std::string Path() const;
+
+    // Transform. Rotation is in degrees; only z turns things in this 2D world.
+    Vec3 localPosition{};
+    Vec3 localEulerAngles{};
+    Vec3 localScale{1, 1, 1};
+    Vec3 Position() const;
+    void SetPosition(Vec3 world);
+    float WorldRotation() const;  // degrees about z
+    Vec2 LossyScale() const;
+    /// Local point of this object to world, and back.
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+
+    // Components.
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        AttachComponent(std::move(c));
+        return raw;
+    }
+    /// Takes ownership of a component made elsewhere (the template loader).
+    Component* AttachComponent(std::unique_ptr<Component> component);
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    Component* GetComponentByTypeName(std::string_view type) const;
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+private:
+    friend class Scene;
+    friend class Component;
+    explicit GameObject(Scene& scene, std::string name);
+
+    void UpdateActiveInHierarchy(bool parentActive);
+
+    Scene* scene_;
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;  // true once attached under an active chain
+    bool attached_ = false;           // part of the live scene (not a template being built)
+};
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_ && attached_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (const auto& child : children_)
+        if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_ && attached_) return;
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+    for (const auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
+}
+
+}  // namespace ov

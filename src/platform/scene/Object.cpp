@@ -1,0 +1,61 @@
+#include "scene/Object.h"
+
+#include <vector>
+
+namespace ov {
+namespace {
+
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+
+struct SlotTable {
+    std::vector<Slot> slots{Slot{}};  // index 0 is never handed out
+    std::vector<uint32_t> free;
+    std::size_t live = 0;
+};
+
+SlotTable& Table() {
+    static SlotTable table;
+    return table;
+}
+
+}  // namespace
+
+Object::Object() {
+    SlotTable& t = Table();
+    uint32_t index;
+    if (!t.free.empty()) {
+        index = t.free.back();
+        t.free.pop_back();
+    } else {
+        index = static_cast<uint32_t>(t.slots.size());
+        t.slots.push_back(Slot{});
+    }
+    t.slots[index].object = this;
+    id_ = {index, t.slots[index].generation};
+    ++t.live;
+}
+
+Object::~Object() {
+    SlotTable& t = Table();
+    Slot& slot = t.slots[id_.index];
+    slot.object = nullptr;
+    // Generation 0 is the null id, so skip it when the counter wraps.
+    if (++slot.generation == 0) slot.generation = 1;
+    t.free.push_back(id_.index);
+    --t.live;
+}
+
+Object* Object::Resolve(ObjectId id) {
+    if (id.IsNull()) return nullptr;
+    SlotTable& t = Table();
+    if (id.index >= t.slots.size()) return nullptr;
+    const Slot& slot = t.slots[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+}
+
+std::size_t Object::LiveCount() { return Table().live; }
+
+}  // namespace ov

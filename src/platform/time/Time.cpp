@@ -1,0 +1,13 @@
+#include "time/Time.h"
+
+#include "app/Engine.h"
+
+namespace ov {
+
+Time& Time::Current() {
+    static Time standalone;
+    Engine* engine = Engine::Current();
+    return engine ? engine->time() : standalone;
+}
+
+}  // namespace ov

@@ -1,0 +1,91 @@
+#pragma once
+// One-shot and repeating timers on the game clock. The engine checks every timer once a frame,
+// after the per-frame updates; the rules (at most one tick a frame, no carry-over, pause keeps the
+// period) are in docs/timers-and-tweens.md.
+//
+//   auto& timers = Engine::Get().timers();
+//   TimerHandle gate = timers.After(0.25f, [this] { canClick = true; }, {.owner = &gameObject()});
+//   TimerHandle run = timers.Every(1 / 60.0f, [this] { SetCountTime(++timerCount); }, {.owner = &gameObject()});
+//   timers.Pause(run); timers.Resume(run); timers.Cancel(gate);
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "time/Time.h"
+
+namespace ov {
+
+class Object;
+
+/// A timer by value; the null handle (the default) is ignored by every call.
+struct TimerHandle {
+    uint64_t id = 0;
+    constexpr bool IsNull() const { return id == 0; }
+    constexpr explicit operator bool() const { return id != 0; }
+    constexpr bool operator==(const TimerHandle&) const = default;
+};
+
+struct TimerOptions {
+    /// When set, the timer ends silently (no more calls) once this object is destroyed or is
+    /// being destroyed. A game object or a component.
+    Object* owner = nullptr;
+    /// Called at every frame check while the timer runs, with the seconds of the current period.
+    std::function<void(float)> onUpdate = {};
+    /// Counts unscaled time: ignores the time scale (menus over a stopped game).
+    bool unscaled = false;
+};
+
+class Timers {
+public:
+    /// Reads "now" from CLOCK when timers are started, paused or resumed; Tick must be given the
+    /// same clock. The engine's clock by default.
+    explicit Timers(const Time& clock = Time::Current());
+    ~Timers();
+    Timers(const Timers&) = delete;
+    Timers& operator=(const Timers&) = delete;
+
+    /// Runs ON_COMPLETE once, at the first frame check with SECONDS of game time passed.
+    TimerHandle After(float seconds, std::function<void()> onComplete, const TimerOptions& options = {});
+    /// Runs ON_TICK at each frame check where a whole PERIOD has passed since the last tick (or the
+    /// start); at most once a frame, and the next period starts at that frame.
+    TimerHandle Every(float period, std::function<void()> onTick, const TimerOptions& options = {});
+
+    /// Stops the clock of the timer; the part of the period already run is kept.
+    void Pause(TimerHandle timer);
+    /// Continues a paused timer where it stopped.
+    void Resume(TimerHandle timer);
+    /// Ends the timer without calling it again. Harmless on finished or cancelled timers.
+    void Cancel(TimerHandle timer);
+    /// Ends every timer (engine shutdown).
+    void CancelAll();
+
+    /// Exists and has not finished, been cancelled or lost its owner. Paused timers are active.
+    bool IsActive(TimerHandle timer) const;
+    bool IsPaused(TimerHandle timer) const;
+    /// Seconds run in the current period, and the seconds left of it; 0 for an inactive timer.
+    float Elapsed(TimerHandle timer) const;
+    float Remaining(TimerHandle timer) const;
+    /// Timers still active.
+    size_t ActiveCount() const;
+
+    /// The frame check: the engine calls it once a frame. Timers started from inside it begin
+    /// with the next frame.
+    void Tick(const Time& time);
+
+private:
+    struct Entry;
+    TimerHandle Add(float seconds, bool repeating, std::function<void()> action, const TimerOptions& options,
+                    const char* caller);
+    Entry* Find(TimerHandle timer) const;
+    double Now(const Entry& entry) const;
+    double ElapsedOf(const Entry& entry) const;
+    void Compact();
+
+    const Time* clock_;
+    std::vector<std::unique_ptr<Entry>> entries_;  // in start order, so ids ascend
+    uint64_t nextId_ = 1;
+    bool ticking_ = false;
+};
+
+}  // namespace ov

@@ -1,0 +1,48 @@
+#!/usr/bin/env python3
+"""Rewrites include lines to the engine's own include root.
+
+Engine headers are included relative to src/platform ("scene/GameObject.h"), never through a
+"platform/" prefix. Run from the repository root after rebasing a branch that still spells the
+old paths: python3 tools/house/fix_includes.py [paths...] (default: src tests bench tools).
+"""
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+TABLE = {}
+for line in (ROOT / "tools/house/engine_folders.txt").read_text().splitlines():
+    if line.strip() and not line.startswith("#"):
+        old, new = line.split()
+        TABLE[old] = new
+
+INCLUDE = re.compile(r'(#\s*include\s+")platform/([^"]+)"')
+
+
+def rewrite(match):
+    rest = match.group(2)
+    stem, dot, ext = rest.rpartition(".")
+    if "/" not in stem and stem in TABLE:
+        rest = TABLE[stem] + dot + ext
+    # Test helpers are spelled "platform/..." from the tests root; leave those alone.
+    if not (ROOT / "src/platform" / rest).is_file():
+        return match.group(0)
+    return f'{match.group(1)}{rest}"'
+
+
+def main(args):
+    targets = [pathlib.Path(a) for a in args] or [ROOT / d for d in ("src", "tests", "bench", "tools")]
+    for target in targets:
+        files = [target] if target.is_file() else target.rglob("*")
+        for path in files:
+            if path.suffix not in (".h", ".cpp", ".hpp", ".cc"):
+                continue
+            text = path.read_text()
+            new = INCLUDE.sub(rewrite, text)
+            if new != text:
+                path.write_text(new)
+                print(path)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
