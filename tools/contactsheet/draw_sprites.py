@@ -989,6 +989,8 @@ def wall():
         poly([(4, 18), (18, 4), (110, 4), (124, 18), (110, 18), (18, 18)], fill=WHITE, opacity=0.18),
         rect(4, 4, 120, 120, 14, fill="none", stroke=WHITE, stroke_width=3, opacity=0.08),
         poly([(4, 110), (18, 124), (110, 124), (124, 110), (110, 110), (18, 110)], fill=BLACK, opacity=0.25),
+        # a red seam just inside the outline, as on every world's wall: walls end a run
+        rect(10, 10, 108, 108, 10, fill="none", stroke=DANGER, stroke_width=6, opacity=0.9),
         rect(18, 18, 92, 92, 8, fill="#675EAE"),
         rect(24, 24, 80, 8, 4, fill=WHITE, opacity=0.12),
     ] + [
@@ -1012,6 +1014,8 @@ def wall_tile(rel, face, inner, sheen, rim, details=()):
         poly([(4, 18), (18, 4), (110, 4), (124, 18), (110, 18), (18, 18)], fill=WHITE, opacity=0.18),
         rect(4, 4, 120, 120, 14, fill="none", stroke=rim, stroke_width=3, opacity=0.35),
         poly([(4, 110), (18, 124), (110, 124), (124, 110), (110, 110), (18, 110)], fill=BLACK, opacity=0.25),
+        # a red seam just inside the outline: walls end a run, and red is what hurts
+        rect(10, 10, 108, 108, 10, fill="none", stroke=DANGER, stroke_width=6, opacity=0.9),
         rect(18, 18, 92, 92, 8, fill=inner),
         rect(24, 24, 80, 8, 4, fill=sheen, opacity=0.16),
     ] + list(details) + [
@@ -1045,7 +1049,7 @@ def world_walls():
                        stroke_linejoin="round", opacity=0.85),
                   path(d, fill="none", stroke="#FFE08A", stroke_width=1.8, stroke_linecap="round",
                        stroke_linejoin="round")]
-    wall_tile("Game/wall_4", "#4A1E2E", "#5A2536", "#FFB36B", "#FF8A2A", seams)
+    wall_tile("Game/wall_4", "#3A1828", "#47202F", "#FFB36B", "#FF8A2A", seams)
 
 
 def world_clouds():

@@ -78,17 +78,17 @@ def _s(name):
 
 WORLDS = {
     1: World(1, "meadow", _s("background_1"), _s("background_1_layer"), _s("wall"), _s("spike"),
-             rock_fill="#5B529E", rock_edge="#2A2350", rock_edge_width=0.07,
+             rock_fill="#5B529E", rock_edge="#A3284E", rock_edge_width=0.09,
              cloud=_s("cloud"), cloud_color=((1, 1, 1, 0.85), (1, 1, 1, 0.7)),
              decor=(
-                 Decor(_s("deco_flowers"), "ground", (1.0, 0.5), weight=3),
-                 Decor(_s("deco_grass"), "ground", (1.0, 0.375), weight=2),
+                 Decor(_s("deco_flowers"), "ground", (1.4, 0.7), weight=3),
+                 Decor(_s("deco_grass"), "ground", (1.2, 0.45), weight=2),
                  Decor(_s("deco_butterfly"), "float", (0.45, 0.45), bob=0.18,
                        tint=("#FF5FA8", "#FFD23F", "#5FE3FF", "#FFB42E")),
                  Decor(_s("deco_bird"), "float", (0.6, 0.3), bob=0.1, scale=(0.7, 1.0)),
              )),
     2: World(2, "space", _s("background_2"), _s("background_2_layer"), _s("wall_2"), _s("spike"),
-             rock_fill="#3B3480", rock_edge="#1C1838", rock_edge_width=0.07,
+             rock_fill="#3F4A8E", rock_edge="#A3284E", rock_edge_width=0.09,
              cloud=_s("nebula_wisp"), cloud_color=((1, 1, 1, 0.55), (1, 1, 1, 0.4)),
              decor=(
                  Decor(_s("deco_beacon"), "ground", (0.5, 0.75), weight=1.5),
@@ -98,7 +98,7 @@ WORLDS = {
                  Decor(_s("deco_satellite"), "float", (0.9, 0.6), bob=0.12, scale=(0.8, 1.0)),
              ), ground_every=3.4, floats=(3, 5)),
     3: World(3, "crystal cave", _s("background_3"), _s("background_3_layer"), _s("wall_3"), _s("spike"),
-             rock_fill="#1F5560", rock_edge="#0A2A33", rock_edge_width=0.08,
+             rock_fill="#2B6C77", rock_edge="#A3284E", rock_edge_width=0.09,
              cloud=_s("cave_mist"), cloud_color=((1, 1, 1, 0.5), (1, 1, 1, 0.35)),
              decor=(
                  Decor(_s("deco_crystals"), "ground", (0.75, 0.75), weight=3,
@@ -108,7 +108,7 @@ WORLDS = {
                        tint=("#9FF3FF", "#FFB7E0", "#D5C2FF")),
              ), floats=(3, 6)),
     4: World(4, "volcano", _s("background_4"), _s("background_4_layer"), _s("wall_4"), _s("spike"),
-             rock_fill="#4A1E2E", rock_edge="#1E0820", rock_edge_width=0.08,
+             rock_fill="#301424", rock_edge="#D2452F", rock_edge_width=0.09,
              cloud=_s("smoke"), cloud_color=((1, 1, 1, 0.6), (1, 1, 1, 0.45)),
              decor=(
                  Decor(_s("deco_cinders"), "ground", (1.0, 0.375), weight=3),
