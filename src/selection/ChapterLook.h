@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/TypeRegistry.h"
-#include "platform/ui/Image.h"
+#include "scene/Component.h"
+#include "scene/Object.h"
+#include "templates/TypeRegistry.h"
+#include "ui/Image.h"
 
 class ChooseLevelDetailPageView;
 

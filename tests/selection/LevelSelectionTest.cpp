@@ -5,7 +5,7 @@
 #include "core/OVUtility.h"
 #include "screens/MenuFlowFixture.h"
 
-#include "platform/ui/Image.h"
+#include "ui/Image.h"
 #include "selection/ChapterLook.h"
 #include "selection/ChooseLevelDetailPageView.h"
 #include "selection/ChooseLevelPageView.h"
