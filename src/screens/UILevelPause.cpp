@@ -46,8 +46,20 @@ void UILevelPause::OnResumeClick() {
     if (UIManager* ui = Screens()) ui->CloseUILevelPause();
 }
 
+void UILevelPause::OnRestartClick() {
+    if (Gamemanager* gm = Gamemanager::Instance()) {
+        // The run ends here: the rebuilt level waits for its tap like after a crash, and no mover
+        // of the new level may see a run in progress before it.
+        gm->gameStart = false;
+        gm->isGamePause = false;
+        gm->ReLoadLevel();
+    }
+    if (UIManager* ui = Screens()) ui->CloseUILevelPause();
+}
+
 OV_REGISTER_COMPONENT(UILevelPause, [](ov::TypeBuilder<UILevelPause>& t) {
     t.Method("OnGoHomeClick", &UILevelPause::OnGoHomeClick)
         .Method("OnSettingClick", &UILevelPause::OnSettingClick)
-        .Method("OnResumeClick", &UILevelPause::OnResumeClick);
+        .Method("OnResumeClick", &UILevelPause::OnResumeClick)
+        .Method("OnRestartClick", &UILevelPause::OnRestartClick);
 });

@@ -1,6 +1,7 @@
 #pragma once
 // The pause screen: holds the run (its set-up pauses the HUD's run timer) and offers home,
-// settings and resume. Home and resume close it; settings open above it and leave it in place.
+// settings, restart and resume. Home, restart and resume close it; settings open above it and
+// leave it in place.
 #include "scene/Component.h"
 #include "templates/TypeRegistry.h"
 
@@ -10,6 +11,8 @@ public:
     void OnGoHomeClick();
     void OnSettingClick();
     void OnResumeClick();
+    /// Ends the run and rebuilds the level, as a retry after a crash does.
+    void OnRestartClick();
 
 protected:
     void OnStart() override;

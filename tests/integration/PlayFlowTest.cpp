@@ -126,6 +126,7 @@ TEST_F(PlayFlowTest, ACrashShowsTheGameOverScreenAndRetryRebuildsTheLevel) {
     Run("release");
     ASSERT_TRUE(WaitFor([&] { return Exists("UICanvas/UIGameOver"); }, 120 * 12)) << "no obstacle ended the fall";
     EXPECT_FALSE(gm().gameStart);
+    Frames(84);  // the beat in which the crash is seen, and the panel's fade-in
     Click("UICanvas/UIGameOver/Panel/RetryBtn");
     Frames(2);
     EXPECT_FALSE(Exists("UICanvas/UIGameOver"));

@@ -36,6 +36,8 @@ void Input::Apply(const PointerEvent& e) {
 
 void Input::ProcessInput() {
     events_.clear();
+    nav_ = std::move(injectedNav_);
+    injectedNav_.clear();
     firePrev_ = fireNow_;
     for (const PointerEvent& e : injected_) Apply(e);
     injected_.clear();
@@ -78,18 +80,52 @@ void Input::ProcessInput() {
                     break;
                 }
                 case SDL_KEYDOWN:
-                case SDL_KEYUP:
-                    if (ev.key.keysym.sym == SDLK_SPACE && ev.key.repeat == 0) keyHeld_ = ev.type == SDL_KEYDOWN;
+                case SDL_KEYUP: {
+                    const SDL_Keycode key = ev.key.keysym.sym;
+                    if (key == SDLK_SPACE && ev.key.repeat == 0) keyHeld_ = ev.type == SDL_KEYDOWN;
+                    if (ev.type != SDL_KEYDOWN) break;
+                    // Held arrows repeat to walk along a row; a held Enter or Esc presses once.
+                    switch (key) {
+                        case SDLK_UP: nav_.push_back(NavKey::Up); break;
+                        case SDLK_DOWN: nav_.push_back(NavKey::Down); break;
+                        case SDLK_LEFT: nav_.push_back(NavKey::Left); break;
+                        case SDLK_RIGHT: nav_.push_back(NavKey::Right); break;
+                        case SDLK_RETURN:
+                        case SDLK_KP_ENTER:
+                        case SDLK_SPACE:
+                            if (ev.key.repeat == 0) nav_.push_back(NavKey::Submit);
+                            break;
+                        case SDLK_ESCAPE:
+                        case SDLK_AC_BACK:
+                            if (ev.key.repeat == 0) nav_.push_back(NavKey::Cancel);
+                            break;
+                        default:
+                            break;
+                    }
                     break;
+                }
                 case SDL_CONTROLLERDEVICEADDED:
                     if (!controller_) controller_ = SDL_GameControllerOpen(ev.cdevice.which);
                     break;
                 case SDL_CONTROLLERBUTTONDOWN:
-                case SDL_CONTROLLERBUTTONUP:
-                    if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_A || ev.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
-                        ev.cbutton.button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)
+                case SDL_CONTROLLERBUTTONUP: {
+                    const auto button = ev.cbutton.button;
+                    // B goes back (and pauses a run), so it no longer thrusts.
+                    if (button == SDL_CONTROLLER_BUTTON_A || button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)
                         padHeld_ = ev.type == SDL_CONTROLLERBUTTONDOWN;
+                    if (ev.type != SDL_CONTROLLERBUTTONDOWN) break;
+                    switch (button) {
+                        case SDL_CONTROLLER_BUTTON_DPAD_UP: nav_.push_back(NavKey::Up); break;
+                        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: nav_.push_back(NavKey::Down); break;
+                        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: nav_.push_back(NavKey::Left); break;
+                        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: nav_.push_back(NavKey::Right); break;
+                        case SDL_CONTROLLER_BUTTON_A: nav_.push_back(NavKey::Submit); break;
+                        case SDL_CONTROLLER_BUTTON_B:
+                        case SDL_CONTROLLER_BUTTON_START: nav_.push_back(NavKey::Cancel); break;
+                        default: break;
+                    }
                     break;
+                }
                 case SDL_WINDOWEVENT:
                     switch (ev.window.event) {
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -132,6 +168,7 @@ void Input::InjectPointerDown(Vec2 position) { injected_.push_back({PointerEvent
 void Input::InjectPointerUp(Vec2 position) { injected_.push_back({PointerEvent::Kind::Up, position}); }
 void Input::InjectHold(bool held) { injectedHolds_.push_back(held ? 1 : 0); }
 void Input::InjectWindowEvent(WindowEvent e) { injectedWindow_.push_back(e); }
+void Input::InjectNav(NavKey key) { injectedNav_.push_back(key); }
 
 void Input::SendWindowEvent(WindowEvent e) {
     // A window that loses focus gets no key-up: a key held at that moment would thrust on.

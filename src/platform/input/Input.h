@@ -15,6 +15,10 @@ namespace ov {
 /// minimise).
 enum class WindowEvent { FocusLost, FocusGained, Minimized, Restored };
 
+/// Menu navigation from keys and a controller: arrows or the d-pad move the focus, Enter, Space
+/// or A press the focused button, Esc or B go back (or pause a run).
+enum class NavKey { Up, Down, Left, Right, Submit, Cancel };
+
 struct PointerEvent {
     enum class Kind { Down, Up, Move };
     Kind kind;
@@ -38,6 +42,9 @@ public:
     /// This frame's pointer events in arrival order (the UI dispatches them).
     const std::vector<PointerEvent>& PointerEvents() const { return events_; }
 
+    /// This frame's menu navigation presses, in arrival order.
+    const std::vector<NavKey>& NavEvents() const { return nav_; }
+
     /// The virtual button "Fire1": mouse button, touch, the space key or a controller button.
     bool GetButton(std::string_view name) const;
     bool GetButtonDown(std::string_view name) const;
@@ -49,6 +56,8 @@ public:
     void InjectPointerUp(Vec2 position);
     /// Thrust held or released without a pointer (like the space key).
     void InjectHold(bool held);
+    /// A navigation press, delivered at the next input phase.
+    void InjectNav(NavKey key);
     /// A window event, delivered at the next input phase.
     void InjectWindowEvent(WindowEvent e);
     /// Reads "focus-lost", "focus-gained", "minimized" or "restored".
@@ -76,6 +85,8 @@ private:
     std::vector<PointerEvent> injected_;
     std::vector<int> injectedHolds_;  // 1 press, 0 release, in order
     std::vector<WindowEvent> injectedWindow_;
+    std::vector<NavKey> nav_;
+    std::vector<NavKey> injectedNav_;
     void* controller_ = nullptr;
 };
 

@@ -7,6 +7,11 @@ void Button::OnPointerClick(const PointerEventData&) {
     onClick.Invoke();
 }
 
+void Button::OnSubmit() {
+    if (!IsInteractable()) return;
+    onClick.Invoke();
+}
+
 OV_REGISTER_COMPONENT(Button, [](TypeBuilder<Button>& t) {
     Selectable::DeclareFields(t);
     t.Field("onClick", &Button::onClick);

@@ -13,6 +13,7 @@ public:
     UIEvent<> onClick;
 
     void OnPointerClick(const PointerEventData& e) override;
+    void OnSubmit() override;
 };
 
 }  // namespace ov

@@ -35,6 +35,9 @@ public:
     void OnPointerUp(const PointerEventData& e) override;
     /// Brings the graphics in line with the state; the UI system calls it every frame.
     virtual void SyncVisuals();
+    /// Enter, Space or A on the focused widget: what a click would do. Widgets that take no
+    /// press from keys do nothing.
+    virtual void OnSubmit() {}
 
     /// Registers the fields above for a widget type T.
     template <class T>

@@ -19,6 +19,7 @@ public:
     void SetIsOnWithoutNotify(bool on);
 
     void OnPointerClick(const PointerEventData& e) override;
+    void OnSubmit() override { OnPointerClick({}); }
     void SyncVisuals() override;
 
 protected:

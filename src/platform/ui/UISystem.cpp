@@ -1,7 +1,11 @@
 #include "ui/UISystem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "app/Driver.h"
@@ -11,6 +15,7 @@
 #include "data/JsonView.h"
 #include "render/Painter.h"
 #include "render/Renderer.h"
+#include "ui/FocusScope.h"
 #include "ui/Graphic.h"
 #include "ui/PointerHandlers.h"
 #include "ui/Screen.h"
@@ -56,6 +61,79 @@ void Send(GameObject* o, Fn fn) {
     for (const auto& h : targets)
         if (Component* c = h.Get(); c && c->IsActiveAndEnabled()) fn(*dynamic_cast<I*>(c));
 }
+
+/// The widgets keys can reach, per focus scope, from one layout pass: a widget counts when it
+/// is interactable, shown, inside its clip and the topmost target under its centre (a dialog
+/// without a scope of its own still shields what lies beneath it).
+struct FocusMap {
+    struct Widget {
+        Selectable* selectable;
+        Rect rect;
+    };
+    struct Scope {
+        FocusScope* scope;
+        std::vector<Widget> widgets;  // reachable: the focus moves among these
+        std::vector<Widget> shown;    // interactable and shown, covered or not
+    };
+    std::vector<Scope> scopes;  // in draw order: the last is on top
+
+    explicit FocusMap(Scene& scene) {
+        std::vector<UIElement> elements;
+        UILayout::Collect(scene, elements);
+        for (const UIElement& el : elements)
+            if (auto* f = el.object->GetComponent<FocusScope>(); f && f->IsActiveAndEnabled()) scopes.push_back({f, {}, {}});
+        for (const UIElement& el : elements) {
+            auto* s = el.object->GetComponent<Selectable>();
+            if (!s || !s->IsInteractable() || el.state.alpha < 0.05f) continue;
+            const Rect r = el.state.geometry.ScreenRect();
+            const Vec2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+            if (const auto& clip = el.state.geometry.clip; clip && !clip->Contains(c)) continue;
+            Scope* scope = ScopeOf(*el.object);
+            if (!scope) continue;
+            scope->shown.push_back({s, r});
+            if (Reaches(elements, c, *el.object)) scope->widgets.push_back({s, r});
+        }
+    }
+    static bool Reaches(const std::vector<UIElement>& elements, Vec2 point, const GameObject& target) {
+        for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+            if (!it->state.blocksRaycasts || !IsRaycastTarget(*it->object)) continue;
+            if (!it->state.geometry.ContainsScreenPoint(point)) continue;
+            for (const GameObject* o = it->object; o; o = o->Parent())
+                if (o == &target) return true;
+            return false;
+        }
+        return false;
+    }
+    Scope* ScopeOf(const GameObject& o) {
+        for (const GameObject* p = &o; p; p = p->Parent())
+            for (Scope& s : scopes)
+                if (&s.scope->gameObject() == p) return &s;
+        return nullptr;
+    }
+    /// The scope that holds the focus, or null.
+    Scope* Focused() {
+        for (auto it = scopes.rbegin(); it != scopes.rend(); ++it) {
+            if (it->scope->takesFocus && !it->widgets.empty()) return &*it;
+            if (it->scope->blocksBelow) return nullptr;
+        }
+        return nullptr;
+    }
+    static const Widget* Find(const std::vector<Widget>& widgets, const Selectable* s) {
+        for (const Widget& w : widgets)
+            if (w.selectable == s) return &w;
+        return nullptr;
+    }
+    const Widget* Find(const Scope& scope, const Selectable* s) const { return Find(scope.widgets, s); }
+    /// Esc or B: the cancel button of the topmost scope that has one. It may lie under an overlay
+    /// that lets keys through (the pause button under the tap-to-start overlay of a restart).
+    Selectable* Cancel() {
+        for (auto it = scopes.rbegin(); it != scopes.rend(); ++it) {
+            if (const Widget* w = Find(it->shown, it->scope->cancelButton.Get())) return w->selectable;
+            if (it->scope->blocksBelow) return nullptr;
+        }
+        return nullptr;
+    }
+};
 
 std::string Trim(const std::string& s) {
     const size_t b = s.find_first_not_of(" \t\r\n");
@@ -103,7 +181,12 @@ void UISystem::ProcessInput() {
     if (!input) return;
     // Handlers may add events of their own (they cannot, but keep the copy cheap and safe).
     const std::vector<PointerEvent> events = input->PointerEvents();
-    for (const PointerEvent& e : events) Dispatch(e);
+    for (const PointerEvent& e : events) {
+        if (e.kind == PointerEvent::Kind::Down) ringVisible_ = false;
+        Dispatch(e);
+    }
+    const std::vector<NavKey> keys = input->NavEvents();
+    for (NavKey k : keys) Navigate(k);
 }
 
 void UISystem::LateUpdate() {
@@ -114,6 +197,92 @@ void UISystem::LateUpdate() {
         if (auto* s = dynamic_cast<Selectable*>(c); s && s->IsActiveAndEnabled()) widgets.emplace_back(s);
     for (const auto& h : widgets)
         if (Selectable* s = h.Get()) s->SyncVisuals();
+}
+
+Selectable* UISystem::Selected() {
+    Scene* scene = CurrentScene();
+    if (!scene) return nullptr;
+    FocusMap map(*scene);
+    FocusMap::Scope* scope = map.Focused();
+    if (!scope) {
+        selected_.Reset();
+        return nullptr;
+    }
+    if (!map.Find(*scope, selected_.Get())) {
+        const FocusMap::Widget* start = map.Find(*scope, scope->scope->defaultSelection.Get());
+        selected_ = start ? start->selectable : scope->widgets.front().selectable;
+    }
+    return selected_.Get();
+}
+
+void UISystem::Select(Selectable* widget) {
+    Scene* scene = CurrentScene();
+    if (!scene || !widget) return;
+    FocusMap map(*scene);
+    if (FocusMap::Scope* scope = map.Focused(); scope && map.Find(*scope, widget)) selected_ = widget;
+}
+
+void UISystem::Navigate(NavKey key) {
+    Scene* scene = CurrentScene();
+    if (!scene) return;
+    ringVisible_ = true;
+    if (key == NavKey::Cancel) {
+        FocusMap map(*scene);
+        if (Selectable* cancel = map.Cancel()) cancel->OnSubmit();
+        return;
+    }
+    Selectable* current = Selected();
+    if (!current) return;
+    if (key == NavKey::Submit) {
+        current->OnSubmit();
+        return;
+    }
+    FocusMap map(*scene);
+    FocusMap::Scope* scope = map.Focused();
+    const FocusMap::Widget* from = scope ? map.Find(*scope, current) : nullptr;
+    if (!from) return;
+    const Vec2 dir = key == NavKey::Up     ? Vec2{0, -1}
+                     : key == NavKey::Down ? Vec2{0, 1}
+                     : key == NavKey::Left ? Vec2{-1, 0}
+                                           : Vec2{1, 0};
+    const Vec2 a{from->rect.x + from->rect.w * 0.5f, from->rect.y + from->rect.h * 0.5f};
+    // The nearest widget ahead, with sideways distance weighing double: a press goes along the
+    // row or column before it jumps across.
+    const FocusMap::Widget* best = nullptr;
+    float bestScore = 0;
+    for (const FocusMap::Widget& w : scope->widgets) {
+        if (w.selectable == current) continue;
+        const Vec2 b{w.rect.x + w.rect.w * 0.5f, w.rect.y + w.rect.h * 0.5f};
+        const float along = (b.x - a.x) * dir.x + (b.y - a.y) * dir.y;
+        if (along < 1) continue;
+        const float across = std::fabs((b.x - a.x) * dir.y - (b.y - a.y) * dir.x);
+        const float score = along + 2 * across;
+        if (!best || score < bestScore) {
+            best = &w;
+            bestScore = score;
+        }
+    }
+    if (best) selected_ = best->selectable;
+}
+
+void UISystem::DrawFocusRing(Painter& painter) {
+    if (!ringVisible_) return;
+    Selectable* s = Selected();
+    UINodeState state;
+    if (!s || !UILayout::StateOf(s->gameObject(), state)) return;
+    const Rect r = state.geometry.ScreenRect();
+    const float pad = 6 * state.geometry.scale + 2, width = std::max(3.0f, 5 * state.geometry.scale);
+    const Rect o{r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
+    // A dark rim under a bright one, so the ring reads on light and dark buttons alike.
+    const Color rim{0.1f, 0.07f, 0.2f, 0.85f}, ring{1.0f, 0.84f, 0.2f, 1};
+    for (int pass = 0; pass < 2; ++pass) {
+        const float g = pass == 0 ? width + 2 : width, e = pass == 0 ? -1 : 0;
+        const Color c = pass == 0 ? rim : ring;
+        painter.FillRect({o.x + e, o.y + e, o.w - 2 * e, g}, c);
+        painter.FillRect({o.x + e, o.y + o.h - g - e, o.w - 2 * e, g}, c);
+        painter.FillRect({o.x + e, o.y + e, g, o.h - 2 * e}, c);
+        painter.FillRect({o.x + o.w - g - e, o.y + e, g, o.h - 2 * e}, c);
+    }
 }
 
 void UISystem::Draw(Painter& painter) {
@@ -132,6 +301,7 @@ void UISystem::Draw(Painter& painter) {
             if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsActiveAndEnabled()) g->Draw(painter, ctx);
     }
     if (clip) painter.SetClip(std::nullopt);
+    DrawFocusRing(painter);
 }
 
 GameObject* UISystem::HitTest(Vec2 screen) const {
@@ -211,8 +381,52 @@ void UISystem::Dispatch(const PointerEvent& e) {
     }
 }
 
+namespace {
+
+bool ParseKeyName(const std::string& name, bool pad, NavKey& key) {
+    static const std::pair<const char*, NavKey> kKeys[] = {
+        {"up", NavKey::Up},         {"down", NavKey::Down},      {"left", NavKey::Left},     {"right", NavKey::Right},
+        {"enter", NavKey::Submit},  {"space", NavKey::Submit},   {"escape", NavKey::Cancel}};
+    static const std::pair<const char*, NavKey> kPad[] = {
+        {"up", NavKey::Up}, {"down", NavKey::Down}, {"left", NavKey::Left}, {"right", NavKey::Right},
+        {"a", NavKey::Submit}, {"b", NavKey::Cancel}, {"start", NavKey::Cancel}};
+    for (const auto& [n, k] : pad ? std::span(kPad) : std::span(kKeys))
+        if (name == n) {
+            key = k;
+            return true;
+        }
+    return false;
+}
+
+std::string FocusMembers(UISystem& ui) {
+    Selectable* s = ui.Selected();
+    return "\"focus\":" + (s ? JsonQuote(s->gameObject().Path()) : std::string("null")) +
+           ",\"ring\":" + (ui.FocusRingVisible() ? "true" : "false");
+}
+
+}  // namespace
+
 void UISystem::RegisterDriverCommands(Driver& driver) {
     Driver* d = &driver;
+    for (const bool pad : {false, true}) {
+        driver.Register(pad ? "pad" : "key", [d, pad](const std::string& args) {
+            UISystem* ui = UISystem::Current();
+            Input* input = Input::Current();
+            if (!ui || !input) return Driver::Reply::Fail("no UI");
+            NavKey key{};
+            if (!ParseKeyName(Trim(args), pad, key))
+                return Driver::Reply::Fail(pad ? "pad takes a, b, start, up, down, left or right"
+                                               : "key takes enter, space, escape, up, down, left or right");
+            input->InjectNav(key);
+            d->AdvanceFrames(1);
+            return Driver::Reply::Ok(FocusMembers(*ui));
+        });
+    }
+    driver.Register("focus", [](const std::string&) {
+        UISystem* ui = UISystem::Current();
+        if (!ui) return Driver::Reply::Fail("no UI");
+        return Driver::Reply::Ok(FocusMembers(*ui));
+    });
     driver.Register("click", [d](const std::string& args) {
         UISystem* ui = UISystem::Current();
         Input* input = Input::Current();

@@ -18,6 +18,8 @@ class GameObject;
 class Input;
 class Painter;
 class Renderer;
+class Selectable;
+enum class NavKey;
 struct PointerEvent;
 
 class UISystem : public Subsystem {
@@ -49,7 +51,18 @@ public:
     /// The object holding the current press, or null.
     GameObject* PressedObject() const;
 
-    /// Adds the driver command "click PATH".
+    /// The widget that keys and controllers act on: kept while it stays reachable in the topmost
+    /// focus scope that offers one, otherwise that scope's default. Null when none offers one.
+    Selectable* Selected();
+    /// Moves the focus to WIDGET (a screen starting on the open level, say); ignored when it is
+    /// not reachable in the focused scope.
+    void Select(Selectable* widget);
+    /// Drawn after a key or controller press, hidden again by the next pointer press.
+    bool FocusRingVisible() const { return ringVisible_; }
+    /// Runs one navigation press now (the input phase calls it for each press of the frame).
+    void Navigate(NavKey key);
+
+    /// Adds the driver commands "click PATH", "key NAME", "pad NAME" and "focus".
     void RegisterDriverCommands(Driver& driver);
 
     /// The renderer's overlay order at which the canvases are drawn.
@@ -60,7 +73,11 @@ private:
     // renderer run; both are looked for again each frame, before anything is drawn.
     void HookInputAndRenderer();
 
+    void DrawFocusRing(Painter& painter);
+
     Handle<GameObject> press_;
+    Handle<Selectable> selected_;
+    bool ringVisible_ = false;
     Handle<GameObject> drag_;
     bool pressing_ = false;
     Vec2 pressPosition_{};

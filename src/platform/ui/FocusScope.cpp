@@ -1,0 +1,14 @@
+#include "ui/FocusScope.h"
+
+#include "ui/Selectable.h"
+
+namespace ov {
+
+OV_REGISTER_COMPONENT(FocusScope, [](TypeBuilder<FocusScope>& t) {
+    t.Field("defaultSelection", &FocusScope::defaultSelection)
+        .Field("cancelButton", &FocusScope::cancelButton)
+        .Field("takesFocus", &FocusScope::takesFocus)
+        .Field("blocksBelow", &FocusScope::blocksBelow);
+});
+
+}  // namespace ov
