@@ -685,6 +685,10 @@ def chapter_card(k):
         art += cloud_shapes(70, 70, 0.55) + cloud_shapes(286, 50, 0.4)
         art += [hills(170, [(10, 1.2), (6, 2.7)], "#9C8CE6", 0.8), hills(182, [(9, 1.6), (5, 3.3)], "#6CCBA6", phase=1.3),
                 hills(194, [(6, 2.2), (3, 4.1)], "#48AE8C", phase=2.1)]
+        # the round trees of the level's near layer
+        for tx, ty, ts in ((40, 186, 0.8), (74, 190, 0.6), (236, 184, 0.9), (330, 188, 0.7), (362, 186, 0.55)):
+            art += [rect(tx - 2.5 * ts, ty - 14 * ts, 5 * ts, 18 * ts, 1.5, fill="#3A6B55"),
+                    circle(tx, ty - 22 * ts, 13 * ts, fill="#2F8F6E"), circle(tx - 3 * ts, ty - 25 * ts, 8 * ts, fill="#46B48A")]
         art += mini_player(120, 116, 0.5)
     elif k == 2:  # Nebula drift: night sky, ringed planet, stars
         defs.append(lin(gid, 0, 6, 0, 210, [(0, "#160F3A"), (0.6, "#3F2585"), (1, "#7A3FA8")]))
@@ -698,6 +702,9 @@ def chapter_card(k):
         art += planet(285, 92, 34, "#FF9F6B", "#E0603C")
         art += [poly(star_points(80, 50, 9, 3, 4, rot=0), fill=WHITE), poly(star_points(200, 40, 6, 2, 4, rot=0), fill=WHITE)]
         art += [hills(186, [(12, 1.4), (8, 3.1)], "#2A1B5E", phase=0.5), hills(196, [(6, 2.5), (4, 5)], "#1B1245", phase=2.0)]
+        # floating rocks, as in the level's near layer
+        for rx, ry, rr in ((40, 150, 12), (196, 172, 9), (350, 160, 14)):
+            art += [circle(rx, ry, rr, fill="#3A2A7A"), circle(rx - rr * 0.2, ry - rr * 0.2, rr * 0.8, fill="#4C3A92")]
         art += mini_player(130, 128, 0.5)
     elif k == 3:  # Crystal caverns: stalactites above, glowing crystals below
         defs.append(lin(gid, 0, 6, 0, 210, [(0, "#071D26"), (1, "#15606A")]))
