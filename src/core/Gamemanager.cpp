@@ -24,6 +24,7 @@
 #include "screens/UIManager.h"
 #include "screens/PopUpTipsManager.h"
 #include "screens/UIAntiAddictionTips.h"
+#include "services/PrivacyController.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void Gamemanager::OnCreate() {
     EffectManagerComp = ComponentOf<EffectManager>(scene.Find("Manager"));
     VibrationManager = ComponentOf<::VibrationManager>(scene.Find("Manager"));
     BuffManagerComp = ComponentOf<BuffManager>(scene.Find("Manager"));
-    // PrivacyControllerComp stays empty until the consent controller joins the scene object.
+    PrivacyControllerComp = ComponentOf<PrivacyController>(scene.Find("PrivacyController"));
     UILoadingRoot = scene.Find("LoadingCanvas/LoadingMiddle");
     AntiAddictionApiGo = scene.Find("AntiAddictionApi");
     UserAuthRoot = scene.Find("UserAuthPrefab");

@@ -5,6 +5,7 @@
 #include "core/BuffManager.h"
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
+#include "services/AdManager.h"
 #include "text/Localization.h"
 #include "base/Log.h"
 #include "audio/AudioManager.h"
@@ -33,8 +34,9 @@ void UIGameOver::GameOver() {
 void UIGameOver::GameOverAddDefenseBuff() { RequestDefenseRewardVideo(); }
 
 void UIGameOver::RequestDefenseRewardVideo() {
-    // The ad facade is not part of this build yet: no video can be offered, and nothing changes.
-    ov::Log::Info("UIGameOver: no rewarded video service; the shield offer is unavailable");
+    AdManager* ads = AdManager::Instance();
+    ads->ShowRewardVideo(this, "OnRewardCallback", ads->GetPlacementIdRewardvideoDefense(),
+                         ads->GetSceneIdRewardvideoDefense());
 }
 
 void UIGameOver::OnRewardCallback(bool isReward) {

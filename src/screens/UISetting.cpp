@@ -4,6 +4,7 @@
 
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
+#include "services/PrivacyController.h"
 #include "text/Localization.h"
 #include "base/Log.h"
 #include "audio/AudioManager.h"
@@ -93,8 +94,14 @@ void UISetting::OnCloseSettingClick() {
 }
 
 void UISetting::ShowPreviewDefaultConsentDialog() {
-    // The consent dialog arrives with the privacy controller; until then the button only says so.
-    ov::Log::Info("ShowPreviewDefaultConsentDialog: no privacy controller to show the consent dialog");
+    Gamemanager* gm = Gamemanager::Instance();
+    PrivacyController* privacy = gm ? gm->PrivacyControllerComp.Get() : nullptr;
+    if (!privacy) {
+        ov::Log::Info("ShowPreviewDefaultConsentDialog: no privacy controller to show the consent dialog");
+        return;
+    }
+    // From the settings the player may close the dialog without answering.
+    privacy->PreviewDefaultConsentDialog(true);
 }
 
 OV_REGISTER_COMPONENT(UISetting, [](ov::TypeBuilder<UISetting>& t) {

@@ -35,7 +35,32 @@ protected:
         options.region = region;
         app_ = std::make_unique<Application>(options);
         app_->Start();
-        Run("frames 2");
+        PassStartup();
+    }
+
+    /// The lines of the traces' first-launch block (tests/traces/first_launch.drive), markers included.
+    static std::vector<std::string> FirstLaunchBlock() {
+        std::ifstream in(std::string(ORVANTIS_TEST_DIR) + "/traces/first_launch.drive");
+        std::vector<std::string> lines;
+        bool inside = false;
+        for (std::string line; std::getline(in, line);) {
+            inside = inside || line == "# first launch: begin";
+            if (inside) lines.push_back(line);
+            if (line == "# first launch: end") break;
+        }
+        return lines;
+    }
+    /// What a player meets before the home screen answers. A fresh install goes through the same
+    /// first-launch block as every recorded trace (the consent dialog, answered with Accept); a
+    /// relaunch waits as long for the start-up checks under the loading overlay.
+    void PassStartup() {
+        if (prefs().GetInt("ORVANTIS_FIRST_LAUNCH", 1) == 1) {
+            const std::vector<std::string> block = FirstLaunchBlock();
+            ASSERT_FALSE(block.empty()) << "tests/traces/first_launch.drive has no first-launch block";
+            for (const std::string& line : block) Run(line);
+        } else {
+            Run("frames 130");
+        }
     }
 
     /// Runs one driver command; fails the test when it answers ok:false.
@@ -65,9 +90,17 @@ protected:
     std::vector<std::string> TraceFromTap(int level, int* framesBeforeTap) {
         std::ifstream in(std::string(ORVANTIS_TEST_DIR) + "/traces/level" + std::to_string(level) + ".drive");
         std::vector<std::string> lines;
-        bool tapped = false;
+        bool tapped = false, inBlock = false;
         *framesBeforeTap = 0;
         for (std::string line; std::getline(in, line);) {
+            // The first-launch block is the fixture's own to play (PassStartup); its frames count.
+            if (line == "# first launch: begin") inBlock = true;
+            if (inBlock) {
+                if (line.rfind("frames ", 0) == 0) *framesBeforeTap += std::stoi(line.substr(7));
+                if (line.rfind("tap ", 0) == 0 || line.rfind("click ", 0) == 0) *framesBeforeTap += 2;
+                if (line == "# first launch: end") inBlock = false;
+                continue;
+            }
             tapped = tapped || line.rfind("tap ", 0) == 0 || line.rfind("click ", 0) == 0;
             if (tapped) {
                 lines.push_back(line);

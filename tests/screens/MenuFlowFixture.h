@@ -5,9 +5,13 @@
 #include "screens/MenuFixture.h"
 
 #include "core/Gamemanager.h"
+#include "core/OVUtility.h"
 #include "foundation/MonoSingleton.h"
 #include "physics/PhysicsWorld.h"
+#include "services/AdMediation.h"
 #include "services/Analytics.h"
+#include "services/MobileServices.h"
+#include "services/ServiceConfig.h"
 #include "screens/UIManager.h"
 
 namespace ov::test {
@@ -25,11 +29,24 @@ protected:
     void BuildScene() override {
         // A relaunch starts a new application run for the game manager's singleton too.
         MonoSingleton<Gamemanager>::ResetForTests();
+        const std::filesystem::path assets = ORVANTIS_SOURCE_ASSETS;
         engine_->AddSubsystem(std::make_unique<PhysicsWorld>());
-        engine_->AddSubsystem(std::make_unique<Analytics>(dir_.path() / "data"));
+        const ServiceConfig* config = engine_->AddSubsystem(ServiceConfig::FromFile(assets / "Config" / "services.json"));
+        engine_->AddSubsystem(std::make_unique<Analytics>(dir_.path() / "data", config));
+        engine_->AddSubsystem(std::make_unique<AdMediation>(engine_->prefs(), config));
+        engine_->AddSubsystem(std::make_unique<MobileServices>(engine_->prefs(), assets, config));
         ASSERT_TRUE(engine_->templates().InstantiateScene("Scenes/Main", scene())) << Log::TakeCaptured();
         Frame();  // the game manager's first update shows the home screen
         ASSERT_TRUE(loc_->SetLanguage("English"));
+        PassStartup();
+    }
+
+    /// What a player meets before the home screen answers: the start-up checks under the loading
+    /// overlay and, on a fresh install, the consent dialog, answered with Accept.
+    void PassStartup() {
+        const bool first = OVUtility::IsFirstLaunch();
+        Seconds(1.1f);
+        if (first) Click("ConsentDialog/Panel/Buttons/em-ov-consent-button-ok");
     }
 
     Gamemanager& gm() { return *Gamemanager::Instance(); }

@@ -6,15 +6,10 @@
 #include "ui/Button.h"
 #include "ui/Text.h"
 #include "screens/UIGameOver.h"
+#include "services/AdManager.h"
 
 namespace ov::test {
 namespace {
-
-int LineCount(const std::string& text) {
-    int n = 0;
-    for (char ch : text) n += ch == '\n';
-    return n;
-}
 
 class UIGameOverTest : public ScreensFixture {
 protected:
@@ -72,14 +67,14 @@ TEST_F(UIGameOverTest, AnAdClosedWithoutARewardChangesNothing) {
     EXPECT_NE(UIManager::Shown(screens().UIGameOverGo), nullptr);
 }
 
-TEST_F(UIGameOverTest, AnAdRequestWithoutAVideoServiceSaysSoOnceAndChangesNothing) {
+TEST_F(UIGameOverTest, AnAdRequestWithoutAnAdServiceOnlyRemembersTheRequester) {
     gm().currentLevel = 14;
     UIGameOver& screen = Show(14);
     const int banked = gm().BuffManagerComp->GetDefenseCount();
-    Log::TakeCaptured();
     screen.GameOverAddDefenseBuff();
     Frame();
-    EXPECT_EQ(LineCount(Log::TakeCaptured()), 1);
+    EXPECT_EQ(AdManager::Instance()->callbackClass.Get(), &screen);
+    EXPECT_EQ(AdManager::Instance()->callbackMethod, "OnRewardCallback");
     EXPECT_EQ(gm().BuffManagerComp->GetDefenseCount(), banked);
     EXPECT_NE(UIManager::Shown(screens().UIGameOverGo), nullptr);
 }

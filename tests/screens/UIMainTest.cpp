@@ -1,6 +1,8 @@
 // The home screen in the game: play leads to chapter selection and closes home; the settings
-// button opens the settings above it, which hide the account button while they are open.
+// button opens the settings above it, which hide the account button while they are open; their
+// privacy button opens the consent dialog.
 #include "screens/MenuFlowFixture.h"
+#include "data/Prefs.h"
 #include "screens/UIAntiAddictionTips.h"
 
 namespace ov::test {
@@ -33,10 +35,17 @@ TEST_F(UIMainTest, SettingsOpenAboveHomeAndClosingThemBringsTheAccountButtonBack
     EXPECT_TRUE(gm().AccountBtn->ActiveSelf());
 }
 
-TEST_F(UIMainTest, ThePrivacyButtonOnlyLogsUntilTheConsentDialogIsWired) {
+TEST_F(UIMainTest, ThePrivacyButtonOpensTheConsentDialogThatMayBeClosedWithoutAnAnswer) {
+    const std::string stored = engine_->prefs().GetString("EM_OV_AppConsent");
     Click("UICanvas/UIMain/SettingBtn");
     Click("UICanvas/UISetting/Panel/PrivacyBtn");
-    EXPECT_NE(Log::TakeCaptured().find("ShowPreviewDefaultConsentDialog"), std::string::npos);
+    ASSERT_TRUE(Active("ConsentDialog/Panel/Buttons/em-ov-consent-button-ok"));
+    Log::TakeCaptured();
+    Click("ConsentDialog/Panel/CloseBtn");
+    Frame();
+    EXPECT_FALSE(Active("ConsentDialog"));
+    EXPECT_NE(Log::TakeCaptured().find("PreviewDialog_Dismissed."), std::string::npos);
+    EXPECT_EQ(engine_->prefs().GetString("EM_OV_AppConsent"), stored) << "a dismissed dialog stores nothing";
     EXPECT_TRUE(Shown("UISetting"));
 }
 

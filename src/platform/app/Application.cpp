@@ -15,7 +15,9 @@
 #include "base/Log.h"
 #include "data/Prefs.h"
 #include "audio/AudioManager.h"
+#include "services/AdMediation.h"
 #include "services/Analytics.h"
+#include "services/MobileServices.h"
 #include "services/Haptics.h"
 #include "services/ServiceConfig.h"
 #include "physics/PhysicsWorld.h"
@@ -137,7 +139,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     // Read before any service starts: each takes its settings from here.
     const std::filesystem::path configFile =
         options_.configFile.empty() ? options_.assetsDir / "Config" / "services.json" : options_.configFile;
-    engine_->AddSubsystem(ServiceConfig::FromFile(configFile));
+    const ServiceConfig* services = engine_->AddSubsystem(ServiceConfig::FromFile(configFile));
     // Order matters: the frame loop calls subsystems in the order they were added (input, then
     // the UI's pointer dispatch; physics in the fixed steps; drawing last).
     engine_->AddSubsystem(std::make_unique<Input>(SDL_WasInit(SDL_INIT_VIDEO) != 0));
@@ -146,7 +148,9 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     engine_->AddSubsystem(std::make_unique<PhysicsWorld>());
     engine_->AddSubsystem(std::make_unique<Localization>(options_.assetsDir / "Localization"));
     engine_->AddSubsystem(std::make_unique<AudioManager>(options_.assetsDir, engine_->prefs()));
-    engine_->AddSubsystem(std::make_unique<Analytics>(options_.dataDir));
+    Analytics* analytics = engine_->AddSubsystem(std::make_unique<Analytics>(options_.dataDir, services));
+    AdMediation* ads = engine_->AddSubsystem(std::make_unique<AdMediation>(engine_->prefs(), services));
+    MobileServices* mobile = engine_->AddSubsystem(std::make_unique<MobileServices>(engine_->prefs(), options_.assetsDir, services));
     engine_->AddSubsystem(std::make_unique<Haptics>());
     RendererConfig render;
     render.headless = options_.headless;
@@ -162,6 +166,9 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
         if (Input* input = Input::Current()) input->InjectWindowEvent(e);
         return Driver::Reply::Ok();
     });
+    analytics->RegisterDriverCommands(*driver_);
+    ads->RegisterDriverCommands(*driver_);
+    mobile->RegisterDriverCommands(*driver_);
     driver_->Register("screenshot", [](const std::string& args) {
         Renderer* renderer = Renderer::Current();
         if (args.empty()) return Driver::Reply::Fail("screenshot takes a file name");

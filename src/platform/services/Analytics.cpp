@@ -1,9 +1,14 @@
 #include "services/Analytics.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/Driver.h"
+#include "app/Engine.h"
+#include "time/Timers.h"
 #include "base/Log.h"
+#include "services/ServiceConfig.h"
 #include "time/Time.h"
 
 namespace ov {
@@ -11,9 +16,95 @@ namespace {
 Analytics* g_analytics = nullptr;
 }  // namespace
 
-Analytics::Analytics(std::filesystem::path dataDir) {
+Analytics::Analytics(std::filesystem::path dataDir, const ServiceConfig* config) {
     g_analytics = this;
     if (!dataDir.empty()) file_ = dataDir / "analytics.jsonl";
+    consents_.error = "ConsentCheckException: the analytics service could not be reached";
+    if (config) {
+        consents_.identifiers = config->Strings("analytics", "consents", {});
+        consents_.failed = config->Bool("analytics", "consentsFail", false);
+        consents_.error = config->String("analytics", "consentsFailText", consents_.error);
+        consentsDelay_ = static_cast<float>(std::max(0.0, config->Number("analytics", "consentsDelay", consentsDelay_)));
+        optOutUrl_ = config->String("analytics", "optOutUrl", optOutUrl_);
+        optOutFailed_ = config->Bool("analytics", "optOutFail", false);
+        optOutError_ = config->String("analytics", "optOutError", optOutError_);
+        optOutDelay_ = static_cast<float>(std::max(0.0, config->Number("analytics", "optOutDelay", optOutDelay_)));
+    }
+}
+
+void Analytics::CheckForRequiredConsents(std::function<void(const ConsentCheck&)> done) {
+    ++checksAsked_;
+    Engine::Get().timers().After(
+        consentsDelay_, [this, done = std::move(done)] {
+            if (done) done(consents_);
+        },
+        TimerOptions{.unscaled = true});
+}
+
+void Analytics::FetchOptOutUrl(std::function<void(const std::string&)> success,
+                               std::function<void(const std::string&)> failure) {
+    ++fetchesAsked_;
+    Engine::Get().timers().After(
+        optOutDelay_, [this, success = std::move(success), failure = std::move(failure)] {
+            if (optOutFailed_) {
+                if (failure) failure(optOutError_);
+            } else if (success) {
+                success(optOutUrl_);
+            }
+        },
+        TimerOptions{.unscaled = true});
+}
+
+void Analytics::SetOptOutAnswer(bool failed, std::string urlOrError) {
+    optOutFailed_ = failed;
+    (failed ? optOutError_ : optOutUrl_) = std::move(urlOrError);
+}
+
+std::string Analytics::StateJson() const {
+    nlohmann::json s{{"consents", consents_.identifiers},
+                     {"consentsFail", consents_.failed},
+                     {"optOutFail", optOutFailed_},
+                     {"optOutUrl", optOutUrl_},
+                     {"consentChecks", checksAsked_},
+                     {"optOutFetches", fetchesAsked_},
+                     {"events", recorded_.size()}};
+    return s.dump();
+}
+
+void Analytics::RegisterDriverCommands(Driver& driver) {
+    driver.RegisterService("analytics", [this](const std::string& args) {
+        const std::vector<std::string> w = Driver::SplitWords(args);
+        if (w.size() == 2 && w[0] == "consents") {
+            ConsentCheck answer = consents_;
+            answer.failed = w[1] == "fail";
+            if (!answer.failed) {
+                answer.identifiers.clear();
+                // "-" is the empty list: the check succeeds with no regime.
+                if (w[1] != "-") {
+                    size_t from = 0;
+                    for (size_t comma; (comma = w[1].find(',', from)) != std::string::npos; from = comma + 1)
+                        answer.identifiers.push_back(w[1].substr(from, comma - from));
+                    answer.identifiers.push_back(w[1].substr(from));
+                }
+            }
+            SetConsentsAnswer(std::move(answer));
+            return Driver::Reply::Ok();
+        }
+        if (w.size() >= 2 && w[0] == "optout") {
+            if (w[1] == "fail") {
+                if (w.size() < 3) return Driver::Reply::Fail("service analytics optout fail takes the error text");
+                std::string text = w[2];
+                for (size_t i = 3; i < w.size(); ++i) text += " " + w[i];
+                SetOptOutAnswer(true, text);
+            } else {
+                if (w.size() != 2) return Driver::Reply::Fail("service analytics optout takes one address");
+                SetOptOutAnswer(false, w[1]);
+            }
+            return Driver::Reply::Ok();
+        }
+        return Driver::Reply::Fail("service analytics takes: consents ID,ID,...|-|fail, optout URL|fail TEXT");
+    });
+    driver.RegisterServiceState("analytics", [this] { return StateJson(); });
 }
 
 Analytics::~Analytics() {

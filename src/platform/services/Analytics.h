@@ -1,7 +1,12 @@
 #pragma once
 // Custom analytics events, recorded as JSON lines in the data folder (analytics.jsonl): a local
 // stand-in for the analytics service, so that tests can read what the game reported.
+//
+// Besides the events it answers the two questions of the consent flow, each after a delay and on
+// the main thread: which consent regimes apply to the player, and the player's opt-out address.
+// The configuration's "analytics" section and `service analytics` choose the answers.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +14,9 @@
 #include "app/Subsystem.h"
 
 namespace ov {
+
+class Driver;
+class ServiceConfig;
 
 class Analytics : public Subsystem {
 public:
@@ -18,7 +26,15 @@ public:
         double time = 0;  // game time of the event
     };
 
-    explicit Analytics(std::filesystem::path dataDir);
+    /// The answer of the required-consents check: the regime identifiers, or the consent-check
+    /// error with its full text.
+    struct ConsentCheck {
+        bool failed = false;
+        std::vector<std::string> identifiers;
+        std::string error;
+    };
+
+    explicit Analytics(std::filesystem::path dataDir, const ServiceConfig* config = nullptr);
     ~Analytics() override;
     static Analytics* Current();
 
@@ -29,9 +45,27 @@ public:
     /// While false, events are dropped (the consent flow switches it).
     bool enabled = true;
 
+    /// Asks which consent regimes apply; DONE hears the answer after the check's delay.
+    void CheckForRequiredConsents(std::function<void(const ConsentCheck&)> done);
+    /// Fetches the opt-out address; one of the two handlers hears the outcome after the delay.
+    void FetchOptOutUrl(std::function<void(const std::string& url)> success,
+                        std::function<void(const std::string& error)> failure);
+    /// The answers given from now on (also to a question still on its way).
+    void SetConsentsAnswer(ConsentCheck answer) { consents_ = std::move(answer); }
+    void SetOptOutAnswer(bool failed, std::string urlOrError);
+    std::string StateJson() const;
+    void RegisterDriverCommands(Driver& driver);
+
 private:
     std::filesystem::path file_;
     std::vector<Event> recorded_;
+    ConsentCheck consents_;
+    float consentsDelay_ = 0.3f;
+    bool optOutFailed_ = false;
+    std::string optOutUrl_ = "https://analytics.orvantis.example/opt-out";
+    std::string optOutError_ = "the opt-out address could not be fetched";
+    float optOutDelay_ = 0.5f;
+    int checksAsked_ = 0, fetchesAsked_ = 0;
 };
 
 }  // namespace ov

@@ -1,0 +1,39 @@
+#include "ui/ScrollArea.h"
+
+#include <algorithm>
+
+#include "scene/GameObject.h"
+#include "ui/RectTransform.h"
+
+namespace ov {
+
+float ScrollArea::MaxOffset() const {
+    const RectTransform* view = gameObject().GetComponent<RectTransform>();
+    const RectTransform* c = content.Get();
+    if (!view || !c) return 0;
+    return std::max(0.0f, c->RectSize().y - view->RectSize().y);
+}
+
+void ScrollArea::ScrollTo(float newOffset) {
+    offset = std::clamp(newOffset, 0.0f, MaxOffset());
+    if (RectTransform* c = content.Get()) c->anchoredPosition.y = offset;
+}
+
+void ScrollArea::OnPointerDown(const PointerEventData& e) { lastY_ = e.position.y; }
+
+void ScrollArea::OnDrag(const PointerEventData& e) {
+    const RectTransform* view = gameObject().GetComponent<RectTransform>();
+    if (!view) return;
+    // Screen pixels to canvas units: the viewport's height on screen against its own.
+    const float screenH = view->ScreenRect().h;
+    const float scale = screenH > 0 ? view->RectSize().y / screenH : 1;
+    // Dragging up brings later content into view.
+    ScrollTo(offset + (lastY_ - e.position.y) * scale);
+    lastY_ = e.position.y;
+}
+
+OV_REGISTER_COMPONENT(ScrollArea, [](TypeBuilder<ScrollArea>& t) {
+    t.Field("content", &ScrollArea::content).Field("offset", &ScrollArea::offset);
+});
+
+}  // namespace ov

@@ -1,0 +1,32 @@
+#pragma once
+// A viewport that moves its content up and down under a drag, clamped so the content never
+// leaves a gap; pair it with a RectMask2D so only what lies inside shows. The content is anchored
+// at the viewport's top edge and its height says how far it can scroll.
+#include "scene/Component.h"
+#include "scene/Object.h"
+#include "templates/TypeRegistry.h"
+#include "ui/PointerHandlers.h"
+
+namespace ov {
+
+class RectTransform;
+
+class ScrollArea : public Component, public IPointerDownHandler, public IDragHandler {
+    OV_COMPONENT(ScrollArea)
+public:
+    Handle<RectTransform> content;
+    /// How far the content is scrolled, in canvas units from the top.
+    float offset = 0;
+
+    /// The largest offset: content height minus viewport height, at least 0.
+    float MaxOffset() const;
+    void ScrollTo(float newOffset);
+
+    void OnPointerDown(const PointerEventData& e) override;
+    void OnDrag(const PointerEventData& e) override;
+
+private:
+    float lastY_ = 0;
+};
+
+}  // namespace ov
