@@ -210,6 +210,18 @@ class DecorationTest(unittest.TestCase):
                         self.assertTrue(x + half < -4.0 or x - half > 0.0, (world.name, node))
             self.assertGreater(grounded, 0, world.name)
 
+    def test_only_small_pieces_grow_on_a_pillar(self):
+        # A pillar standing free and one hanging free: 1.2 m tops and bottoms, far from the rest.
+        shapes = corridor(("box", -2.6, -5.6, -1.4, -1.0), ("box", 3.4, 1.0, 4.6, 5.6))
+        for world in worlds.WORLDS.values():
+            for index in range(2, 40):
+                for node in worlds.decoration(world, index, shapes, entry_y=0.0, level=3):
+                    art, (x, y) = art_of(node)
+                    on_pillar = (-2.6 <= x <= -1.4 and abs(y - (-1.0 - worlds.SINK)) < 1e-3) or \
+                                (3.4 <= x <= 4.6 and abs(y - (1.0 + worlds.SINK)) < 1e-3)
+                    if on_pillar:
+                        self.assertLessEqual(art["size"][1], worlds.TALL, (world.name, node))
+
     def test_the_same_section_is_dressed_the_same_on_every_build(self):
         _, s = next(iter(shipped_sections()))
         for world in worlds.WORLDS.values():

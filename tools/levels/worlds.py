@@ -323,6 +323,8 @@ def _height(surface, x):
 
 MARGIN = {"ground": 0.45, "hang": 0.45, "float": 0.9}
 SINK = 0.06   # how far a standing or hanging piece reaches into its solid, so it looks rooted
+TALL = 0.5    # metres; pieces taller than this stand or hang only on surfaces of LONG_SURFACE
+LONG_SURFACE = 4.0
 
 
 def _r(v):
@@ -385,6 +387,10 @@ def decoration(world, index, shapes, entry_y=None, level=0):
                 w, h = d.size[0] * scale, d.size[1] * scale
                 if length < w + 0.4:
                     break
+                # A tall piece on a pillar would look like more pillar and seem to narrow the
+                # way: tall ones grow only on long stretches (floors, roofs, wide rocks).
+                if h > TALL and length < LONG_SURFACE:
+                    continue
                 x = rnd.uniform(x0 + w / 2 + 0.2, x1 - w / 2 - 0.2)
                 ends = (_height(surface, x - w / 2), _height(surface, x + w / 2))
                 # On a slope the piece is set into the solid at its deeper side (it is drawn
