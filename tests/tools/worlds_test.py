@@ -136,6 +136,45 @@ class WorldLookTest(unittest.TestCase):
         self.assertEqual(back["Near"]["components"]["SpriteRenderer"]["sprite"], w.layer)
 
 
+class DressTest(unittest.TestCase):
+    def test_dressing_a_built_level_changes_its_look_and_nothing_it_is_made_of(self):
+        number = min(build_levels.LEVELS)
+        sections = build_levels.sections_of(build_levels.LEVELS[number])
+        for world in worlds.WORLDS.values():
+            with self.subTest(world=world.name):
+                node = build_levels.level(number, build_levels.LEVELS[number])
+                before = json.loads(json.dumps(node))
+                for child, s in zip(node["children"], sections):
+                    worlds.dress(world, child, s.index, s.shapes, s.entry_y, level=number)
+                kinds = set()
+                for old, new in zip(before["children"], node["children"]):
+                    self.assertEqual(new["children"][:len(old["children"])][0]["template"], old["children"][0]["template"])
+                    for o, c in zip(old["children"], new["children"]):
+                        t = c.get("template", "")
+                        kinds.add(t)
+                        comps = c.get("overrides", {}).get("", {}).get("components", {})
+                        ocomps = o.get("overrides", {}).get("", {}).get("components", {})
+                        if t == "Prefabs/Obstacles/Wall":
+                            self.assertEqual(comps["SpriteRenderer"]["sprite"], world.wall)
+                            self.assertEqual(comps["SpriteRenderer"]["size"], ocomps["SpriteRenderer"]["size"])
+                            self.assertEqual(comps["BoxCollider2D"], ocomps["BoxCollider2D"])
+                        elif t == "Prefabs/Obstacles/Rock":
+                            self.assertEqual(comps["SpriteShape"]["fillColor"], world.rock_fill)
+                            self.assertEqual(comps["SpriteShape"]["points"], ocomps["SpriteShape"]["points"])
+                            self.assertEqual(comps["PolygonCollider2D"], ocomps["PolygonCollider2D"])
+                        elif t == "Prefabs/Obstacles/Spikes":
+                            self.assertEqual(comps["SpriteRenderer"]["sprite"], world.spike)
+                            self.assertEqual(comps["SpriteRenderer"]["size"], ocomps["SpriteRenderer"]["size"])
+                            self.assertEqual(comps["PolygonCollider2D"], ocomps["PolygonCollider2D"])
+                        elif t == "Prefabs/Level/Parts/Backdrop":
+                            self.assertEqual(c["overrides"], worlds.backdrop_overrides(world))
+                        else:
+                            self.assertEqual(c, o, "a part the world does not dress is left alone")
+                    added = new["children"][len(old["children"]):]
+                    self.assertTrue(all(a["name"].startswith("Decor") for a in added))
+                self.assertIn("Prefabs/Obstacles/Wall", kinds)
+
+
 class DecorationTest(unittest.TestCase):
     def every_piece(self):
         for number, s in shipped_sections():

@@ -8,6 +8,7 @@ like and never names a sprite or a colour of its own:
     worlds.rock_overrides(w, points)      # ... of one Prefabs/Obstacles/Rock
     worlds.spikes_overrides(w, n, outline)  # ... of one Prefabs/Obstacles/Spikes
     worlds.decoration(w, index, shapes, entry_y=None, level=0)  # child nodes for a section
+    worlds.dress(w, section_node, index, shapes, entry_y=None, level=0)  # all of the above at once
 
 Decoration is scenery only: plain sprite nodes without a collider, drawn behind everything solid
 (sorting orders between the near layer and the portal), and kept clear of every obstacle, of
@@ -164,6 +165,30 @@ def spikes_overrides(world, count, outline):
     """Root overrides of a Prefabs/Obstacles/Spikes row of COUNT tiles with collider OUTLINE."""
     return {"": {"components": {"SpriteRenderer": {"sprite": world.spike, "size": [count, 1]},
                                 "PolygonCollider2D": {"points": outline}}}}
+
+
+def _root_components(child):
+    return child.setdefault("overrides", {}).setdefault("", {}).setdefault("components", {})
+
+
+def dress(world, node, index, shapes, entry_y=None, level=0):
+    """Puts a built section NODE (the dict of Section.node()) into WORLD, in place: its Backdrop
+    gets the world's backdrop, near layer and drifting pieces, every Wall the world's tile, every
+    Rock its colours, every Spikes row its spike tile (sizes and outlines stay as they are), and
+    the section's decoration is added after its other children. Returns NODE."""
+    for child in node.get("children", []):
+        template = child.get("template", "")
+        if template == "Prefabs/Level/Parts/Backdrop":
+            child["overrides"] = backdrop_overrides(world)
+        elif template == "Prefabs/Obstacles/Wall":
+            _root_components(child).setdefault("SpriteRenderer", {})["sprite"] = world.wall
+        elif template == "Prefabs/Obstacles/Rock":
+            _root_components(child).setdefault("SpriteShape", {}).update(
+                fillColor=world.rock_fill, edgeColor=world.rock_edge, edgeWidth=world.rock_edge_width)
+        elif template == "Prefabs/Obstacles/Spikes":
+            _root_components(child).setdefault("SpriteRenderer", {})["sprite"] = world.spike
+    node.setdefault("children", []).extend(decoration(world, index, shapes, entry_y, level))
+    return node
 
 
 # ---------------------------------------------------------------------------------------------
