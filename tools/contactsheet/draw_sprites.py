@@ -1476,8 +1476,19 @@ def background_layer(k):
             x = 100 + i * 190 + rnd.uniform(-30, 30)
             y = rnd.uniform(120, 240)
             rr = rnd.uniform(26, 60)
-            items += [circle(x, y, rr, fill="#3A2A7A"), circle(x - rr * 0.2, y - rr * 0.2, rr * 0.8, fill="#4C3A92"),
-                      circle(x + rr * 0.25, y + rr * 0.1, rr * 0.22, fill="#3A2A7A")]
+            # a lumpy asteroid: an irregular outline, a lit face, a rim of light and two craters
+            corners = 9
+            lumps = [rr * rnd.uniform(0.82, 1.08) for _ in range(corners)]
+            outline = [(x + lumps[j] * math.cos(2 * math.pi * j / corners), y + lumps[j] * 0.86 * math.sin(2 * math.pi * j / corners))
+                       for j in range(corners)]
+            face = [(x - rr * 0.12 + (px - x) * 0.82, y - rr * 0.12 + (py - y) * 0.82) for px, py in outline]
+            items += [path(rounded_poly_path(outline, rr * 0.3), fill="#2E2168"),
+                      path(rounded_poly_path(face, rr * 0.25), fill="#45358C"),
+                      path(f"M{n(x - rr * 0.7)} {n(y - rr * 0.1)} A{n(rr * 0.72)} {n(rr * 0.62)} 0 0 1 {n(x + rr * 0.05)} {n(y - rr * 0.68)}",
+                           fill="none", stroke="#8E7FD6", stroke_width=rr * 0.09, stroke_linecap="round", opacity=0.6),
+                      circle(x + rr * 0.22, y + rr * 0.12, rr * 0.2, fill="#35287A"),
+                      circle(x + rr * 0.2, y + rr * 0.09, rr * 0.15, fill="#2E2168"),
+                      circle(x - rr * 0.3, y + rr * 0.3, rr * 0.11, fill="#35287A")]
         items.append(rg(420, [(16, 4), (8, 12)], "#1B1245", phase=2))
     elif k == 3:
         items.append(rg(330, [(30, 3), (18, 7)], "#0C3A44"))
