@@ -287,6 +287,11 @@ class DistanceTest(unittest.TestCase):
             (("saw", 0, 0, 1.0, [], 2, "Loop"), (0, 3), 2.0),
             (("laser", 5, -2, 2, 2.4, 1, 0), (6, 0), 0.7),
             (("ring", 0, 0, False), (3, 0), 2.0),
+            (("area", 0, 0, 2, 2), (1, 5), 3.0),
+            # kinds of obstacle this file does not know are given a wide berth
+            (("pendulum", 0, 0, 3.0, 1.2), (6, 0), 2.0),
+            (("bar", [(0, 0), (4, 0)], 90), (2, 5), 3.0),
+            (("mystery",), (50, 50), 0.0),
         ]
         for shape, (x, y), want in cases:
             with self.subTest(shape=shape[0], point=(x, y)):

@@ -195,7 +195,9 @@ def dress(world, node, index, shapes, entry_y=None, level=0):
 # Free space of a section. SHAPES is the list Section keeps (build_levels.py): ("box", x0, y0,
 # x1, y1), ("poly", points), ("saw", x, y, radius, path, speed, wrap), ("block", x, y, path,
 # speed, wrap, distance), ("laser", x, y0, y1, period, on, phase), ("ring", x, y, final), all in
-# section coordinates. Moving parts count with everywhere their path can take them.
+# section coordinates, and ("area", x0, y0, x1, y1) for anything else scenery must keep out of.
+# Moving parts count with everywhere their path can take them; a kind not listed here keeps a wide
+# berth (see _unknown_distance).
 
 VIEW_X = (-11.6, 11.4)     # where scenery may go: the screen, short of the right wall
 VIEW_Y = (-6.6, 6.6)       # a 16:9 screen; a wider one shows less, a 4:3 one more
@@ -204,6 +206,7 @@ RING_RADIUS = 1.0          # the ring as drawn
 PORTAL_CLEAR = 1.3         # around the spot the player comes out at
 START = (-9.0, 0.0)        # the player's start in the first section (section coordinates)
 DOOR_ZONE = 1.0            # metres before the final ring from which the door's stretch begins
+UNKNOWN_CLEAR = 4.0        # metres kept round a shape of a kind not known here
 
 
 def _seg_dist(px, py, ax, ay, bx, by):
@@ -269,7 +272,24 @@ def shape_distance(px, py, shape):
     if kind == "ring":
         _, x, y = shape[:3]
         return max(0.0, math.hypot(px - x, py - y) - RING_RADIUS)
-    return math.inf
+    if kind == "area":
+        return _box_dist(px, py, *shape[1:5])
+    return _unknown_distance(px, py, shape)
+
+
+def _unknown_distance(px, py, shape):
+    """A kind of shape this file does not know yet (a new obstacle): kept clear by its points'
+    box, or by UNKNOWN_CLEAR round its position; with neither, nothing in the section is clear.
+    New kinds belong in shape_distance, or can add an ("area", x0, y0, x1, y1) of where they
+    reach."""
+    points = [p for f in shape[1:] if isinstance(f, (list, tuple)) for p in f
+              if isinstance(p, (list, tuple)) and len(p) == 2]
+    if points:
+        xs, ys = [p[0] for p in points], [p[1] for p in points]
+        return max(0.0, _box_dist(px, py, min(xs), min(ys), max(xs), max(ys)) - UNKNOWN_CLEAR / 2)
+    if len(shape) >= 3 and all(isinstance(v, (int, float)) for v in shape[1:3]):
+        return max(0.0, math.hypot(px - shape[1], py - shape[2]) - UNKNOWN_CLEAR)
+    return 0.0
 
 
 class FreeSpace:
