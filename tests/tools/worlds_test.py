@@ -136,6 +136,16 @@ class WorldLookTest(unittest.TestCase):
         self.assertEqual(back["Near"]["components"]["SpriteRenderer"]["sprite"], w.layer)
 
 
+class BlockSpriteTest(unittest.TestCase):
+    def test_a_blocks_arrows_point_the_way_it_travels(self):
+        for path, sprite in (([[0, 0], [0, 5]], "moving_block_v"), ([[0, 0], [4, 0]], "moving_block"),
+                             ([[0, 0], [3, -5.5]], "moving_block_v"), ([[0, 0], [3, 1], [0, 2]], "moving_block"),
+                             ([], "moving_block")):
+            with self.subTest(path=path):
+                self.assertEqual(worlds.block_sprite(path), "Sprites/Game/" + sprite)
+                self.assertTrue(os.path.isfile(os.path.join(ROOT, "assets", worlds.block_sprite(path) + ".svg")))
+
+
 class DressTest(unittest.TestCase):
     def test_dressing_a_built_level_changes_its_look_and_nothing_it_is_made_of(self):
         number = min(build_levels.LEVELS)

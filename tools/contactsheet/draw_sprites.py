@@ -1216,12 +1216,21 @@ def moving_block():
             if len(cut) >= 3:
                 items.append(poly(cut, fill=PRIMARY))
     items += [
+        rect(20, 36, 216, 5, 2.5, fill=WHITE, opacity=0.15),
+    ]
+    # The arrows say which way it travels: along its length, or up and down.
+    along = [
         poly([(74, 64), (100, 44), (100, 84)], fill=WHITE, opacity=0.9, stroke=WHITE, stroke_width=6, stroke_linejoin="round"),
         poly([(182, 64), (156, 44), (156, 84)], fill=WHITE, opacity=0.9, stroke=WHITE, stroke_width=6, stroke_linejoin="round"),
         rect(112, 54, 32, 20, 10, fill=WHITE, opacity=0.9),
-        rect(20, 36, 216, 5, 2.5, fill=WHITE, opacity=0.15),
     ]
-    write("Game/moving_block", 256, 128, items)
+    across = [
+        poly([(128, 36), (110, 56), (146, 56)], fill=WHITE, opacity=0.9, stroke=WHITE, stroke_width=6, stroke_linejoin="round"),
+        poly([(128, 92), (110, 72), (146, 72)], fill=WHITE, opacity=0.9, stroke=WHITE, stroke_width=6, stroke_linejoin="round"),
+        rect(60, 56, 20, 16, 8, fill=WHITE, opacity=0.6), rect(176, 56, 20, 16, 8, fill=WHITE, opacity=0.6),
+    ]
+    write("Game/moving_block", 256, 128, items + along)
+    write("Game/moving_block_v", 256, 128, items + across)
 
 
 def laser():

@@ -9,6 +9,7 @@ like and never names a sprite or a colour of its own:
     worlds.spikes_overrides(w, n, outline)  # ... of one Prefabs/Obstacles/Spikes
     worlds.decoration(w, index, shapes, entry_y=None, level=0)  # child nodes for a section
     worlds.dress(w, section_node, index, shapes, entry_y=None, level=0)  # all of the above at once
+    worlds.block_sprite(path)             # a moving block's sprite, arrows along its path
 
 Decoration is scenery only: plain sprite nodes without a collider, drawn behind everything solid
 (sorting orders between the near layer and the portal), and kept clear of every obstacle, of
@@ -189,6 +190,15 @@ def dress(world, node, index, shapes, entry_y=None, level=0):
             _root_components(child).setdefault("SpriteRenderer", {})["sprite"] = world.spike
     node.setdefault("children", []).extend(decoration(world, index, shapes, entry_y, level))
     return node
+
+
+def block_sprite(path):
+    """The moving block's sprite for a block that follows PATH (offsets, as Section.block takes
+    them): its arrows point along the way it mostly travels, sideways or up and down."""
+    xs = [p[0] for p in path] or [0.0]
+    ys = [p[1] for p in path] or [0.0]
+    vertical = (max(ys) - min(ys)) > (max(xs) - min(xs))
+    return _s("moving_block_v" if vertical else "moving_block")
 
 
 # ---------------------------------------------------------------------------------------------

@@ -2,15 +2,16 @@
 # Pictures of the four worlds, into docs/screenshots/worlds/:
 # - levels_<c>.png: the level screen of chapter c (1280x720, English), with its first four
 #   levels open;
-# - play_<c>_2340x1080.png and play_<c>_2400x1000.png: the first level of chapter c that has a
-#   recorded trace, in flight, on the two widest phone shapes the game supports.
+# - play_<c>_2340x1080.png and play_<c>_2400x1000.png: the last level of chapter c that has a
+#   recorded trace, in flight (FRACTION of the way, 0.5 by default), on the two widest phone
+#   shapes the game supports.
 #
 #   tools/screenshots/worlds.sh [build/release/orvantis]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 game="${1:-build/release/orvantis}"
 out="docs/screenshots/worlds"
-fraction="${FRACTION:-0.3}"
+fraction="${FRACTION:-0.5}"
 mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -52,9 +53,10 @@ for c in 1 2 3 4; do
   run "$work/levels.drive" --region USA
 
   # The widest screens, in flight.
+  # The chapter's last level that has a trace: the one with the most of its obstacles.
   level=""
   for n in $(seq "$first" "${end[$((c - 1))]}"); do
-    if [ -f "tests/traces/level$n.drive" ] && [ -f "assets/Prefabs/Level/Level$n.json" ]; then level=$n; break; fi
+    if [ -f "tests/traces/level$n.drive" ] && [ -f "assets/Prefabs/Level/Level$n.json" ]; then level=$n; fi
   done
   if [ -z "$level" ]; then
     echo "chapter $c: no level with a trace yet; no play pictures" >&2
