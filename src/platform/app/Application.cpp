@@ -20,6 +20,7 @@
 #include "services/MobileServices.h"
 #include "services/Haptics.h"
 #include "services/ServiceConfig.h"
+#include "physics/BodyInterpolation.h"
 #include "physics/PhysicsWorld.h"
 #include "render/Renderer.h"
 #include "ui/UISystem.h"
@@ -146,6 +147,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     Input::Current()->onQuit = [this] { engine_->Quit(); };
     engine_->AddSubsystem(std::make_unique<UISystem>());
     engine_->AddSubsystem(std::make_unique<PhysicsWorld>());
+    engine_->AddSubsystem(std::make_unique<BodyInterpolation>());
     engine_->AddSubsystem(std::make_unique<Localization>(options_.assetsDir / "Localization"));
     engine_->AddSubsystem(std::make_unique<AudioManager>(options_.assetsDir, engine_->prefs()));
     Analytics* analytics = engine_->AddSubsystem(std::make_unique<Analytics>(options_.dataDir, services));

@@ -69,6 +69,7 @@ void Engine::Frame(float dt) {
     // A frame too long for the step budget drops the rest rather than spiralling.
     if (accumulator_ + kTolerance >= Time::kFixedDelta) accumulator_ = std::fmod(accumulator_, Time::kFixedDelta);
     if (accumulator_ < 0) accumulator_ = 0;
+    time_.fixedStepFraction = static_cast<float>(accumulator_ / Time::kFixedDelta);
 
     scene_->RunStartAndUpdate();
 
@@ -77,6 +78,7 @@ void Engine::Frame(float dt) {
     for (auto& s : subsystems_) s->LateUpdate();
 
     for (auto& s : subsystems_) s->Render();
+    for (auto& s : subsystems_) s->AfterRender();
 
     scene_->FlushDestroyed();
 }

@@ -15,6 +15,8 @@ public:
     virtual void LateUpdate() {}
     /// Phase 5: draw.
     virtual void Render() {}
+    /// Phase 5, after every subsystem has drawn: undo what was set for the drawing only.
+    virtual void AfterRender() {}
     /// Called once when the engine shuts down, before the scene is cleared.
     virtual void Shutdown() {}
 };

@@ -20,6 +20,9 @@ public:
     double fixedTime = 0;
     float timeScale = 1;
     uint64_t frameCount = 0;
+    /// How far the frame has gone into the next fixed step, 0 to 1: the game time not yet
+    /// stepped, in steps. Drawing places moving bodies by it.
+    float fixedStepFraction = 0;
     /// True while the fixed steps of a frame run.
     bool inFixedStep = false;
 

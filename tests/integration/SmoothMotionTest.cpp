@@ -1,0 +1,50 @@
+// The robot on screen at 60 and 144 frames a second: drawn between its last two physics steps it
+// never stands still for a frame nor jumps, while the flight itself is the same as without.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "GameFixture.h"
+#include "app/Subsystem.h"
+#include "core/Gamemanager.h"
+#include "physics/Rigidbody2D.h"
+
+namespace ov::test {
+namespace {
+
+/// Reads the player's position while the frame is drawn.
+class PlayerDrawProbe : public Subsystem {
+public:
+    std::vector<float> xs;
+    void Render() override {
+        Gamemanager* gm = Gamemanager::Instance();
+        if (gm && gm->playerGo && gm->gameStart) xs.push_back(gm->playerGo->Position().x);
+    }
+};
+
+class SmoothMotionTest : public GameFixture {};
+
+TEST_F(SmoothMotionTest, TheFlyingRobotMovesEveryFrameWithoutJumpsAtSixtyAndOneHundredFortyFourHz) {
+    for (int rate : {60, 144}) {
+        SCOPED_TRACE(rate);
+        Launch(std::string("USA"), 1.0f / float(rate));
+        auto* probe = app().engine().AddSubsystem(std::make_unique<PlayerDrawProbe>());
+        Run("load 1");
+        Frames(2);
+        Click("UICanvas/UIStart/StartBtn");
+        Run("hold");
+        Frames(rate / 2);
+        ASSERT_GT(probe->xs.size(), size_t(rate / 3));
+        // After the first tenth of a second (the start from rest), the thrust speeds the robot up
+        // smoothly: each frame's step is close to the last.
+        for (size_t i = size_t(rate / 10); i < probe->xs.size(); ++i) {
+            const float step = probe->xs[i] - probe->xs[i - 1], before = probe->xs[i - 1] - probe->xs[i - 2];
+            EXPECT_GT(step, 0) << "frame " << i << " stood still";
+            EXPECT_NEAR(step, before, 0.15f * before + 1e-4f) << "frame " << i;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ov::test
