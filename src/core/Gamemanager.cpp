@@ -18,6 +18,7 @@
 #include "audio/AudioManager.h"
 #include "physics/Rigidbody2D.h"
 #include "services/Analytics.h"
+#include "services/IdentityCore.h"
 #include "presentation/EffectManager.h"
 #include "presentation/VibrationManager.h"
 #include "screens/UILevelMain.h"
@@ -48,10 +49,7 @@ void Gamemanager::OnCreate() {
     UILoadingRoot = scene.Find("LoadingCanvas/LoadingMiddle");
     AntiAddictionApiGo = scene.Find("AntiAddictionApi");
     UserAuthRoot = scene.Find("UserAuthPrefab");
-    if (ov::GameObject* auth = UserAuthRoot.Get()) {
-        // The identity service's core component arrives with that service; until then none.
-        IdentityCoreComp = auth->GetComponentByTypeName("IdentityCore");
-    }
+    IdentityCoreComp = ComponentOf<ov::IdentityCore>(UserAuthRoot.Get());
     UseAuthBG = scene.Find("UserAuthPrefab/Main Canvas/UseAuthBG");
     AccountBtn = scene.Find("UserAuthPrefab/Main Canvas/Login Status/Account Button");
     GridRoot = scene.Find("Level");
@@ -84,7 +82,25 @@ void Gamemanager::InitLanguage() {
 }
 
 void Gamemanager::InitListener() {
-    // The identity service registers its login and logout events here once it exists.
+    ov::IdentityCore* core = IdentityCoreComp.Get();
+    if (!core) return;
+    ov::Handle<Gamemanager> self(this);
+    core->loginEvent.RemoveListener(loginListener_);
+    core->logoutEvent.RemoveListener(logoutListener_);
+    loginListener_ = core->loginEvent.AddListener([self] {
+        if (Gamemanager* gm = self.Get()) gm->OnLogin();
+    });
+    logoutListener_ = core->logoutEvent.AddListener([self] {
+        if (Gamemanager* gm = self.Get()) gm->OnLogOut();
+    });
+}
+
+void Gamemanager::OnDestroyed() {
+    if (ov::IdentityCore* core = IdentityCoreComp.Get()) {
+        core->loginEvent.RemoveListener(loginListener_);
+        core->logoutEvent.RemoveListener(logoutListener_);
+    }
+    MonoSingleton<Gamemanager>::OnDestroyed();
 }
 
 void Gamemanager::EnterLevelChoose() {
@@ -242,6 +258,7 @@ LevelController* Gamemanager::GetLevelController() { return levelController.Get(
 PlayerController* Gamemanager::GetPlayerController() { return playerController.Get(); }
 
 void Gamemanager::SetPipl(bool isPipl) {
+    piplOn_ = isPipl;
     if (ov::GameObject* auth = UserAuthRoot.Get()) auth->SetActive(isPipl);
     if (ov::GameObject* anti = AntiAddictionApiGo.Get()) anti->SetActive(isPipl);
 }

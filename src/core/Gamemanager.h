@@ -11,6 +11,7 @@
 #include "templates/TypeRegistry.h"
 
 namespace ov {
+class IdentityCore;
 class Template;
 }  // namespace ov
 
@@ -38,8 +39,8 @@ public:
     ov::Handle<::VibrationManager> VibrationManager;
     ov::Handle<BuffManager> BuffManagerComp;
     ov::Handle<PrivacyController> PrivacyControllerComp;
-    /// The identity service's core component on "UserAuthPrefab" (empty until that service exists).
-    ov::Handle<ov::Component> IdentityCoreComp;
+    /// The identity service's core component on "UserAuthPrefab".
+    ov::Handle<ov::IdentityCore> IdentityCoreComp;
     ov::Handle<ov::GameObject> UILoadingRoot;
     ov::Handle<ov::GameObject> AntiAddictionApiGo;
     ov::Handle<ov::GameObject> UserAuthRoot;
@@ -74,6 +75,8 @@ public:
     LevelController* GetLevelController();
     PlayerController* GetPlayerController();
     void SetPipl(bool isPipl);
+    /// Whether the last SetPipl switched the identity objects on (false before any).
+    bool IsPiplOn() const { return piplOn_; }
     void OnLogin();
     void OnLogOut();
     void SetAccountBtn(bool isShow);
@@ -89,4 +92,10 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
+    void OnDestroyed() override;
+
+private:
+    bool piplOn_ = false;
+    int loginListener_ = 0;
+    int logoutListener_ = 0;
 };

@@ -63,8 +63,9 @@ void UIManager::CloseUILevelFinish() { Close(UILevelFinishGo); }
 
 void UIManager::ShowUIMain() {
     if (Shown(UIMainGo)) return;
-    // The identity service's login interface belongs to the home screen.
-    if (Gamemanager* gm = Gamemanager::Instance()) {
+    // The identity service's login interface belongs to the home screen, and only to players
+    // under PIPL: elsewhere it would stand in front of the home screen for nothing.
+    if (Gamemanager* gm = Gamemanager::Instance(); gm && gm->IsPiplOn()) {
         SetActiveIfPresent(gm->UserAuthRoot, true);
         SetActiveIfPresent(gm->AccountBtn, true);
     }

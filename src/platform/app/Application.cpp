@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 
 #include "services/DeviceRegion.h"
 #include "app/Driver.h"
@@ -25,6 +26,9 @@
 #include "render/Renderer.h"
 #include "ui/UISystem.h"
 #include "templates/TemplateLibrary.h"
+#include "services/IdentityCommands.h"
+#include "services/IdentityService.h"
+#include "services/ServiceClock.h"
 
 namespace ov {
 namespace {
@@ -154,6 +158,19 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     AdMediation* ads = engine_->AddSubsystem(std::make_unique<AdMediation>(engine_->prefs(), services));
     MobileServices* mobile = engine_->AddSubsystem(std::make_unique<MobileServices>(engine_->prefs(), options_.assetsDir, services));
     engine_->AddSubsystem(std::make_unique<Haptics>());
+    ServiceClock* clock = engine_->AddSubsystem(std::make_unique<ServiceClock>());
+    {
+        std::ifstream holidays(options_.assetsDir / "Config" / "holidays.json");
+        const std::string text((std::istreambuf_iterator<char>(holidays)), std::istreambuf_iterator<char>());
+        if (!holidays) Log::Info("holidays: cannot read Config/holidays.json; no public holidays are known");
+        const ServiceConfig& config = *ServiceConfig::Current();
+        // A tester may start the clock at a chosen moment (a Friday evening, a school night).
+        if (config.Has("antiaddiction", "clock") && !clock->Set(config.String("antiaddiction", "clock", "")))
+            Log::Info("services config: antiaddiction.clock must be YYYY-MM-DDTHH:MM:SS+HH:MM; the clock keeps "
+                      "the machine's time");
+        engine_->AddSubsystem(std::make_unique<IdentityService>(engine_->prefs(), *clock,
+                                                                IdentityService::ReadSettings(config, text)));
+    }
     RendererConfig render;
     render.headless = options_.headless;
     render.width = options_.width;
@@ -171,6 +188,20 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     analytics->RegisterDriverCommands(*driver_);
     ads->RegisterDriverCommands(*driver_);
     mobile->RegisterDriverCommands(*driver_);
+    for (const char* word : {"identity", "antiaddiction", "clock"}) {
+        const std::string w = word;
+        driver_->RegisterService(w, [w](const std::string& args) {
+            IdentityService* identity = IdentityService::Current();
+            if (!identity) return Driver::Reply::Fail("no identity service");
+            if (w == "identity") return IdentityCommands::Identity(*identity, args);
+            if (w == "antiaddiction") return IdentityCommands::AntiAddiction(*identity, args);
+            return IdentityCommands::Clock(*identity, args);
+        });
+    }
+    driver_->RegisterServiceState("identity", [] {
+        IdentityService* identity = IdentityService::Current();
+        return identity ? identity->StateJson() : std::string("{}");
+    });
     driver_->Register("screenshot", [](const std::string& args) {
         Renderer* renderer = Renderer::Current();
         if (args.empty()) return Driver::Reply::Fail("screenshot takes a file name");

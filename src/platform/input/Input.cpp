@@ -47,6 +47,8 @@ void Input::ProcessInput() {
     const std::vector<WindowEvent> window = std::move(injectedWindow_);
     injectedWindow_.clear();
     for (WindowEvent e : window) SendWindowEvent(e);
+    edits_ = std::move(injectedEdits_);
+    injectedEdits_.clear();
 
     if (pollSdl_) {
         SDL_Event ev;
@@ -79,9 +81,22 @@ void Input::ProcessInput() {
                     Apply({kind, p});
                     break;
                 }
+                case SDL_TEXTINPUT:
+                    edits_.push_back({TextEdit::Kind::Insert, ev.text.text});
+                    break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
                     const SDL_Keycode key = ev.key.keysym.sym;
+                    if (textCapture_) {
+                        // A focused text field takes the keyboard: Space types a blank, Enter
+                        // submits the field, and neither thrusts nor presses a menu button.
+                        if (ev.type == SDL_KEYDOWN && key == SDLK_BACKSPACE)
+                            edits_.push_back({TextEdit::Kind::Backspace, {}});
+                        if (ev.type == SDL_KEYDOWN && (key == SDLK_RETURN || key == SDLK_KP_ENTER))
+                            edits_.push_back({TextEdit::Kind::Submit, {}});
+                        if (key == SDLK_SPACE && ev.type == SDL_KEYUP) keyHeld_ = false;
+                        break;
+                    }
                     if (key == SDLK_SPACE && ev.key.repeat == 0) keyHeld_ = ev.type == SDL_KEYDOWN;
                     if (ev.type != SDL_KEYDOWN) break;
                     // Held arrows repeat to walk along a row; a held Enter or Esc presses once.
@@ -188,6 +203,23 @@ bool Input::ParseWindowEvent(std::string_view text, WindowEvent& e) {
             return true;
         }
     return false;
+}
+
+void Input::InjectText(const std::string& utf8) {
+    std::string run;
+    auto flush = [&] {
+        if (!run.empty()) injectedEdits_.push_back({TextEdit::Kind::Insert, std::move(run)});
+        run.clear();
+    };
+    for (char c : utf8) {
+        if (c == '\b' || c == '\n') {
+            flush();
+            injectedEdits_.push_back({c == '\b' ? TextEdit::Kind::Backspace : TextEdit::Kind::Submit, {}});
+        } else {
+            run += c;
+        }
+    }
+    flush();
 }
 
 }  // namespace ov

@@ -3,6 +3,7 @@
 // or injected by the driver and tests. Screen points are pixels from the top-left corner.
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,12 @@ namespace ov {
 /// What the window tells the game about itself (a phone's app going to the background is a
 /// minimise).
 enum class WindowEvent { FocusLost, FocusGained, Minimized, Restored };
+/// Typing for the focused text field: inserted text (UTF-8), a deleted character, or Enter.
+struct TextEdit {
+    enum class Kind { Insert, Backspace, Submit };
+    Kind kind;
+    std::string text;
+};
 
 /// Menu navigation from keys and a controller: arrows or the d-pad move the focus, Enter, Space
 /// or A press the focused button, Esc or B go back (or pause a run).
@@ -44,6 +51,11 @@ public:
 
     /// This frame's menu navigation presses, in arrival order.
     const std::vector<NavKey>& NavEvents() const { return nav_; }
+    /// This frame's typing, in arrival order (the focused text field takes it).
+    const std::vector<TextEdit>& TextEdits() const { return edits_; }
+    /// While on (a text field has the focus), keys type instead of thrusting or navigating.
+    void SetTextCapture(bool on) { textCapture_ = on; }
+    bool TextCapture() const { return textCapture_; }
 
     /// The virtual button "Fire1": mouse button, touch, the space key or a controller button.
     bool GetButton(std::string_view name) const;
@@ -62,6 +74,8 @@ public:
     void InjectWindowEvent(WindowEvent e);
     /// Reads "focus-lost", "focus-gained", "minimized" or "restored".
     static bool ParseWindowEvent(std::string_view text, WindowEvent& e);
+    /// Typing as the keyboard would deliver it; '\b' deletes a character, '\n' submits.
+    void InjectText(const std::string& utf8);
 
     /// Window size changes, for the renderer and screen adaptation.
     std::vector<std::function<void(int width, int height)>> onResize;
@@ -83,6 +97,9 @@ private:
     bool fireNow_ = false, firePrev_ = false;
     std::vector<PointerEvent> events_;
     std::vector<PointerEvent> injected_;
+    std::vector<TextEdit> edits_;
+    bool textCapture_ = false;
+    std::vector<TextEdit> injectedEdits_;
     std::vector<int> injectedHolds_;  // 1 press, 0 release, in order
     std::vector<WindowEvent> injectedWindow_;
     std::vector<NavKey> nav_;

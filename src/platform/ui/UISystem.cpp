@@ -21,6 +21,7 @@
 #include "ui/Screen.h"
 #include "ui/Selectable.h"
 #include "ui/UILayout.h"
+#include "ui/InputField.h"
 
 namespace ov {
 namespace {
@@ -448,6 +449,26 @@ void UISystem::RegisterDriverCommands(Driver& driver) {
         d->AdvanceFrames(1);
         return Driver::Reply::Ok("\"hit\":" + (hit.empty() ? std::string("null") : JsonQuote(hit)) + ",\"x\":" +
                                  Number(c.x) + ",\"y\":" + Number(c.y));
+    });
+    driver.Register("type", [d](const std::string& args) {
+        Input* input = Input::Current();
+        if (!input) return Driver::Reply::Fail("no input");
+        std::string text = Trim(args);
+        if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+        // \b deletes a character and \n presses Enter, as the keys would.
+        std::string keys;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'b' || text[i + 1] == 'n')) {
+                keys += text[++i] == 'b' ? '\b' : '\n';
+            } else {
+                keys += text[i];
+            }
+        }
+        InputField* field = InputField::Focused();
+        const std::string focused = field ? field->gameObject().Path() : std::string();
+        input->InjectText(keys);
+        d->AdvanceFrames(1);
+        return Driver::Reply::Ok("\"focused\":" + (focused.empty() ? std::string("null") : JsonQuote(focused)));
     });
 }
 

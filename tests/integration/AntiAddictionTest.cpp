@@ -1,0 +1,302 @@
+// The anti-addiction scheme end to end, headless on the game's own scene: the heartbeat while a
+// player is logged in, the service's verdicts as the game logs and carries them out, and the
+// rules for minors and guests on the service clock.
+#include <gtest/gtest.h>
+
+#include "IdentityFixture.h"
+#include "services/ServiceClock.h"
+
+namespace ov::test {
+namespace {
+
+class AntiAddictionTest : public IdentityFixture {
+protected:
+    double Now() { return engine().time().unscaledTime; }
+};
+
+TEST_F(AntiAddictionTest, NobodyLoggedInMeansNoHeartbeatEver) {
+    Run("seconds 600");
+    EXPECT_TRUE(CallsNamed("heartbeat").empty());
+    EXPECT_FALSE(Gamemanager::Instance()->AntiAddictionApiGo->GetComponent<AntiAddictionController>()->flag);
+}
+
+TEST_F(AntiAddictionTest, HeartbeatsGoOutAtLoginThenEvery250Seconds) {
+    Run("service identity login adult");
+    const double login = Now();
+    // Checked at these times after the login: the number of beats sent so far.
+    struct Row {
+        double after;
+        size_t beats;
+    } rows[] = {{0.05, 1}, {249.9, 1}, {250.1, 2}, {499.9, 2}, {500.1, 3}, {600, 3}};
+    for (const Row& row : rows) {
+        Run("seconds " + std::to_string(login + row.after - Now()));
+        EXPECT_EQ(CallsNamed("heartbeat").size(), row.beats) << "at +" << row.after << " s";
+    }
+    const auto beats = CallsNamed("heartbeat");
+    ASSERT_EQ(beats.size(), 3u);
+    for (size_t i = 0; i < beats.size(); ++i) {
+        EXPECT_EQ(beats[i].args, (std::vector<std::string>{"continue beat", "300"}));
+        // 250 s apart on the service clock, to within a frame.
+        if (i > 0) {
+            EXPECT_NEAR(double(beats[i].unixMillis - beats[i - 1].unixMillis), 250000.0, 10.0);
+        }
+    }
+    EXPECT_LT(double(beats[0].unixMillis - CallsNamed("login").back().unixMillis), 20.0);
+    // The service counted the play time from them.
+    EXPECT_NEAR(double(service().PlayedSeconds()), 600.0, 1.0);
+}
+
+TEST_F(AntiAddictionTest, ALogoutDuringTheWaitFallsBackToCheckingEveryFrame) {
+    Run("service identity login adult");
+    Run("seconds 100");
+    Run("service identity logout");
+    Run("seconds 300");  // the wait ends at +250 and finds nobody
+    EXPECT_EQ(CallsNamed("heartbeat").size(), 1u);
+    Run("service identity login guest");
+    Frames(1);
+    EXPECT_EQ(CallsNamed("heartbeat").size(), 2u);  // the next frame's check sees the login
+}
+
+TEST_F(AntiAddictionTest, JudgeTimeLogsHoursMinutesAndSecondsWithZerosWritten) {
+    struct Row {
+        int duration;
+        const char* line;
+    } rows[] = {
+        {59, "current play time: 0h0min59s"},   {3600, "current play time: 1h0min0s"},
+        {3725, "current play time: 1h2min5s"},  {0, "current play time: 0h0min0s"},
+        {90061, "current play time: 25h1min1s"},
+    };
+    for (const Row& row : rows) {
+        Run("service antiaddiction judge-time " + std::to_string(row.duration));
+        EXPECT_TRUE(HasRun(LogLines(), {"OnJudgeTime", row.line})) << row.duration;
+    }
+}
+
+TEST_F(AntiAddictionTest, JudgePayLogsTheAgeBracketOfTheCode) {
+    struct Row {
+        int code;
+        const char* bracket;
+    } rows[] = {
+        {1, "user's age is in [0,8)"},          {8, "user's age is in [8,16)"},
+        {16, "user's age is in [16,18)"},       {-1, "user's age is unknown."},
+        {18, "user's age is in more than 18"},  {0, "user's age is in more than 18"},
+        {99, "user's age is in more than 18"},
+    };
+    for (const Row& row : rows) {
+        Run("service antiaddiction judge-pay " + std::to_string(row.code));
+        const auto lines = LogLines();
+        EXPECT_TRUE(HasRun(lines, {"OnPayAmount", "age:" + std::to_string(row.code), row.bracket}))
+            << row.code << "\n" << Joined(lines);
+    }
+}
+
+TEST_F(AntiAddictionTest, JudgePayAsksTheServiceWhichAnswersWithThePlayersBracket) {
+    struct Row {
+        const char* login;
+        int code;
+    } rows[] = {{"minor 7", 1}, {"minor 12", 8}, {"minor 17", 16}, {"adult 18", 18}, {"guest", -1}};
+    AntiAddictionController* controller =
+        Gamemanager::Instance()->AntiAddictionApiGo->GetComponent<AntiAddictionController>();
+    for (const Row& row : rows) {
+        Run(std::string("service identity login ") + row.login);
+        LogLines();
+        controller->JudgePay();
+        EXPECT_TRUE(HasRun(LogLines(), {"OnPayAmount", "age:" + std::to_string(row.code)})) << row.login;
+        EXPECT_EQ(CallsNamed("judge-pay").back().args, std::vector<std::string>{""});
+    }
+}
+
+TEST_F(AntiAddictionTest, MessagesAreLoggedAndNothingElse) {
+    Run("service antiaddiction message \"Title A\" \"Some text\" \"ctx\"");
+    EXPECT_TRUE(HasRun(LogLines(), {"OnMessage", "title:Title A", "msg:Some text", "context:ctx"}));
+    EXPECT_EQ(Notice(), nullptr);
+    EXPECT_TRUE(CallsNamed("report").empty());
+}
+
+TEST_F(AntiAddictionTest, InstructionsOfEachTypeShowTheNoticeAndEnforceTypesTwoAndThree) {
+    const char* const realName = AntiAddictionController::kRealNameNotice;
+    struct Row {
+        int type;
+        const char* msg;
+        const char* shown;
+        bool enforced;
+    } rows[] = {
+        {1, "Five minutes left", "Five minutes left", false},
+        {2, "Time is up", "Time is up", true},
+        {3, "", realName, true},
+        {3, "Register now", "Register now", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.type) + " \"" + row.msg + "\"");
+        Relaunch();
+        Run("service identity login adult");
+        Run("service clock 2026-12-25T20:10:00+08:00");
+        const int64_t expectedMillis = ServiceClock::Parse("2026-12-25T20:10:00+08:00")->first;
+        Run("service antiaddiction instruction " + std::to_string(row.type) + " \"Notice\" \"" + row.msg +
+            "\" \"content\" \"T-" + std::to_string(row.type) + "\" \"rule-x\"");
+        ASSERT_NE(Notice(), nullptr);
+        EXPECT_EQ(NoticeText("title"), "Notice");
+        EXPECT_EQ(NoticeText("content"), row.shown);
+        EXPECT_EQ(Notice()->curType, row.type);
+        const auto lines = LogLines();
+        const auto reports = CallsNamed("report");
+        const auto popups = CallsNamed("popup");
+        if (row.enforced) {
+            EXPECT_TRUE(HasRun(lines, {"OnKickOff", "traceId:T-" + std::to_string(row.type), "ruleName:rule-x"}));
+            ASSERT_EQ(reports.size(), 1u);
+            EXPECT_EQ(reports[0].args[0], "T-" + std::to_string(row.type));
+            EXPECT_EQ(reports[0].args[1], "rule-x");
+            EXPECT_NEAR(std::stod(reports[0].args[2]), double(expectedMillis), 20.0);
+            EXPECT_EQ(reports[0].args[3], "ReportExecution");
+            ASSERT_EQ(popups.size(), 1u);
+            EXPECT_EQ(popups[0].args[0], "用户将被强制下线");
+            EXPECT_TRUE(Exists("AntiAddictionApi/PopupCanvas/Popup"));
+        } else {
+            EXPECT_FALSE(HasRun(lines, {"OnKickOff"}));
+            EXPECT_TRUE(reports.empty());
+            EXPECT_TRUE(popups.empty());
+        }
+        // Not quit before the player confirms.
+        EXPECT_FALSE(engine().QuitRequested());
+        Click("UICanvas/UIAntiAddictionTips/Panel/Button");
+        EXPECT_EQ(engine().QuitRequested(), row.enforced);
+        EXPECT_EQ(Notice() != nullptr, row.enforced);
+    }
+}
+
+TEST_F(AntiAddictionTest, AKickOffReportsShowsThePopupAndQuitsAtOnce) {
+    Run("service identity login minor");
+    Run("service clock 2026-12-26T20:30:00+08:00");
+    Run("service antiaddiction kickoff \"TR-9\" \"kick_rule\"");
+    EXPECT_TRUE(engine().QuitRequested());
+    EXPECT_TRUE(HasRun(LogLines(), {"OnKickOff", "traceId:TR-9", "ruleName:kick_rule"}));
+    const auto reports = CallsNamed("report");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].args[1], "kick_rule");
+    EXPECT_NEAR(std::stod(reports[0].args[2]), double(ServiceClock::Parse("2026-12-26T20:30:00+08:00")->first), 20.0);
+    ASSERT_EQ(CallsNamed("popup").size(), 1u);
+    // No notice waits for a confirmation.
+    EXPECT_EQ(Notice(), nullptr);
+    // The forced log-out holds at the next launch: the login is asked for again.
+    Relaunch();
+    EXPECT_FALSE(service().IsLoggedIn());
+    EXPECT_TRUE(Exists("UserAuthPrefab/Main Canvas/UseAuthBG/LoginPanel"));
+}
+
+TEST_F(AntiAddictionTest, TheServiceEventsNeedTheAntiAddictionObject) {
+    Gamemanager::Instance()->SetPipl(false);
+    Frames(2);
+    for (const char* command : {"service antiaddiction judge-time 5", "service antiaddiction judge-pay 8",
+                                "service antiaddiction kickoff \"a\" \"b\"",
+                                "service antiaddiction message \"a\" \"b\" \"c\"",
+                                "service antiaddiction instruction 1 \"a\" \"b\""}) {
+        const JsonDocument answer = Try(command);
+        EXPECT_FALSE(answer.Root().Get("ok").AsBool()) << command;
+    }
+    EXPECT_FALSE(engine().QuitRequested());
+}
+
+// --- the rules, judged by the service on its clock ---
+
+TEST_F(AntiAddictionTest, AMinorPlaysOnlyTheEveningHourOfPlayDays) {
+    struct Row {
+        const char* clock;
+        double play;          // seconds played after the login
+        int type;             // the notice that comes, 0 for none
+        const char* rule;
+    } rows[] = {
+        {"2026-12-25T20:10:00+08:00", 30, 0, ""},                       // Friday evening
+        {"2026-10-07T20:10:00+08:00", 30, 0, ""},                       // a Wednesday, a public holiday
+        {"2026-12-24T20:10:00+08:00", 1, 2, "minor_outside_hours"},     // Thursday
+        {"2026-12-26T19:59:00+08:00", 1, 2, "minor_outside_hours"},     // Saturday, before eight
+        {"2026-12-26T20:54:50+08:00", 30, 1, "minor_time_notice"},      // five minutes before nine
+        {"2026-12-27T20:59:50+08:00", 15, 2, "minor_outside_hours"},    // nine o'clock comes
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.clock);
+        Relaunch();
+        Run(std::string("service clock ") + row.clock);
+        Run("service identity login minor");
+        Run("seconds " + std::to_string(row.play));
+        const auto instructions = CallsNamed("instruction");
+        // The next row starts logged out, not judged on the machine's own clock at its launch.
+        if (service().IsLoggedIn()) service().Logout();
+        if (row.type == 0) {
+            EXPECT_TRUE(instructions.empty());
+            EXPECT_EQ(Notice(), nullptr);
+            continue;
+        }
+        ASSERT_FALSE(instructions.empty());
+        EXPECT_EQ(instructions.back().args[0], std::to_string(row.type));
+        EXPECT_EQ(instructions.back().args[2], row.rule);
+        ASSERT_NE(Notice(), nullptr);
+        EXPECT_EQ(Notice()->curType, row.type);
+        EXPECT_FALSE(NoticeText("content").empty());
+        EXPECT_EQ(CallsNamed("report").size(), row.type == 1 ? 0u : 1u);
+    }
+}
+
+TEST_F(AntiAddictionTest, TheMinorsNoticeComesOnceThenTheForcedLogOutAtNine) {
+    Run("service clock 2026-12-26T20:54:00+08:00");
+    Run("service identity login minor");
+    Run("seconds 61");
+    ASSERT_EQ(CallsNamed("instruction").size(), 1u);
+    Click("UICanvas/UIAntiAddictionTips/Panel/Button");  // type 1: closes, play goes on
+    EXPECT_EQ(Notice(), nullptr);
+    Run("seconds 200");
+    EXPECT_EQ(CallsNamed("instruction").size(), 1u);  // not repeated
+    Run("seconds 100");                                // past 21:00
+    const auto instructions = CallsNamed("instruction");
+    ASSERT_EQ(instructions.size(), 2u);
+    EXPECT_EQ(instructions[1].args[0], "2");
+    Click("UICanvas/UIAntiAddictionTips/Panel/Button");
+    EXPECT_TRUE(engine().QuitRequested());
+}
+
+class GuestTrialTest : public AntiAddictionTest {
+protected:
+    void SetUp() override {
+        frameDt_ = 0.5f;  // an hour of play in a few thousand frames
+        AntiAddictionTest::SetUp();
+    }
+};
+
+TEST_F(GuestTrialTest, TheTrialIsCountedAcrossLaunchesThenTheRealNameNoticeComes) {
+    Run("service identity login guest");
+    Run("seconds 2400");
+    EXPECT_TRUE(CallsNamed("instruction").empty());
+    EXPECT_NEAR(double(service().PlayedSeconds()), 2400.0, 2.0);
+
+    Relaunch();  // the guest session and its 40 minutes come back
+    ASSERT_TRUE(service().IsLoggedIn());
+    EXPECT_EQ(service().Kind(), AccountKind::Guest);
+    EXPECT_NEAR(double(service().PlayedSeconds()), 2400.0, 2.0);
+    EXPECT_FALSE(Exists("UserAuthPrefab/Main Canvas/UseAuthBG"));
+
+    Run("seconds 905");  // 55 minutes in all: the notice before the end
+    auto instructions = CallsNamed("instruction");
+    ASSERT_EQ(instructions.size(), 1u);
+    EXPECT_EQ(instructions[0].args[0], "1");
+    Click("UICanvas/UIAntiAddictionTips/Panel/Button");
+
+    Run("seconds 302");  // 60 minutes: the real-name notice with the default text
+    instructions = CallsNamed("instruction");
+    ASSERT_EQ(instructions.size(), 2u);
+    EXPECT_EQ(instructions[1].args[0], "3");
+    EXPECT_EQ(NoticeText("content"), AntiAddictionController::kRealNameNotice);
+    EXPECT_EQ(CallsNamed("report").size(), 1u);
+    Click("UICanvas/UIAntiAddictionTips/Panel/Button");
+    EXPECT_TRUE(engine().QuitRequested());
+
+    // A guest again after the relaunch: the trial stays spent.
+    Relaunch();
+    EXPECT_FALSE(service().IsLoggedIn());
+    Run("service identity login guest");
+    Frames(2);
+    instructions = CallsNamed("instruction");
+    ASSERT_EQ(instructions.size(), 1u);
+    EXPECT_EQ(instructions[0].args[0], "3");
+}
+
+}  // namespace
+}  // namespace ov::test

@@ -1,0 +1,79 @@
+#pragma once
+// The game under China's rules, headless: the identity root and the anti-addiction object are
+// on, and tests read the service's calls and the game's log lines.
+#include <string>
+#include <vector>
+
+#include "GameFixture.h"
+#include "core/Gamemanager.h"
+#include "base/Log.h"
+#include "services/IdentityService.h"
+#include "screens/UIAntiAddictionTips.h"
+#include "screens/UIManager.h"
+#include "services/AntiAddictionController.h"
+
+namespace ov::test {
+
+class IdentityFixture : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        EnterPipl();
+    }
+
+    /// The privacy start-up's verdict for a player in China.
+    void EnterPipl() {
+        Gamemanager::Instance()->SetPipl(true);
+        Frames(2);
+        Log::TakeCaptured();
+    }
+    void Relaunch() {
+        Launch();
+        EnterPipl();
+    }
+
+    IdentityService& service() { return *IdentityService::Current(); }
+    /// The service calls named NAME since the launch, oldest first.
+    std::vector<IdentityService::Call> CallsNamed(const std::string& name) {
+        std::vector<IdentityService::Call> out;
+        for (const auto& c : service().Calls())
+            if (c.name == name) out.push_back(c);
+        return out;
+    }
+    UIAntiAddictionTips* Notice() { return Gamemanager::Instance()->UIManagerComp->GetUIAntiAddictionTipsComp(); }
+    std::string NoticeText(const char* which) {
+        UIAntiAddictionTips* tips = Notice();
+        if (!tips) return {};
+        ov::Text* t = std::string(which) == "title" ? tips->title.Get() : tips->content.Get();
+        return t ? t->text : std::string();
+    }
+    /// The lines the game logged since the last call, one string each.
+    std::vector<std::string> LogLines() {
+        std::vector<std::string> lines;
+        const std::string all = Log::TakeCaptured();
+        size_t start = 0;
+        while (start < all.size()) {
+            const size_t end = all.find('\n', start);
+            lines.push_back(all.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        return lines;
+    }
+    /// Whether LINES holds EXPECTED as consecutive lines.
+    static bool HasRun(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
+        for (size_t i = 0; i + expected.size() <= lines.size(); ++i) {
+            bool all = true;
+            for (size_t j = 0; j < expected.size() && all; ++j) all = lines[i + j] == expected[j];
+            if (all) return true;
+        }
+        return false;
+    }
+    static std::string Joined(const std::vector<std::string>& lines) {
+        std::string s;
+        for (const auto& l : lines) s += l + "\n";
+        return s;
+    }
+};
+
+}  // namespace ov::test
