@@ -13,7 +13,8 @@ class UIMainTest : public MenuFlowFixture {};
 TEST_F(UIMainTest, TheGameStartsAtTheHomeScreen) {
     EXPECT_TRUE(Shown("UIMain"));
     EXPECT_TRUE(Active("UICanvas/UIMain/PlayBtn"));
-    EXPECT_TRUE(gm().UserAuthRoot->ActiveSelf());
+    // The login interface waits for the privacy start-up's verdict.
+    EXPECT_EQ(gm().UserAuthRoot->ActiveSelf(), gm().IsPiplOn());
 }
 
 TEST_F(UIMainTest, PlayOpensChapterSelectionAndClosesHome) {

@@ -81,6 +81,7 @@ TEST_F(UIManagerTest, ASecondHomeShowDoesNotBringTheLoginInterfaceBack) {
     GameObject* authRoot = Find("UserAuthPrefab");
     GameObject* account = Find("UserAuthPrefab/Main Canvas/Login Status/Account Button");
     ASSERT_NE(UIManager::Shown(screens().UIMainGo), nullptr) << "start-up shows the home screen";
+    gm().SetPipl(true);  // the privacy start-up's verdict for a player in China
     EXPECT_TRUE(authRoot->ActiveSelf());
     EXPECT_TRUE(account->ActiveSelf());
 
@@ -96,6 +97,14 @@ TEST_F(UIManagerTest, ASecondHomeShowDoesNotBringTheLoginInterfaceBack) {
     screens().ShowUIMain();
     EXPECT_TRUE(authRoot->ActiveSelf()) << "a real show activates both again";
     EXPECT_TRUE(account->ActiveSelf());
+}
+
+TEST_F(UIManagerTest, OutsidePiplAHomeShowLeavesTheLoginInterfaceOff) {
+    gm().SetPipl(false);
+    screens().CloseUIMain();
+    Frame();
+    screens().ShowUIMain();
+    EXPECT_FALSE(Find("UserAuthPrefab")->ActiveSelf());
 }
 
 TEST_F(UIManagerTest, ClosingTheHomeScreenHidesTheLoginInterface) {
