@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "IdentityFixture.h"
-#include "platform/Localization.h"
-#include "platform/services/ResidentId.h"
-#include "platform/ui/InputField.h"
-#include "platform/ui/Text.h"
+#include "text/Localization.h"
+#include "services/ResidentId.h"
+#include "ui/InputField.h"
+#include "ui/Text.h"
 
 namespace ov::test {
 namespace {

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/Log.h"
-#include "platform/services/IdentityService.h"
-#include "platform/services/ServiceConfig.h"
+#include "base/Log.h"
+#include "services/IdentityService.h"
+#include "services/ServiceConfig.h"
 
 namespace ov {
 namespace {
