@@ -20,7 +20,17 @@ TEST_F(AntiAddictionTest, NobodyLoggedInMeansNoHeartbeatEver) {
     EXPECT_FALSE(Gamemanager::Instance()->AntiAddictionApiGo->GetComponent<AntiAddictionController>()->flag);
 }
 
+TEST_F(AntiAddictionTest, ALoginDuringTheWaitIsHeardOnlyWhenItEnds) {
+    // The first launch's guest sent a beat at its login, a second ago; the routine waits 250 s.
+    Run("service identity login adult");
+    Run("seconds 200");
+    EXPECT_TRUE(CallsNamed("heartbeat").empty());
+    Run("seconds 60");
+    EXPECT_EQ(CallsNamed("heartbeat").size(), 1u);
+}
+
 TEST_F(AntiAddictionTest, HeartbeatsGoOutAtLoginThenEvery250Seconds) {
+    Run("seconds 250");  // the first launch's guest left the routine in a 250 s wait
     Run("service identity login adult");
     const double login = Now();
     // Checked at these times after the login: the number of beats sent so far.
@@ -47,6 +57,7 @@ TEST_F(AntiAddictionTest, HeartbeatsGoOutAtLoginThenEvery250Seconds) {
 }
 
 TEST_F(AntiAddictionTest, ALogoutDuringTheWaitFallsBackToCheckingEveryFrame) {
+    Run("seconds 250");  // the first launch's guest left the routine in a 250 s wait
     Run("service identity login adult");
     Run("seconds 100");
     Run("service identity logout");
@@ -258,6 +269,9 @@ protected:
     void SetUp() override {
         frameDt_ = 0.5f;  // an hour of play in a few thousand frames
         AntiAddictionTest::SetUp();
+        // The first launch's guest played a few seconds of the device's trial; this test's
+        // trial starts whole.
+        prefs().DeleteKey("OV_Identity_GuestSeconds");
     }
 };
 
@@ -267,19 +281,22 @@ TEST_F(GuestTrialTest, TheTrialIsCountedAcrossLaunchesThenTheRealNameNoticeComes
     EXPECT_TRUE(CallsNamed("instruction").empty());
     EXPECT_NEAR(double(service().PlayedSeconds()), 2400.0, 2.0);
 
-    Relaunch();  // the guest session and its 40 minutes come back
+    Relaunch();  // the guest session and its 40 minutes come back, and count on from the launch
     ASSERT_TRUE(service().IsLoggedIn());
     EXPECT_EQ(service().Kind(), AccountKind::Guest);
-    EXPECT_NEAR(double(service().PlayedSeconds()), 2400.0, 2.0);
+    EXPECT_NEAR(double(service().PlayedSeconds()), 2400.0 + engine().time().unscaledTime, 2.0);
     EXPECT_FALSE(Exists("UserAuthPrefab/Main Canvas/UseAuthBG"));
 
-    Run("seconds 905");  // 55 minutes in all: the notice before the end
+    // Just short of 55 minutes in all: nothing yet; just past: the notice before the end.
+    Run("seconds " + std::to_string(3300 - 3 - service().PlayedSeconds()));
+    EXPECT_TRUE(CallsNamed("instruction").empty());
+    Run("seconds 6");
     auto instructions = CallsNamed("instruction");
     ASSERT_EQ(instructions.size(), 1u);
     EXPECT_EQ(instructions[0].args[0], "1");
     Click("UICanvas/UIAntiAddictionTips/Panel/Button");
 
-    Run("seconds 302");  // 60 minutes: the real-name notice with the default text
+    Run("seconds 298");  // 60 minutes: the real-name notice with the default text
     instructions = CallsNamed("instruction");
     ASSERT_EQ(instructions.size(), 2u);
     EXPECT_EQ(instructions[1].args[0], "3");

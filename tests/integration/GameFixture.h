@@ -33,7 +33,6 @@ protected:
         options.dataDir = dir_.path() / "data";
         options.assetsDir = assetsDir_;
         options.region = region;
-        options.frameDt = frameDt_;
         app_ = std::make_unique<Application>(options);
         app_->Start();
         PassStartup();
@@ -124,9 +123,6 @@ protected:
 
     /// The assets the next Launch reads: the source tree's, unless a test points at a copy.
     std::filesystem::path assetsDir_ = ORVANTIS_SOURCE_ASSETS;
-    /// Headless frame time of the next Launch; long stretches of play time take a coarser one.
-    float frameDt_ = 1.0f / 120.0f;
-
 private:
     TempDir dir_;
     std::unique_ptr<Application> app_;

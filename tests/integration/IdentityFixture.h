@@ -16,30 +16,38 @@ namespace ov::test {
 
 class IdentityFixture : public GameFixture {
 protected:
+    /// Every test starts from a fresh install, through the consent dialog and the guest login of
+    /// the first launch, then logs that guest out: nobody is logged in, and the calls count from
+    /// here.
     void SetUp() override {
-        GameFixture::SetUp();
-        EnterPipl();
-    }
-
-    /// The privacy start-up's verdict for a player in China.
-    void EnterPipl() {
-        Gamemanager::Instance()->SetPipl(true);
-        Frames(2);
-        Log::TakeCaptured();
+        Launch("USA", frameDt_);
+        if (service().IsLoggedIn()) service().Logout();
+        Settle();
     }
     void Relaunch() {
-        Launch();
-        EnterPipl();
+        Launch("USA", frameDt_);
+        Settle();
+    }
+    void Settle() {
+        ASSERT_TRUE(Gamemanager::Instance()->IsPiplOn()) << "the privacy start-up puts every player under PIPL";
+        Frames(2);
+        callsBefore_ = service().Calls().size();
+        Log::TakeCaptured();
     }
 
     IdentityService& service() { return *IdentityService::Current(); }
-    /// The service calls named NAME since the launch, oldest first.
+    /// The service calls named NAME since the test's start (or its last relaunch), oldest first.
     std::vector<IdentityService::Call> CallsNamed(const std::string& name) {
         std::vector<IdentityService::Call> out;
-        for (const auto& c : service().Calls())
-            if (c.name == name) out.push_back(c);
+        const auto& calls = service().Calls();
+        for (size_t i = callsBefore_; i < calls.size(); ++i)
+            if (calls[i].name == name) out.push_back(calls[i]);
         return out;
     }
+
+    /// Headless frame time of the launches; long stretches of play time take a coarser one.
+    float frameDt_ = 1.0f / 120.0f;
+    size_t callsBefore_ = 0;
     UIAntiAddictionTips* Notice() { return Gamemanager::Instance()->UIManagerComp->GetUIAntiAddictionTipsComp(); }
     std::string NoticeText(const char* which) {
         UIAntiAddictionTips* tips = Notice();

@@ -10,7 +10,9 @@
 #include "physics/PhysicsWorld.h"
 #include "services/AdMediation.h"
 #include "services/Analytics.h"
+#include "services/IdentityService.h"
 #include "services/MobileServices.h"
+#include "services/ServiceClock.h"
 #include "services/ServiceConfig.h"
 #include "screens/UIManager.h"
 
@@ -35,6 +37,8 @@ protected:
         engine_->AddSubsystem(std::make_unique<Analytics>(dir_.path() / "data", config));
         engine_->AddSubsystem(std::make_unique<AdMediation>(engine_->prefs(), config));
         engine_->AddSubsystem(std::make_unique<MobileServices>(engine_->prefs(), assets, config));
+        ServiceClock* clock = engine_->AddSubsystem(std::make_unique<ServiceClock>());
+        engine_->AddSubsystem(std::make_unique<IdentityService>(engine_->prefs(), *clock));
         ASSERT_TRUE(engine_->templates().InstantiateScene("Scenes/Main", scene())) << Log::TakeCaptured();
         Frame();  // the game manager's first update shows the home screen
         ASSERT_TRUE(loc_->SetLanguage("English"));
@@ -42,11 +46,14 @@ protected:
     }
 
     /// What a player meets before the home screen answers: the start-up checks under the loading
-    /// overlay and, on a fresh install, the consent dialog, answered with Accept.
+    /// overlay and, on a fresh install, the consent dialog, answered with Accept; then, under
+    /// China's rules, the login, passed as a guest.
     void PassStartup() {
         const bool first = OVUtility::IsFirstLaunch();
         Seconds(1.1f);
         if (first) Click("ConsentDialog/Panel/Buttons/em-ov-consent-button-ok");
+        const char* guest = "UserAuthPrefab/Main Canvas/UseAuthBG/LoginPanel/GuestBtn";
+        if (GameObject* button = Find(guest); button && button->ActiveInHierarchy()) Click(guest);
     }
 
     Gamemanager& gm() { return *Gamemanager::Instance(); }

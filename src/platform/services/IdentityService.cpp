@@ -153,8 +153,9 @@ void IdentityService::Begin(AccountKind kind, std::optional<CivilDate> birth, bo
     if (IsLoggedIn()) Logout();
     kind_ = kind;
     birth_ = birth;
+    // The session counts from the login; heartbeats keep it counting.
     markMillis_ = clock_.NowUnixMillis();
-    beating_ = false;
+    beating_ = true;
     enforced_ = false;
     noticesSent_.clear();
     leaseSeconds_ = 300;
@@ -266,8 +267,7 @@ void IdentityService::ContinueHeartbeat(const std::string& context, int duration
     Record("heartbeat", {context, std::to_string(duration)});
     ++heartbeats_;
     if (!IsLoggedIn()) return;  // a beat without a session counts nothing
-    if (beating_) Bank();
-    markMillis_ = clock_.NowUnixMillis();
+    Bank();
     beating_ = true;
     leaseSeconds_ = std::clamp(duration, 0, 3600);
     SaveCounters();

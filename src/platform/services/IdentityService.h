@@ -114,7 +114,7 @@ private:
     int64_t markMillis_ = 0;     // last heartbeat or login on the service clock
     int leaseSeconds_ = 300;     // how long after a heartbeat play still counts
     CivilDate countedDay_;       // a minor's counter belongs to this day
-    bool beating_ = false;       // a heartbeat came since login: time counts
+    bool beating_ = false;       // logged in: time counts, for a lease after the last beat
     bool enforced_ = false;      // an enforcement went out this session
     std::vector<std::string> noticesSent_;
     int heartbeats_ = 0;
