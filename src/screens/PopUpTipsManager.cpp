@@ -1,5 +1,6 @@
 #include "screens/PopUpTipsManager.h"
 
+#include "app/EventJournal.h"
 #include "app/Engine.h"
 #include "base/Log.h"
 #include "templates/TemplateLibrary.h"
@@ -24,6 +25,7 @@ void PopUpTipsManager::CreateTips(const std::string& txt) {
     if (!toast) return;
     if (PopUpTips* tips = toast->GetComponent<PopUpTips>()) {
         tips->ShowPopUpTips(txt);
+        engine.journal().Record("toast", {{"text", txt}});
     } else {
         ov::Log::Info("PopUpTipsManager: template \"" + PopUpTipsTemplate + "\" has no PopUpTips on its root");
     }

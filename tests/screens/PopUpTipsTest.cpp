@@ -1,5 +1,6 @@
 // Toasts: the manager's 0.39 s gate drops requests instead of queueing them, and each toast rises
 // 300 units over 2 s of game time and then removes itself.
+#include "app/EventJournal.h"
 #include "screens/MenuFixture.h"
 #include "screens/PopUpTips.h"
 #include "screens/PopUpTipsManager.h"
@@ -67,6 +68,18 @@ TEST_F(PopUpTipsTest, ARequestWithinTheGateIsDroppedAndOneAfterItIsShown) {
             EXPECT_LT(toasts[1]->localPosition.y, toasts[0]->localPosition.y) << "the second starts below the first";
         }
     }
+}
+
+TEST_F(PopUpTipsTest, EveryToastShownIsJournalledWithItsTextAndADroppedOneIsNot) {
+    engine_->journal().Drain();
+    manager_->ShowPopUpTips("first");
+    manager_->ShowPopUpTips("dropped by the gate");
+    Seconds(0.5f);
+    manager_->ShowPopUpTips("second");
+    std::vector<std::string> texts;
+    for (const JournalEvent& e : engine_->journal().Drain())
+        if (e.kind == "toast") texts.push_back(e.Field("text")->Text());
+    EXPECT_EQ(texts, (std::vector<std::string>{"first", "second"}));
 }
 
 TEST_F(PopUpTipsTest, TheGateCountsScaledGameTime) {

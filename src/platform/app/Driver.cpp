@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "app/EventJournal.h"
 #include "app/Engine.h"
 #include "input/Input.h"
 #include "base/Log.h"
@@ -47,11 +48,24 @@ Json FieldsOf(const Component& c) {
     return fields;
 }
 
+Json Triple(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+
+Json TransformOf(const GameObject& o) {
+    const Vec2 lossy = o.LossyScale();
+    return {{"position", Triple(o.localPosition)},
+            {"worldPosition", Triple(o.Position())},
+            {"rotation", o.localEulerAngles.z},
+            {"worldRotation", o.WorldRotation()},
+            {"scale", Triple(o.localScale)},
+            {"worldScale", Json::array({lossy.x, lossy.y})}};
+}
+
 Json DumpNode(const GameObject& o) {
     Json node;
     node["name"] = o.name;
     node["path"] = o.Path();
     node["active"] = o.ActiveInHierarchy();
+    node["transform"] = TransformOf(o);
     Json comps = Json::array();
     for (const auto& c : o.Components()) {
         if (c->IsDestroying()) continue;
@@ -267,6 +281,12 @@ void Driver::RegisterBuiltins() {
             std::visit([&](const auto& v) { all[key] = v; }, value);
         }
         return Reply::Ok(Member("prefs", all));
+    });
+    Register("events", [this](const std::string& a) {
+        if (!a.empty()) return Reply::Fail("events takes no argument");
+        EventJournal& journal = engine_.journal();
+        const uint64_t dropped = journal.Dropped();
+        return Reply::Ok("\"events\":" + EventJournal::ToJson(journal.Drain()) + "," + Member("dropped", dropped));
     });
     Register("service", [this](const std::string& a) { return Service(a); });
     Register("quit", [this](const std::string&) {

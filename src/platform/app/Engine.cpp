@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/EventJournal.h"
 #include "base/Log.h"
 #include "data/Prefs.h"
 #include "templates/TemplateLibrary.h"
@@ -19,6 +20,7 @@ uint64_t Engine::RunSerial() { return g_runSerial; }
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     g_current = this;
     ++g_runSerial;
+    journal_ = std::make_unique<EventJournal>(time_);
     if (!config_.dataDir.empty()) Log::OpenFile(config_.dataDir);
     prefs_ = std::make_unique<Prefs>(config_.dataDir);
     templates_ = std::make_unique<TemplateLibrary>(config_.assetsDir);
@@ -37,6 +39,7 @@ Engine::~Engine() {
     subsystems_.clear();
     templates_.reset();
     prefs_.reset();
+    journal_.reset();
     if (g_current == this) g_current = nullptr;
 }
 

@@ -11,6 +11,7 @@
 
 namespace ov {
 
+class EventJournal;
 class Prefs;
 class TemplateLibrary;
 class Timers;
@@ -42,6 +43,8 @@ public:
     TemplateLibrary& templates() { return *templates_; }
     Timers& timers() { return *timers_; }
     Tweens& tweens() { return *tweens_; }
+    /// What was heard, felt and shown, for tests and the driver's `events`.
+    EventJournal& journal() { return *journal_; }
     const EngineConfig& config() const { return config_; }
 
     /// Joins the frame loop; returns the subsystem for the caller to keep using.
@@ -75,6 +78,7 @@ private:
     double accumulator_ = 0;
     bool quitRequested_ = false;
     bool shutDown_ = false;
+    std::unique_ptr<EventJournal> journal_;
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<TemplateLibrary> templates_;
     std::unique_ptr<Timers> timers_;

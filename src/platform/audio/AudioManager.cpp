@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/EventJournal.h"
 #include "base/Log.h"
 #include "data/Prefs.h"
 
@@ -23,6 +24,11 @@ bool SafeRelative(const std::string& path) {
 }
 
 float Clamp01(float v) { return std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f); }
+
+void Journal(const char* kind, std::string_view name, const char* action, bool muted) {
+    if (EventJournal* journal = EventJournal::Current())
+        journal->Record(kind, {{"name", name}, {"action", action}, {"muted", muted}});
+}
 
 }  // namespace
 
@@ -168,6 +174,8 @@ void AudioManager::PlaySound(std::string_view name, float volume) {
         Log::Info("audio: no sound group \"" + std::string(name) + "\"");
         return;
     }
+    // Recorded as asked for, whether or not a device or a sample is there to sound it.
+    Journal("sound", name, "play", sfxMuted_);
     Group& g = *it->second;
     if (!open_ || g.chunks.empty()) return;
     Mix_Chunk* chunk = g.chunks[roundRobin_++ % g.chunks.size()];
@@ -178,12 +186,15 @@ void AudioManager::PlaySound(std::string_view name, float volume) {
 }
 
 void AudioManager::StopAllOfSound(std::string_view name) {
+    Journal("sound", name, "stop", sfxMuted_);
     if (!open_) return;
     for (int ch = 0; ch < kChannels; ++ch)
         if (channelGroup_[ch] == name && Mix_Playing(ch)) Mix_HaltChannel(ch);
 }
 
 void AudioManager::StopMixer() {
+    // "*": every group at once.
+    Journal("sound", "*", "stop", sfxMuted_);
     if (open_) Mix_HaltChannel(-1);
 }
 
@@ -200,6 +211,9 @@ void AudioManager::TriggerPlaylistClip(std::string_view name) {
         Log::Info("audio: no playlist clip \"" + std::string(name) + "\"");
         return;
     }
+    // Starting a clip ends the one before on the same controller.
+    if (!currentClip_.empty()) Journal("music", currentClip_, "stop", musicMuted_);
+    Journal("music", name, "play", musicMuted_);
     currentClip_ = std::string(name);
     paused_ = false;
     if (!open_) return;
@@ -210,12 +224,14 @@ void AudioManager::TriggerPlaylistClip(std::string_view name) {
 void AudioManager::PausePlaylist(std::string_view controller) {
     if (controller != defaultController_) return;
     paused_ = true;
+    Journal("music", currentClip_, "pause", musicMuted_);
     if (open_) Mix_PauseMusic();
 }
 
 void AudioManager::ResumePlaylist(std::string_view controller) {
     if (controller != defaultController_) return;
     paused_ = false;
+    Journal("music", currentClip_, "resume", musicMuted_);
     if (open_) Mix_ResumeMusic();
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/Driver.h"
 #include "app/Engine.h"
+#include "app/EventJournal.h"
 #include "time/Timers.h"
 #include "base/Log.h"
 #include "services/ServiceConfig.h"
@@ -124,6 +125,12 @@ void Analytics::CustomEvent(const std::string& name, const std::map<std::string,
         } else {
             Log::Info("analytics: cannot write " + file_.string());
         }
+    }
+    if (EventJournal* journal = EventJournal::Current()) {
+        // Parameters as "key=value" texts, in key order.
+        EventValue::Strings params;
+        for (const auto& [key, value] : parameters) params.push_back(key + "=" + value);
+        journal->Record("analytics", {{"name", name}, {"params", std::move(params)}});
     }
     recorded_.push_back(std::move(e));
 }

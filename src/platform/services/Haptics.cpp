@@ -4,12 +4,26 @@
 
 #include <algorithm>
 
+#include "app/EventJournal.h"
 #include "time/Time.h"
 
 namespace ov {
 namespace {
 Haptics* g_haptics = nullptr;
 constexpr size_t kMaxRecorded = 4096;
+
+const char* PatternName(HapticPattern p) {
+    switch (p) {
+        case HapticPattern::Selection: return "Selection";
+        case HapticPattern::Success: return "Success";
+        case HapticPattern::Warning: return "Warning";
+        case HapticPattern::Failure: return "Failure";
+        case HapticPattern::LightImpact: return "LightImpact";
+        case HapticPattern::MediumImpact: return "MediumImpact";
+        case HapticPattern::HeavyImpact: return "HeavyImpact";
+    }
+    return "?";
+}
 }  // namespace
 
 Haptics::Haptics() { g_haptics = this; }
@@ -23,6 +37,12 @@ Haptics* Haptics::Current() { return g_haptics; }
 void Haptics::Record(const Request& r) {
     if (played_.size() >= kMaxRecorded) played_.erase(played_.begin(), played_.begin() + kMaxRecorded / 2);
     played_.push_back(r);
+    if (EventJournal* journal = EventJournal::Current()) {
+        if (r.transient)
+            journal->Record("haptic", {{"intensity", r.intensity}, {"sharpness", r.sharpness}});
+        else
+            journal->Record("haptic", {{"pattern", PatternName(r.pattern)}});
+    }
 }
 
 void Haptics::Rumble(float low, float high, int milliseconds) {
