@@ -35,6 +35,7 @@ protected:
         options.region = region;
         app_ = std::make_unique<Application>(options);
         app_->Start();
+        frameDt_ = frameDt;
         PassStartup();
     }
 
@@ -57,10 +58,16 @@ protected:
         if (prefs().GetInt("ORVANTIS_FIRST_LAUNCH", 1) == 1) {
             const std::vector<std::string> block = FirstLaunchBlock();
             ASSERT_FALSE(block.empty()) << "tests/traces/first_launch.drive has no first-launch block";
-            for (const std::string& line : block) Run(line);
+            for (const std::string& line : block) Run(AtFrameRate(line));
         } else {
-            Run("frames 130");
+            Run(AtFrameRate("frames 130"));
         }
+    }
+
+    /// The block counts frames of the traces' 1/120 s; at another frame rate it waits as long.
+    std::string AtFrameRate(const std::string& line) const {
+        if (frameDt_ == 1.0f / 120.0f || line.rfind("frames ", 0) != 0) return line;
+        return "seconds " + std::to_string(std::stoi(line.substr(7)) / 120.0);
     }
 
     /// Runs one driver command; fails the test when it answers ok:false.
@@ -124,6 +131,7 @@ protected:
     /// The assets the next Launch reads: the source tree's, unless a test points at a copy.
     std::filesystem::path assetsDir_ = ORVANTIS_SOURCE_ASSETS;
 private:
+    float frameDt_ = 1.0f / 120.0f;
     TempDir dir_;
     std::unique_ptr<Application> app_;
 };

@@ -37,11 +37,13 @@ TEST_F(SmoothMotionTest, TheFlyingRobotMovesEveryFrameWithoutJumpsAtSixtyAndOneH
         Frames(rate / 2);
         ASSERT_GT(probe->xs.size(), size_t(rate / 3));
         // After the first tenth of a second (the start from rest), the thrust speeds the robot up
-        // smoothly: each frame's step is close to the last.
+        // smoothly: from one frame to the next its step changes by no more than one physics
+        // step's worth of the thrust's acceleration (10 units/s^2, so 0.2 units/s) over a frame.
+        const float dt = 1.0f / float(rate), change = 12.0f * 0.02f * dt;
         for (size_t i = size_t(rate / 10); i < probe->xs.size(); ++i) {
             const float step = probe->xs[i] - probe->xs[i - 1], before = probe->xs[i - 1] - probe->xs[i - 2];
             EXPECT_GT(step, 0) << "frame " << i << " stood still";
-            EXPECT_NEAR(step, before, 0.15f * before + 1e-4f) << "frame " << i;
+            EXPECT_NEAR(step, before, change + 1e-5f) << "frame " << i;
         }
     }
 }
