@@ -64,9 +64,9 @@ protected:
         }
     }
 
-    /// The block counts frames of the traces' 1/120 s; at another frame rate it waits as long.
+    /// The block counts frames of the traces' 1/120 s; with shorter frames it waits as long.
     std::string AtFrameRate(const std::string& line) const {
-        if (frameDt_ == 1.0f / 120.0f || line.rfind("frames ", 0) != 0) return line;
+        if (frameDt_ >= 1.0f / 120.0f || line.rfind("frames ", 0) != 0) return line;
         return "seconds " + std::to_string(std::stoi(line.substr(7)) / 120.0);
     }
 
