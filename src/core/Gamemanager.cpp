@@ -139,7 +139,10 @@ void Gamemanager::LoadLevel() {
         // dropping them back on the home screen.
         if (PopUpTipsManager* tips = PopUpTipsManager::Instance()) {
             ov::Localization* loc = ov::Localization::Current();
-            tips->ShowPopUpTips(loc ? loc->GetText(kLevelLoadFailedKey) : std::string());
+            std::string text = loc ? loc->GetText(kLevelLoadFailedKey) : std::string();
+            // A table without the phrase (logged by the localization) still gets a readable toast.
+            if (text.empty()) text = kLevelLoadFailedFallback;
+            tips->ShowPopUpTips(text);
         }
         // The caller (the level screen) closes the home screen right after this returns, so the
         // home screen comes back at the next frame.

@@ -54,6 +54,8 @@ public:
 
     /// Phrase of the toast shown when a level's template is missing or broken.
     static constexpr const char* kLevelLoadFailedKey = "LevelLoadFailedTips";
+    /// Said instead when the language's table lacks that phrase.
+    static constexpr const char* kLevelLoadFailedFallback = "This level could not be loaded.";
 
     void InitLanguage();
     void InitListener();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,22 @@ TEST_F(LevelLoadFailureTest, TheToastSpeaksThePlayersLanguage) {
         Run("load " + std::to_string(kLevel));
         ExpectHomeWithToast(text);
     }
+}
+
+TEST_F(LevelLoadFailureTest, ATableWithoutThePhraseStillGetsAReadableToast) {
+    std::filesystem::remove(LevelFile());
+    // The German table as an older or damaged copy would have it: everything but this phrase.
+    const std::filesystem::path table = copy_.path() / "Localization" / "Play" / "German.json";
+    std::ifstream in(table);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::size_t at = text.find(",\n  \"LevelLoadFailedTips\"");
+    ASSERT_NE(at, std::string::npos);
+    text = text.substr(0, at) + "\n}\n";
+    std::ofstream(table, std::ios::trunc) << text;
+    Launch(std::string("DEU"));
+    Run("load " + std::to_string(kLevel));
+    ExpectHomeWithToast("This level could not be loaded.");
 }
 
 TEST_F(LevelLoadFailureTest, NextAfterAFinishedLevelIntoABrokenOneAlsoSaysSo) {
