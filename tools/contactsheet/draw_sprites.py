@@ -988,43 +988,29 @@ def spike():
 
 def wall():
     """128x128 block, 1x1 m; tiles in both directions (each tile reads as one brick of the wall).
-    Also nine-sliceable for long walls, border 32 on every side."""
-    face = "#5B529E"
-    items = [
-        rect(0, 0, 128, 128, 0, fill=INK),
-        rect(4, 4, 120, 120, 14, fill=face),
-        poly([(4, 18), (18, 4), (110, 4), (124, 18), (110, 18), (18, 18)], fill=WHITE, opacity=0.18),
-        rect(4, 4, 120, 120, 14, fill="none", stroke=WHITE, stroke_width=3, opacity=0.08),
-        poly([(4, 110), (18, 124), (110, 124), (124, 110), (110, 110), (18, 110)], fill=BLACK, opacity=0.25),
-        # a red seam just inside the outline, as on every world's wall: walls end a run
-        rect(10, 10, 108, 108, 10, fill="none", stroke=DANGER, stroke_width=6, opacity=0.9),
-        rect(18, 18, 92, 92, 8, fill="#675EAE"),
-        rect(24, 24, 80, 8, 4, fill=WHITE, opacity=0.12),
-    ] + [
+    Also nine-sliceable for long walls, border 32 on every side. The meadow's wall; the other
+    worlds' come from world_walls."""
+    wall_tile("Game/wall", "#5B529E", "#675EAE", WHITE, WHITE, rim_opacity=0.08, sheen_opacity=0.12, details=[
         # two diagonal sheens across the face, cut to the face's straight part
         poly(clip_poly(band, 22, 34, 106, 106), fill=WHITE, opacity=0.07)
         for band in ([(30, 110), (56, 110), (110, 56), (110, 30)], [(66, 110), (76, 110), (110, 76), (110, 66)])
-    ] + [
-        circle(14, 14, 3.5, fill=INK, opacity=0.45), circle(114, 14, 3.5, fill=INK, opacity=0.45),
-        circle(14, 114, 3.5, fill=INK, opacity=0.45), circle(114, 114, 3.5, fill=INK, opacity=0.45),
-    ]
-    write("Game/wall", 128, 128, items, slices=[32, 32, 32, 32])
+    ])
 
 
-def wall_tile(rel, face, inner, sheen, rim, details=()):
-    """A 128x128 wall tile in a world's colours, laid out as the meadow's `wall`: ink outline,
-    lit top bevel, shaded bottom bevel, an inner plate and bolts at the corners, nine-sliced
-    with a border of 32. DETAILS are drawn on the inner plate (within 22..106)."""
+def wall_tile(rel, face, inner, sheen, rim, details=(), rim_opacity=0.35, sheen_opacity=0.16):
+    """A 128x128 wall tile in a world's colours: ink outline, lit top bevel, shaded bottom bevel,
+    a red seam, an inner plate and bolts at the corners, nine-sliced with a border of 32. DETAILS
+    are drawn on the inner plate (within 22..106)."""
     items = [
         rect(0, 0, 128, 128, 0, fill=INK),
         rect(4, 4, 120, 120, 14, fill=face),
         poly([(4, 18), (18, 4), (110, 4), (124, 18), (110, 18), (18, 18)], fill=WHITE, opacity=0.18),
-        rect(4, 4, 120, 120, 14, fill="none", stroke=rim, stroke_width=3, opacity=0.35),
+        rect(4, 4, 120, 120, 14, fill="none", stroke=rim, stroke_width=3, opacity=rim_opacity),
         poly([(4, 110), (18, 124), (110, 124), (124, 110), (110, 110), (18, 110)], fill=BLACK, opacity=0.25),
         # a red seam just inside the outline: walls end a run, and red is what hurts
         rect(10, 10, 108, 108, 10, fill="none", stroke=DANGER, stroke_width=6, opacity=0.9),
         rect(18, 18, 92, 92, 8, fill=inner),
-        rect(24, 24, 80, 8, 4, fill=sheen, opacity=0.16),
+        rect(24, 24, 80, 8, 4, fill=sheen, opacity=sheen_opacity),
     ] + list(details) + [
         circle(14, 14, 3.5, fill=INK, opacity=0.45), circle(114, 14, 3.5, fill=INK, opacity=0.45),
         circle(14, 114, 3.5, fill=INK, opacity=0.45), circle(114, 114, 3.5, fill=INK, opacity=0.45),
