@@ -42,8 +42,19 @@ protected:
         return out;
     }
 
+    /// The texts of the toasts the event journal heard of since the last call.
+    std::vector<std::string> ToastEvents() {
+        std::vector<std::string> out;
+        JsonDocument doc = Run("events");
+        const JsonView events = doc.Root().Get("events");
+        for (size_t i = 0; i < events.Size(); ++i)
+            if (events.At(i).Get("kind").AsString() == "toast") out.push_back(events.At(i).Get("text").AsString());
+        return out;
+    }
+
     void ExpectHomeWithToast(const std::string& text) {
         Frames(2);
+        EXPECT_EQ(ToastEvents(), std::vector<std::string>{text}) << "a tester driving the game hears of it too";
         EXPECT_TRUE(Exists("UICanvas/UIMain")) << "the home screen is back";
         EXPECT_FALSE(Exists("UICanvas/UILevelMain"));
         EXPECT_FALSE(Exists("UICanvas/UIStart"));
