@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Pictures of the four worlds, into docs/screenshots/worlds/:
+# - chapters.png: the chapter screen with all four chapters open;
 # - levels_<c>.png: the level screen of chapter c (1280x720, English), with its first four
 #   levels open;
 # - play_<c>_2340x1080.png and play_<c>_2400x1000.png: the last level of chapter c that has a
@@ -33,6 +34,14 @@ run() {  # run SCRIPT [ARGS...]: a fresh start on the data folder $work/data
     echo "$script: a command failed" >&2; grep false "$script.out" >&2 || true; }
 }
 
+# The chapter screen with every chapter open: the four cards side by side.
+rm -rf "$work/data"
+{ preamble; echo "quit"; } > "$work/init.drive"
+run "$work/init.drive"
+sqlite3 "$work/data/prefs.db" "INSERT OR REPLACE INTO prefs(key, kind, ival) VALUES('ORVANTIS_OPEN_LEVEL', 1, 33);"
+printf 'frames 150\nclick UICanvas/UIMain/PlayBtn\nframes 30\nscreenshot %s\nquit\n' "$out/chapters.png" > "$work/chapters.drive"
+run "$work/chapters.drive" --region USA
+
 for c in 1 2 3 4; do
   first=${begin[$((c - 1))]}
   # The level screen: a data folder whose open level is the chapter's fourth.
@@ -42,7 +51,8 @@ for c in 1 2 3 4; do
   sqlite3 "$work/data/prefs.db" \
     "INSERT OR REPLACE INTO prefs(key, kind, ival) VALUES('ORVANTIS_OPEN_LEVEL', 1, $((first + 3)));"
   {
-    echo "frames 10"
+    # a second launch: the start-up checks run under the loading overlay for about a second
+    echo "frames 150"
     echo "click UICanvas/UIMain/PlayBtn"
     echo "frames 30"
     echo "click UICanvas/UILevelChoose/PageList/Content/ChapterPage_0/Root/Item$c/Image"
