@@ -2,15 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/JsonText.h"
+
 namespace ov {
 
 JsonDocument JsonDocument::Parse(std::string_view text) {
     JsonDocument doc;
-    try {
-        doc.value_ = std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
-    } catch (const nlohmann::json::exception& e) {
-        doc.error_ = e.what();
-    }
+    auto value = std::make_shared<nlohmann::json>();
+    if (ParseJson(text, *value, doc.error_)) doc.value_ = std::move(value);
     return doc;
 }
 

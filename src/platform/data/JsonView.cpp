@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/JsonText.h"
+
 namespace ov {
 namespace {
 using Json = nlohmann::json;
@@ -43,10 +45,7 @@ std::vector<std::string> JsonView::Keys() const {
 
 std::string JsonView::Describe() const {
     if (!value_) return "nothing";
-    const Json& j = J(value_);
-    std::string text = j.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return std::string(j.type_name()) + " " + text;
+    return DescribeJson(J(value_));
 }
 
 std::string JsonView::Dump() const { return value_ ? J(value_).dump() : "null"; }

@@ -12,6 +12,7 @@
 #include "base/Log.h"
 #include "scene/Scene.h"
 #include "templates/TypeRegistry.h"
+#include "data/JsonText.h"
 
 namespace ov {
 namespace {
@@ -373,10 +374,9 @@ std::shared_ptr<const Template> TemplateLibrary::LoadQuiet(std::string_view reso
     std::stringstream text;
     text << in.rdbuf();
     auto doc = std::make_shared<Json>();
-    try {
-        *doc = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        error = "template \"" + std::string(resourcePath) + "\" is not valid JSON: " + e.what();
+    std::string why;
+    if (!ParseJson(text.str(), *doc, why)) {
+        error = "template \"" + std::string(resourcePath) + "\" (" + file.string() + ") is " + why;
         return nullptr;
     }
     auto tpl = std::make_shared<Template>();

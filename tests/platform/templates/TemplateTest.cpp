@@ -300,6 +300,7 @@ TEST_P(BadTemplateTest, GivesNoInstanceAndOneLogLineNamingTheFileAndJsonPath) {
     EXPECT_EQ(templates().Instantiate(c.load, scene(), root), nullptr);
     const std::string log = Log::TakeCaptured();
     EXPECT_EQ(LineCount(log), 1) << log;
+    EXPECT_LT(log.size(), 400u) << "quotes an excerpt, never a whole value: " << log.substr(0, 400);
     for (const char* piece : c.expected) EXPECT_NE(log.find(piece), std::string::npos) << "missing " << piece << " in " << log;
     EXPECT_EQ(root->ChildCount(), 0u);
     EXPECT_EQ(scene().Roots().size(), 1u);
@@ -310,6 +311,13 @@ TEST_P(BadTemplateTest, GivesNoInstanceAndOneLogLineNamingTheFileAndJsonPath) {
 }
 
 const std::vector<std::pair<const char*, const char*>> kNoFiles;
+// Damaged files too large to write out: nesting far past any limit, a value of a megabyte.
+const std::string kDeepTemplate = std::string(100000, '[') + std::string(100000, ']');
+const std::string kDeepField =
+    R"({"components": [{"type": "TemplateFields", "steps": )" + kDeepTemplate + "}]}";
+const std::string kHugeValue =
+    R"({"components": [{"type": "TemplateFields", "count": ")" + std::string(1 << 20, 'x') + "\"}]}";
+const std::string kBrokenUtf8 = "{\"components\": [{\"type\": \"TemplateFields\", \"count\": \"\xFF\xFE\"}]}";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadTemplateTest,
@@ -358,6 +366,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"MalformedJson", "Bad/T", {{"Bad/T", "{\"name\": \"x\",\n  \"children\": [}\n"}},
                 {"\"Bad/T\"", "not valid JSON", "line 2"}},
         BadCase{"EmptyFile", "Bad/T", {{"Bad/T", ""}}, {"\"Bad/T\"", "not valid JSON"}},
+        BadCase{"NestedPastTheLimit", "Bad/T", {{"Bad/T", kDeepTemplate.c_str()}},
+                {"\"Bad/T\"", "nested deeper than 128 levels", "line 1, column 129"}},
+        BadCase{"FieldHoldingADeepArray", "Bad/T", {{"Bad/T", kDeepField.c_str()}},
+                {"\"Bad/T\"", "nested deeper than 128 levels"}},
+        BadCase{"HugeValueOfTheWrongType", "Bad/T", {{"Bad/T", kHugeValue.c_str()}},
+                {"\"Bad/T\"", "/components/0/count", "expected an integer", "xxxxxxxx..."}},
+        BadCase{"BrokenUtf8", "Bad/T", {{"Bad/T", kBrokenUtf8.c_str()}},
+                {"\"Bad/T\"", "not valid JSON", "\\xff\\xfe"}},
         BadCase{"UnresolvableReference", "Bad/T",
                 {{"Bad/T", R"({"children": [{"name": "a"}, {"components": [{"type": "TemplateFields", "target": "a/b"}]}]})"}},
                 {"\"Bad/T\"", "/children/1/components/0/target", "reference \"a/b\" names no object"}},
