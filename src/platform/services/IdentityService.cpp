@@ -362,8 +362,8 @@ std::string IdentityService::TextFor(const std::string& ruleName, int secondsLef
     if (ruleName == "minor_outside_hours")
         return zh ? "根据国家相关规定，未成年人仅可在周五、周六、周日和法定节假日的20时至21时进行游戏。"
                     "当前为非游戏时段，您将被强制下线。"
-                  : "By national rules, minors may play only from 20:00 to 21:00 on Fridays, weekends and public "
-                    "holidays. This is outside those hours, so you will be logged out.";
+                  : "Minors may play only from 20:00 to 21:00 on Fridays, weekends and public holidays. "
+                    "You will now be logged out.";
     if (ruleName == "minor_time_up")
         return zh ? "您今日的游戏时间已用完，您将被强制下线。"
                   : "Your play time for today is used up, so you will be logged out.";

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Driver screenshots of the login form and an anti-addiction notice in English and Chinese, into
+# docs/screenshots/<Language>/. Usage: tools/screenshots/identity.sh [build/release/orvantis]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+game="${1:-build/release/orvantis}"
+form='"UserAuthPrefab/Main Canvas/UseAuthBG/LoginPanel'
+for pair in English:USA Chinese:CHN; do
+  lang="${pair%%:*}"; region="${pair##*:}"
+  out="docs/screenshots/$lang"
+  mkdir -p "$out"
+  data="$(mktemp -d)"
+  {
+    echo "frames 128"
+    echo "click ConsentDialog/Panel/Buttons/em-ov-consent-button-ok"
+    echo "frames 10"
+    echo "screenshot $out/login.png"
+    echo "click $form/NameField\""
+    echo "type \"Zhang San\""
+    echo "click $form/IdField\""
+    echo "type \"110105194912310021\""
+    echo "click $form/LoginBtn\""
+    echo "screenshot $out/login-refused.png"
+    # A minor on a Thursday evening: the service sends the forced log-out at once.
+    echo "service clock 2026-12-24T20:30:00+08:00"
+    echo "service identity login minor"
+    echo "frames 30"
+    echo "screenshot $out/antiaddiction-notice.png"
+    echo "quit"
+  } > "$data/identity.drive"
+  "$game" --headless --region "$region" --data-dir "$data" --script "$data/identity.drive" > "$data/identity.txt" 2> "$data/identity.log" || {
+    echo "$lang: a command failed; see $data/identity.txt" >&2; grep false "$data/identity.txt" >&2 || true; }
+done
