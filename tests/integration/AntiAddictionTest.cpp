@@ -317,3 +317,38 @@ TEST_F(GuestTrialTest, TheTrialIsCountedAcrossLaunchesThenTheRealNameNoticeComes
 
 }  // namespace
 }  // namespace ov::test
+
+namespace ov::test {
+namespace {
+
+TEST_F(AntiAddictionTest, HeartbeatsReportsAndPopupsShowInTheEventJournal) {
+    Run("seconds 250");
+    Run("events");  // drained: what follows is this test's
+    Run("service identity login adult");
+    Frames(1);
+    Run("service clock 2026-12-25T20:10:00+08:00");
+    Run("service antiaddiction instruction 2 \"T\" \"M\" \"C\" \"TR-1\" \"rule-1\"");
+    const JsonDocument answer = Run("events");
+    std::vector<std::pair<std::string, std::vector<std::string>>> service;
+    const JsonView events = answer.Root().Get("events");
+    for (size_t i = 0; i < events.Size(); ++i) {
+        const JsonView e = events.At(i);
+        if (e.Get("kind").AsString() != "service" || e.Get("name").AsString().rfind("identity ", 0) != 0) continue;
+        std::vector<std::string> args;
+        for (size_t j = 0; j < e.Get("args").Size(); ++j) args.push_back(e.Get("args").At(j).AsString());
+        service.emplace_back(e.Get("name").AsString(), args);
+    }
+    const std::string millis = std::to_string(ServiceClock::Parse("2026-12-25T20:10:00+08:00")->first);
+    const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
+        {"identity login", {"adult"}},
+        {"identity heartbeat", {"continue beat", "300"}},
+        {"identity judge-time", {"0"}},
+        {"identity instruction", {"2", "TR-1", "rule-1"}},
+        {"identity report", {"TR-1", "rule-1", millis, "ReportExecution"}},
+        {"identity popup", {"用户将被强制下线"}},
+    };
+    EXPECT_EQ(service, expected);
+}
+
+}  // namespace
+}  // namespace ov::test

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "text/Localization.h"
+#include "app/EventJournal.h"
 #include "base/Log.h"
 #include "services/ServiceConfig.h"
 #include "data/Prefs.h"
@@ -340,6 +341,8 @@ void IdentityService::RemoveSessionListener(int id) {
 void IdentityService::SetClient(AntiAddictionClient* client) { client_ = client; }
 
 void IdentityService::Record(std::string name, std::vector<std::string> args) {
+    if (EventJournal* journal = EventJournal::Current())
+        journal->Record("service", {{"name", "identity " + name}, {"args", EventValue::Strings(args)}});
     calls_.push_back({std::move(name), std::move(args), clock_.NowUnixMillis()});
 }
 
