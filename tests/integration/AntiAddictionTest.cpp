@@ -352,3 +352,57 @@ TEST_F(AntiAddictionTest, HeartbeatsReportsAndPopupsShowInTheEventJournal) {
 
 }  // namespace
 }  // namespace ov::test
+
+namespace ov::test {
+namespace {
+
+TEST_F(AntiAddictionTest, TheDriversServiceCommandsRefuseWhatTheyCannotDo) {
+    for (const char* command : {
+             "service identity logout",  // nobody is logged in
+             "service identity login child",
+             "service identity login adult 12",
+             "service identity login minor 18",
+             "service identity login guest 5",
+             "service identity",
+             "service clock 2026-13-01T00:00:00Z",
+             "service clock tomorrow",
+             "service antiaddiction instruction x \"a\" \"b\"",
+             "service antiaddiction instruction 1 \"a\"",
+             "service antiaddiction judge-time soon",
+             "service antiaddiction kickoff \"only one\"",
+             "service antiaddiction nothing",
+         }) {
+        const JsonDocument answer = Try(command);
+        EXPECT_FALSE(answer.Root().Get("ok").AsBool()) << command;
+        EXPECT_FALSE(answer.Root().Get("error").AsString().empty()) << command;
+    }
+    EXPECT_FALSE(service().IsLoggedIn());
+    EXPECT_FALSE(engine().QuitRequested());
+}
+
+TEST_F(AntiAddictionTest, ServiceStateTellsWhoIsLoggedInAndHowLongTheyPlayed) {
+    Run("service clock 2026-12-26T20:15:00+08:00");
+    struct Row {
+        const char* login;
+        const char* account;
+        int ageCode;
+    } rows[] = {{"guest", "guest", -1}, {"minor 16", "minor", 16}, {"adult", "adult", 18}};
+    for (const Row& row : rows) {
+        Run(std::string("service identity login ") + row.login);
+        Run("seconds 30");
+        const JsonDocument answer = Run("service state");
+        const JsonView s = answer.Root().Get("state").Get("identity");
+        EXPECT_TRUE(s.Get("loggedIn").AsBool()) << row.login;
+        EXPECT_EQ(s.Get("account").AsString(), row.account);
+        EXPECT_EQ(s.Get("ageCode").AsInteger(), row.ageCode);
+        EXPECT_NEAR(double(s.Get("playSeconds").AsInteger()), 30.0, 1.0) << row.login;
+        EXPECT_TRUE(s.Get("antiAddiction").AsBool());
+        EXPECT_EQ(s.Get("trialSecondsLeft").IsValid(), std::string(row.account) == "guest");
+        EXPECT_EQ(s.Get("clock").AsString().substr(0, 15), "2026-12-26T20:1");
+    }
+    Run("service identity logout");
+    EXPECT_FALSE(Run("service state").Root().Get("state").Get("identity").Get("loggedIn").AsBool());
+}
+
+}  // namespace
+}  // namespace ov::test
