@@ -45,6 +45,11 @@ def drawn_box(node):
     return (x - px * w, y - py * h, x + (1 - px) * w, y + (1 - py) * h + drift)
 
 
+def is_inlay(node):
+    art, _ = art_of(node)
+    return art["sortingOrder"] >= 0
+
+
 def overlap(a, b):
     """How deep two rectangles overlap (0 when apart)."""
     dx = min(a[2], b[2]) - max(a[0], b[0])
@@ -69,6 +74,12 @@ def swept_box(shape):
     if kind == "ring":
         return (shape[1] - 1.0, shape[2] - 1.0, shape[1] + 1.0, shape[2] + 1.0)
     return None
+
+
+def segment_distance(x, y, a, b):
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    t = max(0.0, min(1.0, ((x - a[0]) * dx + (y - a[1]) * dy) / (dx * dx + dy * dy or 1.0)))
+    return math.hypot(x - a[0] - t * dx, y - a[1] - t * dy)
 
 
 def inside_poly(x, y, pts):
@@ -201,12 +212,38 @@ class DecorationTest(unittest.TestCase):
                 types |= {c["type"] for c in child.get("components", [])}
             self.assertFalse(types & SOLID_TYPES, node)
             art, _ = art_of(node)
-            self.assertLess(art["sortingOrder"], -10, "in front of the portal or a solid: %s" % node)
-            self.assertGreater(art["sortingOrder"], -90, "behind the near layer: %s" % node)
+            if is_inlay(node):
+                # texture inside a rock: on the rock's order, under every hazard (spikes are 1)
+                self.assertEqual(art["sortingOrder"], 0, node)
+            else:
+                self.assertLess(art["sortingOrder"], -10, "in front of the portal or a solid: %s" % node)
+                self.assertGreater(art["sortingOrder"], -90, "behind the near layer: %s" % node)
         self.assertGreater(count, 0)
+
+    def test_an_inlay_lies_well_inside_one_rock_and_nothing_else_is_near(self):
+        inlays = 0
+        for number, s, world, node in self.every_piece():
+            if not is_inlay(node):
+                continue
+            inlays += 1
+            box = drawn_box(node)
+            corners = [(box[0] + fx * (box[2] - box[0]), box[1] + fy * (box[3] - box[1])) for fx in (0, 1) for fy in (0, 1)]
+            rocks = [sh for sh in s.shapes if sh[0] == "poly" and all(inside_poly(x, y, sh[1]) for x, y in corners)]
+            self.assertEqual(len(rocks), 1, (number, s.index, world.name, node))
+            pts = rocks[0][1]
+            for x, y in corners:
+                edge = min(segment_distance(x, y, pts[i], pts[(i + 1) % len(pts)]) for i in range(len(pts)))
+                self.assertGreater(edge, 0.3, (number, s.index, world.name, node))
+            for shape in s.shapes:
+                hazard = swept_box(shape)
+                if hazard is not None:
+                    self.assertEqual(overlap(box, hazard), 0, (number, s.index, world.name, node, shape[:5]))
+        self.assertGreater(inlays, 0, "the shipped caves get some texture")
 
     def test_no_piece_covers_a_hazard_a_ring_or_the_inside_of_a_rock(self):
         for number, s, world, node in self.every_piece():
+            if is_inlay(node):
+                continue  # lies in a rock on purpose (the test above)
             box = drawn_box(node)
             cx, cy = (box[0] + box[2]) / 2, (box[1] + box[3]) / 2
             for shape in s.shapes:

@@ -1154,6 +1154,32 @@ def world_decoration():
                                        circle(16, 16, 4.5, fill=WHITE)])
     write("Game/deco_ash", 144, 96, cloud_shapes(6, 20, 0.55, color="#6A3A48", shade="#4A2434", opacity=0.55))
 
+    # Inlays: texture set into the middle of large rock outlines, in light and shade of whatever
+    # fill they lie on, so they keep the rock looking like rock.
+    peb = []
+    for x, y, rx, ry in ((22, 40, 14, 9), (52, 28, 18, 11), (86, 42, 13, 8), (110, 26, 10, 7), (70, 52, 8, 5)):
+        peb += [ellipse(x + 2, y + 3, rx, ry, fill=BLACK, opacity=0.18), ellipse(x, y, rx, ry, fill=WHITE, opacity=0.14),
+                ellipse(x - rx * 0.3, y - ry * 0.35, rx * 0.45, ry * 0.3, fill=WHITE, opacity=0.2)]
+    write("Game/deco_pebbles", 128, 64, peb)
+    write("Game/deco_crater", 96, 64, [
+        ellipse(48, 34, 40, 24, fill=BLACK, opacity=0.2), ellipse(48, 30, 36, 20, fill=WHITE, opacity=0.1),
+        ellipse(50, 34, 28, 14, fill=BLACK, opacity=0.22),
+        path("M20 30 A28 16 0 0 1 76 26", fill="none", stroke=WHITE, stroke_width=3, opacity=0.25, stroke_linecap="round"),
+        circle(84, 50, 5, fill=BLACK, opacity=0.2), circle(14, 48, 3.5, fill=BLACK, opacity=0.18)])
+    vein = [path("M6 40 Q40 30 64 36 T122 28", fill="none", stroke=BLACK, stroke_width=6, opacity=0.2, stroke_linecap="round")]
+    for x, y, h, c in ((30, 36, 22, "#5FE3FF"), (52, 35, 30, "#B58CFF"), (74, 35, 18, "#5FE3FF"), (98, 31, 24, "#FF6FC8")):
+        vein += [circle(x, y - h * 0.4, h * 0.7, fill=c, opacity=0.14),
+                 poly([(x - 6, y), (x - 1, y - h), (x + 6, y)], fill=c, opacity=0.75, stroke=INK, stroke_width=1.5),
+                 poly([(x - 4, y), (x - 1, y - h + 4), (x, y)], fill=WHITE, opacity=0.35)]
+    write("Game/deco_vein", 128, 64, vein)
+    crack = "M4 36 C20 34 26 30 38 32 S56 40 70 34 S92 28 104 32 S118 36 124 33"
+    write("Game/deco_magma", 128, 64, [
+        path(crack, fill="none", stroke="#FF8A2A", stroke_width=12, opacity=0.25, stroke_linecap="round", stroke_linejoin="round"),
+        path(crack, fill="none", stroke="#FF8A2A", stroke_width=5, opacity=0.9, stroke_linecap="round", stroke_linejoin="round"),
+        path(crack, fill="none", stroke="#FFE08A", stroke_width=2, stroke_linecap="round", stroke_linejoin="round"),
+        path("M38 32 Q44 42 42 52 M86 31 Q82 22 86 12", fill="none", stroke="#FF8A2A", stroke_width=3, opacity=0.7,
+             stroke_linecap="round")])
+
 
 def saw():
     """256x256 blade, 2 m across; spin it about its centre."""

@@ -26,7 +26,10 @@ CHAPTERS = ((1, 10), (11, 22), (23, 32), (33, 50))
 
 # Draw order of the scenery: in front of the backdrop (-100), the near layer (-90) and the
 # clouds (-80); behind the portal (-10) and every solid (0 and up).
-DECOR_ORDER = {"float": -40, "ground": -30}
+DECOR_ORDER = {"float": -40, "ground": -30, "hang": -30,
+               # on the rock it lies in (the rock's own order; drawn after it, as it comes later
+               # among the section's children) and under every hazard
+               "inlay": 0}
 
 SPRITES = "Sprites/Game/"
 
@@ -34,7 +37,8 @@ SPRITES = "Sprites/Game/"
 @dataclass(frozen=True)
 class Decor:
     """One kind of decoration. PLACE is where it goes: "ground" stands on the top of a solid,
-    "hang" hangs below the underside of one, "float" sits in open air. SIZE is its world size in
+    "hang" hangs below the underside of one, "float" sits in open air, "inlay" lies well inside a
+    large rock outline, as texture of the rock. SIZE is its world size in
     metres, PIVOT the sprite's pivot (the base of a ground piece, the top of a hanging one)."""
     sprite: str
     place: str
@@ -88,6 +92,7 @@ WORLDS = {
                  Decor(_s("deco_butterfly"), "float", (0.45, 0.45), bob=0.18,
                        tint=("#FF5FA8", "#FFD23F", "#5FE3FF", "#FFB42E")),
                  Decor(_s("deco_bird"), "float", (0.6, 0.3), bob=0.1, scale=(0.7, 1.0)),
+                 Decor(_s("deco_pebbles"), "inlay", (1.2, 0.6), scale=(0.8, 1.4)),
              )),
     2: World(2, "space", _s("background_2"), _s("background_2_layer"), _s("wall_2"), _s("spike"),
              rock_fill="#3F4A8E", rock_edge="#A3284E", rock_edge_width=0.09,
@@ -98,6 +103,7 @@ WORLDS = {
                        tint=("#FFFFFF", "#5FE3FF", "#FFF0A8", "#FFB7E0")),
                  Decor(_s("deco_comet"), "float", (1.5, 0.5), bob=0.0, scale=(0.8, 1.1)),
                  Decor(_s("deco_satellite"), "float", (0.9, 0.6), bob=0.12, scale=(0.8, 1.0)),
+                 Decor(_s("deco_crater"), "inlay", (1.0, 0.67), scale=(0.7, 1.6)),
              ), ground_every=3.4, floats=(3, 5)),
     3: World(3, "crystal cave", _s("background_3"), _s("background_3_layer"), _s("wall_3"), _s("spike"),
              rock_fill="#2B6C77", rock_edge="#A3284E", rock_edge_width=0.09,
@@ -108,6 +114,7 @@ WORLDS = {
                  Decor(_s("deco_glowworms"), "hang", (0.5, 1.0), weight=2),
                  Decor(_s("deco_mote"), "float", (0.35, 0.35), weight=3, bob=0.15, scale=(0.6, 1.2),
                        tint=("#9FF3FF", "#FFB7E0", "#D5C2FF")),
+                 Decor(_s("deco_vein"), "inlay", (1.4, 0.7), scale=(0.8, 1.3)),
              ), floats=(3, 6)),
     4: World(4, "volcano", _s("background_4"), _s("background_4_layer"), _s("wall_4"), _s("spike"),
              rock_fill="#301424", rock_edge="#D2452F", rock_edge_width=0.09,
@@ -118,6 +125,7 @@ WORLDS = {
                  Decor(_s("deco_ember"), "float", (0.3, 0.3), weight=3, bob=0.2, scale=(0.6, 1.3),
                        tint=("#FFC15A", "#FF8A2A", "#FFE08A")),
                  Decor(_s("deco_ash"), "float", (0.9, 0.6), bob=0.08, scale=(0.8, 1.2)),
+                 Decor(_s("deco_magma"), "inlay", (1.4, 0.7), scale=(0.8, 1.4)),
              ), floats=(3, 6)),
 }
 
@@ -242,11 +250,15 @@ def _inside(px, py, pts):
     return inside
 
 
+def _edge_dist(px, py, pts):
+    n = len(pts)
+    return min(_seg_dist(px, py, *pts[i], *pts[(i + 1) % n]) for i in range(n))
+
+
 def _poly_dist(px, py, pts):
     if _inside(px, py, pts):
         return 0.0
-    n = len(pts)
-    return min(_seg_dist(px, py, *pts[i], *pts[(i + 1) % n]) for i in range(n))
+    return _edge_dist(px, py, pts)
 
 
 def _path_dist(px, py, x, y, path, half_x, half_y):
@@ -376,8 +388,13 @@ def _height(surface, x):
 # ---------------------------------------------------------------------------------------------
 # Placing decoration
 
-MARGIN = {"ground": 0.45, "hang": 0.45, "float": 0.9}
+MARGIN = {"ground": 0.45, "hang": 0.45, "float": 0.9, "inlay": 0.6}
 SINK = 0.06   # how far a standing or hanging piece reaches into its solid, so it looks rooted
+INLAY_EDGE = 0.35   # metres an inlay keeps inside its rock's outline, so the edge stays whole
+INLAY_EVERY = 7.0   # square metres of visible rock per inlay
+INLAY_MOST = 6      # inlays per section at most
+INLAY_PER_ROCK = 3  # and per rock, so a roof and a floor share them
+INLAY_TOP = 4.6     # metres; none under the HUD, where they would only be half seen
 TALL = 0.5    # metres; pieces taller than this stand or hang only on surfaces of LONG_SURFACE
 LONG_SURFACE = 4.0
 
@@ -388,11 +405,11 @@ def _r(v):
 
 def _node(name, d, x, y, scale, rnd):
     art = {"type": "SpriteRenderer", "sprite": d.sprite, "size": [_r(d.size[0] * scale), _r(d.size[1] * scale)],
-           "pivot": list(d.pivot), "sortingOrder": DECOR_ORDER[d.place if d.place != "hang" else "ground"]}
+           "pivot": list(d.pivot), "sortingOrder": DECOR_ORDER[d.place]}
     if d.tint:
         c = rnd.choice(d.tint)
         art["color"] = [_r(int(c[i:i + 2], 16) / 255) for i in (1, 3, 5)] + [1]
-    if d.place == "ground" and rnd.random() < 0.5:
+    if d.place in ("ground", "inlay") and rnd.random() < 0.5:
         art["flipX"] = True
     node = {"name": name, "transform": {"position": [_r(x), _r(y)]}}
     if d.bob > 0:
@@ -478,4 +495,39 @@ def decoration(world, index, shapes, entry_y=None, level=0):
             taken.append(box)
             nodes.append(_node("Decor%d" % (len(nodes) + 1), d, x, y, scale, rnd))
             placed += 1
+    # Inlays, from a stream of their own so that they leave the pieces above as they are.
+    inlays = [d for d in world.decor if d.place == "inlay"]
+    rin = random.Random("%s/%d/%d/inlay" % (world.name, level, index))
+    placed = 0
+    for rock in (s for s in free.shapes if s[0] == "poly"):
+        if not inlays or placed >= INLAY_MOST:
+            break
+        pts = rock[1]
+        x0 = max(min(p[0] for p in pts), VIEW_X[0])
+        x1 = min(max(p[0] for p in pts), VIEW_X[1], free.door_x)
+        y0 = max(min(p[1] for p in pts), VIEW_Y[0])
+        y1 = min(max(p[1] for p in pts), INLAY_TOP)
+        if x1 - x0 < 1.0 or y1 - y0 < 0.6:
+            continue
+        # the visible area of the rock, counted on a grid of 0.5 m
+        cells = [(x0 + 0.25 + 0.5 * i, y0 + 0.25 + 0.5 * j)
+                 for i in range(int((x1 - x0) / 0.5)) for j in range(int((y1 - y0) / 0.5))]
+        area = 0.25 * sum(1 for cx, cy in cells if _inside(cx, cy, pts))
+        want = min(INLAY_MOST - placed, INLAY_PER_ROCK, int(area / INLAY_EVERY))
+        for _ in range(30 * want):
+            if want <= 0:
+                break
+            d = rin.choice(inlays)
+            scale = rin.uniform(*d.scale)
+            w, h = d.size[0] * scale, d.size[1] * scale
+            x, y = rin.uniform(x0, x1), rin.uniform(y0, y1)
+            box = (x - w / 2, y - h / 2, x + w / 2, y + h / 2)
+            corners = [(box[0] + fx * w, box[1] + fy * h) for fx in (0, 0.5, 1) for fy in (0, 0.5, 1)]
+            if not all(_inside(cx, cy, pts) and _edge_dist(cx, cy, pts) >= INLAY_EDGE for cx, cy in corners):
+                continue
+            if fits(*box, MARGIN["inlay"], skip=rock):
+                taken.append(box)
+                nodes.append(_node("Decor%d" % (len(nodes) + 1), d, x, y, scale, rin))
+                want -= 1
+                placed += 1
     return nodes
