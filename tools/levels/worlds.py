@@ -14,7 +14,9 @@ like and never names a sprite or a colour of its own:
 Decoration is scenery only: plain sprite nodes without a collider, drawn behind everything solid
 (sorting orders between the near layer and the portal), and kept clear of every obstacle, of
 where a moving part can be, of the rings, the portal and the door, so it never hides a hazard and
-is never taken for one. The sprites are drawn by tools/contactsheet/draw_sprites.py.
+is never taken for one. Only the texture of large rocks (inlays) lies on a solid: wholly inside
+one rock, clear of its outline, under every hazard. The sprites are drawn by
+tools/contactsheet/draw_sprites.py.
 """
 
 import math
