@@ -25,7 +25,9 @@ protected:
     void TearDown() override { app_.reset(); }
 
     /// Starts the game (again) on the same data folder, as a player relaunching it would.
-    void Launch(std::optional<std::string> region = std::string("USA"), float frameDt = 1.0f / 120.0f) {
+    /// PASSSTARTUP false leaves the start-up (and a first launch's consent dialog) to the caller.
+    void Launch(std::optional<std::string> region = std::string("USA"), float frameDt = 1.0f / 120.0f,
+                bool passStartup = true) {
         app_.reset();
         AppOptions options;
         options.headless = true;
@@ -33,11 +35,16 @@ protected:
         options.dataDir = dir_.path() / "data";
         options.assetsDir = assetsDir_;
         options.region = region;
+        options.configFile = configFile;
         app_ = std::make_unique<Application>(options);
         app_->Start();
         frameDt_ = frameDt;
-        PassStartup();
+        if (passStartup) PassStartup();
     }
+    /// Ends the running game, as a player closing it would.
+    void Close() { app_.reset(); }
+    /// The --config file of the next Launch; empty for the shipped default.
+    std::filesystem::path configFile;
 
     /// The lines of the traces' first-launch block (tests/traces/first_launch.drive), markers included.
     static std::vector<std::string> FirstLaunchBlock() {

@@ -19,17 +19,19 @@ void ScrollArea::ScrollTo(float newOffset) {
     if (RectTransform* c = content.Get()) c->anchoredPosition.y = offset;
 }
 
-void ScrollArea::OnPointerDown(const PointerEventData& e) { lastY_ = e.position.y; }
-
 void ScrollArea::OnDrag(const PointerEventData& e) {
     const RectTransform* view = gameObject().GetComponent<RectTransform>();
     if (!view) return;
     // Screen pixels to canvas units: the viewport's height on screen against its own.
     const float screenH = view->ScreenRect().h;
     const float scale = screenH > 0 ? view->RectSize().y / screenH : 1;
-    // Dragging up brings later content into view.
-    ScrollTo(offset + (lastY_ - e.position.y) * scale);
-    lastY_ = e.position.y;
+    if (e.pressPosition.x != pressedAt_.x || e.pressPosition.y != pressedAt_.y) {
+        pressedAt_ = e.pressPosition;
+        offsetAtPress_ = offset;
+    }
+    // Dragging up brings later content into view. (Not a press handler itself, so that a click
+    // on a link inside still reaches the link.)
+    ScrollTo(offsetAtPress_ + (e.pressPosition.y - e.position.y) * scale);
 }
 
 OV_REGISTER_COMPONENT(ScrollArea, [](TypeBuilder<ScrollArea>& t) {

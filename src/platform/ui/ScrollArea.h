@@ -11,7 +11,7 @@ namespace ov {
 
 class RectTransform;
 
-class ScrollArea : public Component, public IPointerDownHandler, public IDragHandler {
+class ScrollArea : public Component, public IDragHandler {
     OV_COMPONENT(ScrollArea)
 public:
     Handle<RectTransform> content;
@@ -22,11 +22,12 @@ public:
     float MaxOffset() const;
     void ScrollTo(float newOffset);
 
-    void OnPointerDown(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
 
 private:
-    float lastY_ = 0;
+    // A drag is told by its press position; the offset follows the pointer from there.
+    Vec2 pressedAt_{-1e9f, -1e9f};
+    float offsetAtPress_ = 0;
 };
 
 }  // namespace ov
