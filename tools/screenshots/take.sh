@@ -11,6 +11,8 @@ for pair in English:USA Arabic:SAU Japanese:JPN; do
   data="$(mktemp -d)"
   trace="tests/traces/level1.drive"
   {
+    # A fresh install answers the consent dialog first, as every trace does.
+    sed -n '/^# first launch: begin/,/^# first launch: end/p' tests/traces/first_launch.drive
     echo "frames 10"
     echo "screenshot $out/home.png"
     echo "click UICanvas/UIMain/SettingBtn"
