@@ -1,6 +1,6 @@
-// A new player's first launch, by clicks only: the consent dialog, Accept, home, level 1, a
-// crash, the shield video watched to its end, and a run that the banked shields protect. And the
-// first-launch block that every recorded trace starts with.
+// A new player's first launch, by clicks only: the consent dialog, Accept, the guest login, home,
+// level 1, a crash, the shield video watched to its end, and a run that the banked shields
+// protect. And the first-launch block that every recorded trace starts with.
 #include <fstream>
 #include <regex>
 
@@ -65,6 +65,10 @@ TEST_F(FirstLaunchTest, ANewPlayerAcceptsPlaysLosesWatchesTheVideoAndFliesWithTh
     Click(kAccept);
     Frames(2);
     ASSERT_FALSE(Exists("ConsentDialog"));
+    // Under China's rules (this build's) the login form is next.
+    ASSERT_TRUE(Exists("UserAuthPrefab/Main Canvas/UseAuthBG/LoginPanel/GuestBtn"));
+    Click("UserAuthPrefab/Main Canvas/UseAuthBG/LoginPanel/GuestBtn");
+    Frames(2);
 
     Click("UICanvas/UIMain/PlayBtn");
     Frames(2);

@@ -28,7 +28,10 @@ protected:
         ASSERT_TRUE(WaitFor(kAccept, 1));
     }
     /// Lets a relaunch's start-up checks finish.
-    void Settle() { Run("seconds 1.5"); }
+    void Settle() {
+        Run("seconds 1.5");
+        GoOnAsGuestIfAsked();
+    }
 };
 
 TEST_F(PrivacyConsentTest, UnderThisBuildAnySuccessfulAnswerMeansPipl) {

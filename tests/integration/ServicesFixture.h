@@ -102,6 +102,14 @@ protected:
         if (!adsOn) ClickToggle(kAdsToggle);
         Click(kAccept);
         Frames(2);
+        GoOnAsGuestIfAsked();
+    }
+    /// Under China's rules the login form waits behind the start-up; the player goes on as a guest.
+    void GoOnAsGuestIfAsked() {
+        const std::string guest = "UserAuthPrefab/Main Canvas/UseAuthBG/LoginPanel/GuestBtn";
+        if (!Exists(guest)) return;
+        Click(guest);
+        Frames(2);
     }
 
     Gamemanager& gm() { return *Gamemanager::Instance(); }
