@@ -215,3 +215,30 @@ TEST_F(RewardedVideoTest, TheConsentLevelIsKeptAcrossLaunches) {
 
 }  // namespace
 }  // namespace ov::test
+
+namespace ov::test {
+namespace {
+
+TEST_F(RewardedVideoTest, TheEventJournalTellsWhatTheServicesDidInOrder) {
+    ReadyAtGameOver();
+    ClickAd();
+    Run("service ads close reward");
+    const JsonDocument answer = Run("events");
+    std::vector<std::string> names;
+    const JsonView events = answer.Root().Get("events");
+    for (size_t i = 0; i < events.Size(); ++i)
+        if (events.At(i).Get("kind").AsString() == "service") names.push_back(events.At(i).Get("name").AsString());
+    const std::vector<std::string> expected = {
+        "consents checked", "eea checked",     "opt-out fetched",     "consent dialog shown", "consent dialog completed",
+        "ad consent level", "consent applied", "runtime initialized", "ad service started",   "ad loaded",
+        "ad shown",         "ad reward",       "ad closed"};
+    // Other services (the identity service) have their own entries in between.
+    auto at = names.begin();
+    for (const std::string& name : expected) {
+        at = std::find(at, names.end(), name);
+        ASSERT_NE(at, names.end()) << name << " missing or out of order in " << ::testing::PrintToString(names);
+    }
+}
+
+}  // namespace
+}  // namespace ov::test

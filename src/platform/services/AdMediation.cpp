@@ -12,6 +12,7 @@
 #include "services/AdInitListener.h"
 #include "services/AdOverlay.h"
 #include "services/ServiceConfig.h"
+#include "services/ServiceEvents.h"
 
 namespace ov {
 namespace {
@@ -90,6 +91,7 @@ void AdMediation::InitSDK(const std::string& appId, const std::string& appKey, s
     state_ = State::Starting;
     if (debugLog_) Log::Info("ad service: starting for application " + appId_ + " on " + channel_ + "/" + subChannel_);
     startTimer_ = Later(startDelay_, [this, listener, failure] {
+        ServiceEvents::Record("ad service started", {failure.empty() ? "ok" : failure});
         if (failure.empty()) {
             state_ = State::Started;
             for (auto& [id, p] : placements_)
@@ -127,6 +129,7 @@ void AdMediation::FinishLoad(const std::string& placementId) {
     RewardedVideoListener* l = Listener();
     if (fill_) {
         p.loaded = true;
+        ServiceEvents::Record("ad loaded", {placementId});
         if (l) {
             l->finishBiddingADSource(placementId, InfoFor(placementId));
             l->finishLoadingADSource(placementId, InfoFor(placementId));
@@ -134,6 +137,7 @@ void AdMediation::FinishLoad(const std::string& placementId) {
         }
         return;
     }
+    ServiceEvents::Record("ad load failed", {placementId, "2001", "no fill"});
     if (l) {
         l->failBiddingADSource(placementId, InfoFor(placementId), "2001", "no bid");
         l->failToLoadADSource(placementId, InfoFor(placementId), "2001", "no fill");
@@ -170,6 +174,7 @@ void AdMediation::ShowAutoAd(const std::string& placementId, const std::map<std:
         const auto [code, message] = *nextPlayFail_;
         nextPlayFail_.reset();
         p.loaded = false;
+        ServiceEvents::Record("ad play failed", {placementId, code, message});
         if (l) l->onRewardedVideoAdPlayFail(placementId, code, message);
         BeginLoad(placementId);
         return;
@@ -178,12 +183,14 @@ void AdMediation::ShowAutoAd(const std::string& placementId, const std::map<std:
     shownPlacement_ = placementId;
     rewardEarned_ = false;
     overlay_ = AdOverlay::Create(Engine::Get().scene(), *this);
+    ServiceEvents::Record("ad shown", {placementId, shownScenario_});
     if (l) l->onRewardedVideoAdPlayStart(placementId, InfoFor(placementId));
 }
 
 void AdMediation::OnOverlayRewardReached() {
     if (rewardEarned_ || !Showing()) return;
     rewardEarned_ = true;
+    ServiceEvents::Record("ad reward", {shownPlacement_});
     if (RewardedVideoListener* l = Listener()) {
         l->onRewardedVideoAdPlayEnd(shownPlacement_, InfoFor(shownPlacement_));
         l->onReward(shownPlacement_, InfoFor(shownPlacement_));
@@ -202,6 +209,7 @@ void AdMediation::FinishShow(bool isReward) {
     overlay_.Reset();
     Engine::Get().scene().Destroy(&overlay->gameObject());
     const std::string placement = shownPlacement_;
+    ServiceEvents::Record("ad closed", {placement, isReward ? "reward" : "no reward"});
     if (RewardedVideoListener* l = Listener()) l->onRewardedVideoAdPlayClosed(placement, isReward, InfoFor(placement));
     if (state_ == State::Started) BeginLoad(placement);
 }
@@ -215,6 +223,7 @@ bool AdMediation::CloseShown(bool reward) {
 
 void AdMediation::SetConsentLevel(AdConsentLevel level) {
     consentLevel_ = level;
+    ServiceEvents::Record("ad consent level", {LevelName(level)});
     prefs_.SetInt(kConsentLevelKey, static_cast<int>(level));
 }
 

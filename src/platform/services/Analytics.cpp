@@ -11,6 +11,7 @@
 #include "base/Log.h"
 #include "services/ServiceConfig.h"
 #include "time/Time.h"
+#include "services/ServiceEvents.h"
 
 namespace ov {
 namespace {
@@ -37,6 +38,7 @@ void Analytics::CheckForRequiredConsents(std::function<void(const ConsentCheck&)
     ++checksAsked_;
     Engine::Get().timers().After(
         consentsDelay_, [this, done = std::move(done)] {
+            ServiceEvents::Record("consents checked", consents_.failed ? std::vector<std::string>{"fail"} : consents_.identifiers);
             if (done) done(consents_);
         },
         TimerOptions{.unscaled = true});
@@ -47,6 +49,7 @@ void Analytics::FetchOptOutUrl(std::function<void(const std::string&)> success,
     ++fetchesAsked_;
     Engine::Get().timers().After(
         optOutDelay_, [this, success = std::move(success), failure = std::move(failure)] {
+            ServiceEvents::Record("opt-out fetched", {optOutFailed_ ? "fail" : "ok"});
             if (optOutFailed_) {
                 if (failure) failure(optOutError_);
             } else if (success) {

@@ -1,6 +1,7 @@
 #include "services/ConsentDialog.h"
 
 #include "services/MobileServices.h"
+#include "services/ServiceEvents.h"
 
 namespace ov {
 
@@ -38,11 +39,15 @@ void ConsentDialog::ReportToggle(const std::string& id, bool isOn) { onToggleSta
 
 void ConsentDialog::ReportCompleted(const Results& results) {
     showing_ = false;
+    std::vector<std::string> args{results.buttonId};
+    for (const auto& [id, on] : results.toggleValues) args.push_back(id + "=" + (on ? "on" : "off"));
+    ServiceEvents::Record("consent dialog completed", std::move(args));
     onCompleted.Invoke(this, results);
 }
 
 void ConsentDialog::ReportDismissed() {
     showing_ = false;
+    ServiceEvents::Record("consent dialog dismissed");
     onDismissed.Invoke(this);
 }
 

@@ -19,6 +19,7 @@
 #include "services/ConsentDialogView.h"
 #include "services/NativeAlertView.h"
 #include "services/ServiceConfig.h"
+#include "services/ServiceEvents.h"
 
 extern char** environ;
 
@@ -114,6 +115,7 @@ void MobileServices::CheckEEARegion(std::function<void(EEARegionStatus)> done) {
     ++eeaChecks_;
     Engine::Get().timers().After(
         eeaDelay_, [this, done = std::move(done)] {
+            ServiceEvents::Record("eea checked", {StatusWord(EEAStatusNow())});
             if (done) done(EEAStatusNow());
         },
         TimerOptions{.unscaled = true});
@@ -127,6 +129,7 @@ ConsentDialog& MobileServices::DefaultConsentDialog() {
 void MobileServices::OpenDialog(ConsentDialog& dialog) {
     if (ConsentDialogView* old = dialogView_.Get()) Engine::Get().scene().Destroy(&old->gameObject());
     dialogView_ = ConsentDialogView::Create(Engine::Get().scene(), dialog, *this);
+    ServiceEvents::Record("consent dialog shown", {dialog.Dismissible() ? "dismissible" : "not dismissible"});
 }
 
 ConsentDialogView* MobileServices::OpenDialogView() const { return dialogView_.Get(); }
@@ -134,21 +137,27 @@ ConsentDialogView* MobileServices::OpenDialogView() const { return dialogView_.G
 void MobileServices::ShowAlert(const std::string& title, const std::string& message) {
     if (NativeAlertView* old = alertView_.Get()) Engine::Get().scene().Destroy(&old->gameObject());
     alertView_ = NativeAlertView::Create(Engine::Get().scene(), title, message);
+    ServiceEvents::Record("alert shown", {title});
 }
 
 NativeAlertView* MobileServices::OpenAlert() const { return alertView_.Get(); }
 
 void MobileServices::GrantDataPrivacyConsent() {
     advertisingConsent_ = DataPrivacyConsent::Granted;
+    ServiceEvents::Record("consent applied", {"granted"});
     prefs_.SetInt(kAdvertisingConsentKey, 1);
 }
 
 void MobileServices::RevokeDataPrivacyConsent() {
     advertisingConsent_ = DataPrivacyConsent::Revoked;
+    ServiceEvents::Record("consent applied", {"revoked"});
     prefs_.SetInt(kAdvertisingConsentKey, 2);
 }
 
-void MobileServices::InitializeRuntime() { initialized_ = true; }
+void MobileServices::InitializeRuntime() {
+    initialized_ = true;
+    ServiceEvents::Record("runtime initialized");
+}
 
 std::string MobileServices::Link(const std::string& name) const {
     for (const auto& [n, url] : links_)
@@ -162,6 +171,7 @@ bool MobileServices::OpenURL(const std::string& url) {
         return false;
     }
     opened_.push_back(url);
+    ServiceEvents::Record("link opened", {url});
     if (opener_.empty()) {
         Log::Info("link " + url + " not opened: no opener is configured");
         return true;
