@@ -8,6 +8,7 @@
 #include "ServicesFixture.h"
 #include "core/OVUtility.h"
 #include "services/NativeAlertView.h"
+#include "input/Input.h"
 #include "ui/RectTransform.h"
 #include "ui/ScrollArea.h"
 #include "ui/UISystem.h"
@@ -263,6 +264,16 @@ TEST_F(PrivacyConsentTest, TheDialogScrollsWhenItsTextsDoNotFitAndStopsAtTheirEn
     ScrollArea* scroll = Dialog()->Scroll();
     ASSERT_GT(scroll->MaxOffset(), 0) << "the texts are longer than the viewport";
     EXPECT_EQ(scroll->offset, 0);
+    // The wheel turned towards the player, over the texts and then beside the panel.
+    Run("pointer 640 300");
+    Input::Current()->InjectWheel(-1);
+    Run("frames 2");
+    EXPECT_NEAR(scroll->offset, std::min(60.0f, scroll->MaxOffset()), 0.01);
+    Run("pointer 40 300");
+    Input::Current()->InjectWheel(1);
+    Run("frames 2");
+    EXPECT_NEAR(scroll->offset, std::min(60.0f, scroll->MaxOffset()), 0.01) << "not over the texts";
+    scroll->ScrollTo(0);
     // A finger dragged up over the texts, as far as it goes and further.
     Run("hold 640 450");
     Run("frames 1");

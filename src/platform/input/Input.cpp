@@ -49,6 +49,8 @@ void Input::ProcessInput() {
     for (WindowEvent e : window) SendWindowEvent(e);
     edits_ = std::move(injectedEdits_);
     injectedEdits_.clear();
+    wheel_ = injectedWheel_;
+    injectedWheel_ = 0;
 
     if (pollSdl_) {
         SDL_Event ev;
@@ -56,6 +58,9 @@ void Input::ProcessInput() {
             switch (ev.type) {
                 case SDL_QUIT:
                     if (onQuit) onQuit();
+                    break;
+                case SDL_MOUSEWHEEL:
+                    wheel_ += ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.preciseY : ev.wheel.preciseY;
                     break;
                 case SDL_MOUSEMOTION:
                     Apply({PointerEvent::Kind::Move, {float(ev.motion.x), float(ev.motion.y)}});

@@ -76,6 +76,10 @@ public:
     static bool ParseWindowEvent(std::string_view text, WindowEvent& e);
     /// Typing as the keyboard would deliver it; '\b' deletes a character, '\n' submits.
     void InjectText(const std::string& utf8);
+    /// Mouse-wheel notches turned this frame (positive: away from the user, scrolling up).
+    float WheelDelta() const { return wheel_; }
+    /// A wheel turn for the next frame's input phase.
+    void InjectWheel(float notches) { injectedWheel_ += notches; }
 
     /// Window size changes, for the renderer and screen adaptation.
     std::vector<std::function<void(int width, int height)>> onResize;
@@ -102,6 +106,7 @@ private:
     std::vector<TextEdit> injectedEdits_;
     std::vector<int> injectedHolds_;  // 1 press, 0 release, in order
     std::vector<WindowEvent> injectedWindow_;
+    float wheel_ = 0, injectedWheel_ = 0;
     std::vector<NavKey> nav_;
     std::vector<NavKey> injectedNav_;
     void* controller_ = nullptr;

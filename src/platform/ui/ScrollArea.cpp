@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "scene/GameObject.h"
+#include "input/Input.h"
 #include "ui/RectTransform.h"
 
 namespace ov {
@@ -34,8 +35,16 @@ void ScrollArea::OnDrag(const PointerEventData& e) {
     ScrollTo(offsetAtPress_ + (e.pressPosition.y - e.position.y) * scale);
 }
 
+void ScrollArea::OnUpdate() {
+    const Input* input = Input::Current();
+    const RectTransform* view = gameObject().GetComponent<RectTransform>();
+    if (!input || !view || input->WheelDelta() == 0) return;
+    if (!view->ScreenRect().Contains(input->PointerPosition())) return;
+    ScrollTo(offset - input->WheelDelta() * wheelStep);
+}
+
 OV_REGISTER_COMPONENT(ScrollArea, [](TypeBuilder<ScrollArea>& t) {
-    t.Field("content", &ScrollArea::content).Field("offset", &ScrollArea::offset);
+    t.Field("content", &ScrollArea::content).Field("offset", &ScrollArea::offset).Field("wheelStep", &ScrollArea::wheelStep);
 });
 
 }  // namespace ov

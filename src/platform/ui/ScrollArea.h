@@ -1,7 +1,8 @@
 #pragma once
-// A viewport that moves its content up and down under a drag, clamped so the content never
-// leaves a gap; pair it with a RectMask2D so only what lies inside shows. The content is anchored
-// at the viewport's top edge and its height says how far it can scroll.
+// A viewport that moves its content up and down under a drag or the mouse wheel (while the
+// pointer is over it), clamped so the content never leaves a gap; pair it with a RectMask2D so
+// only what lies inside shows. The content is anchored at the viewport's top edge and its height
+// says how far it can scroll.
 #include "scene/Component.h"
 #include "scene/Object.h"
 #include "templates/TypeRegistry.h"
@@ -22,7 +23,11 @@ public:
     float MaxOffset() const;
     void ScrollTo(float newOffset);
 
+    /// Canvas units one wheel notch scrolls.
+    float wheelStep = 60;
+
     void OnDrag(const PointerEventData& e) override;
+    void OnUpdate() override;
 
 private:
     // A drag is told by its press position; the offset follows the pointer from there.
