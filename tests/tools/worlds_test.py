@@ -339,6 +339,9 @@ class DistanceTest(unittest.TestCase):
             (("pendulum", 0, 0, 3.0, 1.2), (6, 0), 2.0),
             (("bar", [(0, 0), (4, 0)], 90), (2, 5), 3.0),
             (("mystery",), (50, 50), 0.0),
+            # a position and points of its own frame: the position still counts
+            (("debris", 8, 0, [(-0.5, -0.5), (0.5, 0.5)], [[0, 0], [0, 3]]), (8, 3), 0.0),
+            (("debris", 8, 0, [(-0.5, -0.5), (0.5, 0.5)], [[0, 0], [0, 3]]), (14, 0), 2.0),
         ]
         for shape, (x, y), want in cases:
             with self.subTest(shape=shape[0], point=(x, y)):

@@ -302,18 +302,19 @@ def shape_distance(px, py, shape):
 
 
 def _unknown_distance(px, py, shape):
-    """A kind of shape this file does not know yet (a new obstacle): kept clear by its points'
-    box, or by UNKNOWN_CLEAR round its position; with neither, nothing in the section is clear.
-    New kinds belong in shape_distance, or can add an ("area", x0, y0, x1, y1) of where they
-    reach."""
+    """A kind of shape this file does not know yet (a new obstacle): kept clear by UNKNOWN_CLEAR
+    round its position and by half that round the box of any points it lists (whether they are
+    its own or offsets, both are kept clear); with neither, nothing in the section is clear. New
+    kinds belong in shape_distance, or can add an ("area", x0, y0, x1, y1) of where they reach."""
+    best = math.inf
+    if len(shape) >= 3 and all(isinstance(v, (int, float)) for v in shape[1:3]):
+        best = max(0.0, math.hypot(px - shape[1], py - shape[2]) - UNKNOWN_CLEAR)
     points = [p for f in shape[1:] if isinstance(f, (list, tuple)) for p in f
               if isinstance(p, (list, tuple)) and len(p) == 2]
     if points:
         xs, ys = [p[0] for p in points], [p[1] for p in points]
-        return max(0.0, _box_dist(px, py, min(xs), min(ys), max(xs), max(ys)) - UNKNOWN_CLEAR / 2)
-    if len(shape) >= 3 and all(isinstance(v, (int, float)) for v in shape[1:3]):
-        return max(0.0, math.hypot(px - shape[1], py - shape[2]) - UNKNOWN_CLEAR)
-    return 0.0
+        best = min(best, max(0.0, _box_dist(px, py, min(xs), min(ys), max(xs), max(ys)) - UNKNOWN_CLEAR / 2))
+    return 0.0 if best == math.inf else best
 
 
 class FreeSpace:
