@@ -1,8 +1,11 @@
 #include "core/Gamemanager.h"
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "core/BuffManager.h"
+#include "core/CheckPoint.h"
 #include "core/GameDefine.h"
 #include "core/LevelController.h"
 #include "core/OVUtility.h"
@@ -61,6 +64,26 @@ void Gamemanager::OnCreate() {
             if (gm && (e == ov::WindowEvent::FocusLost || e == ov::WindowEvent::Minimized)) gm->PauseOnFocusLoss();
         });
     }
+}
+
+float Gamemanager::RunProgress() {
+    const LevelController* level = levelController.Get();
+    const ov::GameObject* player = playerGo.Get();
+    const ov::GameObject* camera = cameraRoot.Get();
+    if (!level || !player || !camera || level->totalSections <= 0) return 0;
+    const int section = std::clamp(level->curSectionId, 1, level->totalSections);
+    float across = 0;
+    std::vector<CheckPoint*> checkpoints;
+    level->gameObject().GetComponentsInChildren<CheckPoint>(checkpoints, true);
+    for (const CheckPoint* cp : checkpoints) {
+        if (cp->sectionId != section) continue;
+        // The camera shows one section at a time; its left edge is where that section begins.
+        const float from = camera->Position().x - GameDefine::HorizentalGridCount * 0.5f;
+        const float to = cp->gameObject().Position().x;
+        if (to > from) across = std::clamp((player->Position().x - from) / (to - from), 0.0f, 1.0f);
+        break;
+    }
+    return std::clamp((float(section - 1) + across) / float(level->totalSections), 0.0f, 1.0f);
 }
 
 void Gamemanager::PauseOnFocusLoss() {
@@ -173,6 +196,8 @@ void Gamemanager::GameStart() {
         buff->DecDefenseCount();
         buff->UsingDefenseBuff = true;
     }
+    // Every run started is an attempt, stored at once: a run cut short by quitting still counts.
+    OVUtility::SetAttempts(currentLevel, OVUtility::GetAttempts(currentLevel) + 1);
     if (ov::Analytics* analytics = ov::Analytics::Current())
         analytics->CustomEvent("start_level", {{"level", std::to_string(currentLevel)}});
 }
@@ -181,6 +206,10 @@ void Gamemanager::GameOver() {
     UIManager* ui = UIManagerComp.Get();
     if (ui)
         if (UILevelMain* hud = ui->GetUILevelMainComp()) hud->SetLevelMainTimerPause(true);
+    // Read before the death reaction moves anything. A failed run never reads 100: the door was
+    // not reached.
+    lastRunPercent = std::min(99, static_cast<int>(RunProgress() * 100));
+    if (lastRunPercent > OVUtility::GetFurthest(currentLevel)) OVUtility::SetFurthest(currentLevel, lastRunPercent);
     if (PlayerController* player = playerController.Get()) player->SetGameOverPlayerAction();
     gameStart = false;
     if (ui) ui->ShowUIGameOver();
@@ -190,6 +219,8 @@ void Gamemanager::LevelFinish() {
     PlayerController* player = playerController.Get();
     if (player) player->SetRigidBodyState(ov::RigidbodyType2D::Static);
     gameStart = false;
+    lastRunPercent = 100;
+    OVUtility::SetFurthest(currentLevel, 100);
     LevelController* level = levelController.Get();
     if (player && level) player->FinishAnim(level->door.Get());
     if (UIManager* ui = UIManagerComp.Get()) ui->ShowUILevelFinish();

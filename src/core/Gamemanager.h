@@ -51,6 +51,8 @@ public:
     int currentLevel = 1;
     int beginIndex = 0;
     int endIndex = 0;
+    /// How far the last run got, in percent of the way to the door (set when it ends).
+    int lastRunPercent = 0;
 
     /// Phrase of the toast shown when a level's template is missing or broken.
     static constexpr const char* kLevelLoadFailedKey = "LevelLoadFailedTips";
@@ -88,6 +90,9 @@ public:
     /// Holds a run in progress on the pause screen when the window loses focus or is minimised;
     /// menus and a paused, ended or not yet started run are left alone.
     void PauseOnFocusLoss();
+    /// How far the player is through the level now, 0 to 1: the sections passed, and the way
+    /// across the current one from the left of the screen to its checkpoint.
+    float RunProgress();
     void Init() {}
     void SetAdMuted(bool /*isMuted*/) {}
 

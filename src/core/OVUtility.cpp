@@ -1,5 +1,7 @@
 #include "core/OVUtility.h"
 
+#include <algorithm>
+
 #include "app/Engine.h"
 #include "data/Prefs.h"
 
@@ -25,5 +27,17 @@ void OVUtility::SetEasyRecord(int level, int count) {
 int OVUtility::GetEasyRecord(int level) { return Store().GetInt("ORVANTIS_EASY" + std::to_string(level), 0); }
 void OVUtility::SetMaxOpenLevel(int level) { Store().SetInt("ORVANTIS_OPEN_LEVEL", level); }
 int OVUtility::GetMaxOpenLevel() { return Store().GetInt("ORVANTIS_OPEN_LEVEL", 1); }
+void OVUtility::SetAttempts(int level, int attempts) {
+    Store().SetInt("ORVANTIS_ATTEMPTS" + std::to_string(level), attempts);
+}
+int OVUtility::GetAttempts(int level) {
+    return std::max(0, Store().GetInt("ORVANTIS_ATTEMPTS" + std::to_string(level), 0));
+}
+void OVUtility::SetFurthest(int level, int percent) {
+    Store().SetInt("ORVANTIS_FURTHEST" + std::to_string(level), percent);
+}
+int OVUtility::GetFurthest(int level) {
+    return std::clamp(Store().GetInt("ORVANTIS_FURTHEST" + std::to_string(level), 0), 0, 100);
+}
 void OVUtility::SetFirstLaunch(bool isFirstLaunch) { Store().SetInt("ORVANTIS_FIRST_LAUNCH", isFirstLaunch ? 1 : 0); }
 bool OVUtility::IsFirstLaunch() { return Store().GetInt("ORVANTIS_FIRST_LAUNCH", 1) == 1; }

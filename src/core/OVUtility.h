@@ -1,6 +1,7 @@
 #pragma once
 // What the game remembers between launches: best times per level (with and without a shield),
-// the highest open level and the first-launch flag; and the text form of run times.
+// the highest open level and the first-launch flag; per level the runs started and the furthest
+// point a run reached; and the text form of run times.
 #include <string>
 
 class OVUtility {
@@ -14,6 +15,14 @@ public:
     static int GetEasyRecord(int level);
     static void SetMaxOpenLevel(int level);
     static int GetMaxOpenLevel();
+    /// Runs started on LEVEL ("ORVANTIS_ATTEMPTS" + level); a stored negative reads as 0.
+    static void SetAttempts(int level, int attempts);
+    static int GetAttempts(int level);
+    /// The furthest point a run of LEVEL reached, in percent of the way from the start to the
+    /// door ("ORVANTIS_FURTHEST" + level); 100 once finished. Stored values outside 0 to 100 are
+    /// read clamped.
+    static void SetFurthest(int level, int percent);
+    static int GetFurthest(int level);
     static void SetFirstLaunch(bool isFirstLaunch);
     static bool IsFirstLaunch();
 };

@@ -1,10 +1,12 @@
 #include "screens/UIGameOver.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/BuffManager.h"
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
+#include "core/OVUtility.h"
 #include "services/AdManager.h"
 #include "text/Localization.h"
 #include "base/Log.h"
@@ -24,6 +26,9 @@ void UIGameOver::OnStart() {
         loc->SetTokenValue("GameOverAdCount", std::to_string(GameDefine::AddDefenseBuffCount));
         BuffManager* buffs = gm ? gm->BuffManagerComp.Get() : nullptr;
         loc->SetTokenValue("GameOverAgainCount", std::to_string(buffs ? buffs->GetDefenseCount() : 0));
+        // How far this run got and which attempt it was: a reason to try once more.
+        loc->SetTokenValue("GameOverPercent", std::to_string(gm ? gm->lastRunPercent : 0));
+        loc->SetTokenValue("GameOverAttempt", std::to_string(std::max(1, OVUtility::GetAttempts(level))));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "selection/ChooseLevelDetailPageViewsHolder.h"
 
+#include "core/OVUtility.h"
+
 namespace {
 
 void SetActive(const ov::Handle<ov::GameObject>& o, bool active) {
@@ -22,6 +24,8 @@ void ChooseLevelDetailPageViewsHolder::CollectViews() {
         star1TransArr[k] = FindAt(r, item + "/ObjStar/Star1");
         star2TransArr[k] = FindAt(r, item + "/ObjStar/Star2");
         star3TransArr[k] = FindAt(r, item + "/ObjStar/Star3");
+        doneTransArr[k] = FindAt(r, item + "/Done");
+        bestTxtArr[k] = FindAt<ov::Text>(r, item + "/Best");
     }
 }
 
@@ -36,5 +40,15 @@ void ChooseLevelDetailPageViewsHolder::UpdateViews(const ChooseLevelDetailPageMo
             t->gameObject().SetActive(!locked);
         }
         if (ov::Image* bg = bgImageArr[k].Get()) bg->sprite = locked ? bgLock : bgDefault;
+        // A finished level: its mark, and the best of its two records (a run without a shield
+        // first, as that is the harder one).
+        const int level = model.lvIndexArr[k];
+        const int best = OVUtility::GetRecord(level) != 0 ? OVUtility::GetRecord(level) : OVUtility::GetEasyRecord(level);
+        const bool finished = !locked && model.isItemActiveArr[k] && best != 0;
+        SetActive(doneTransArr[k], finished);
+        if (ov::Text* t = bestTxtArr[k].Get()) {
+            t->text = finished ? OVUtility::FormatTime(best) : std::string();
+            t->gameObject().SetActive(finished);
+        }
     }
 }

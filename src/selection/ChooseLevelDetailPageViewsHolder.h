@@ -1,7 +1,8 @@
 #pragma once
 // The widgets of one page of levels on screen. Slot k lives at "Root/Item<k+1>" of the page
 // template: the level button and its background at "/Image", the number at "/Image/lvTxt", the
-// lock marker at "/ObjLock" and the star group at "/ObjStar" with "/ObjStar/Star1" to "Star3".
+// lock marker at "/ObjLock" and the star group at "/ObjStar" with "/ObjStar/Star1" to "Star3";
+// a finished level shows its mark at "/Done" and its best time at "/Best".
 #include <array>
 #include <string>
 
@@ -26,6 +27,8 @@ public:
     std::array<ov::Handle<ov::GameObject>, kSlots> star1TransArr;
     std::array<ov::Handle<ov::GameObject>, kSlots> star2TransArr;
     std::array<ov::Handle<ov::GameObject>, kSlots> star3TransArr;
+    std::array<ov::Handle<ov::GameObject>, kSlots> doneTransArr;
+    std::array<ov::Handle<ov::Text>, kSlots> bestTxtArr;
 
     void CollectViews() override;
     /// Shows MODEL, with the sprite BG_DEFAULT behind open levels and BG_LOCK behind locked ones.

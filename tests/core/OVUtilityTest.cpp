@@ -106,5 +106,35 @@ TEST_F(OVUtilityTest, RecordsSurviveARestart) {
     EXPECT_FALSE(OVUtility::IsFirstLaunch());
 }
 
+TEST_F(OVUtilityTest, AttemptsAndTheFurthestPointLiveUnderTheirOwnKeysPerLevel) {
+    EXPECT_EQ(OVUtility::GetAttempts(7), 0);
+    EXPECT_EQ(OVUtility::GetFurthest(7), 0);
+    OVUtility::SetAttempts(7, 3);
+    OVUtility::SetFurthest(7, 64);
+    OVUtility::SetFurthest(17, 12);
+    Prefs& prefs = engine().prefs();
+    EXPECT_EQ(prefs.GetInt("ORVANTIS_ATTEMPTS7"), 3);
+    EXPECT_EQ(prefs.GetInt("ORVANTIS_FURTHEST7"), 64);
+    EXPECT_EQ(prefs.GetInt("ORVANTIS_FURTHEST17"), 12);
+    EXPECT_EQ(OVUtility::GetAttempts(17), 0);
+    engine_.reset();
+    engine_ = std::make_unique<Engine>(EngineConfig{dataDir(), assetsDir(), true});
+    EXPECT_EQ(OVUtility::GetAttempts(7), 3);
+    EXPECT_EQ(OVUtility::GetFurthest(7), 64);
+}
+
+TEST_F(OVUtilityTest, DamagedAttemptAndFurthestValuesReadAsTheNearestSensibleOne) {
+    const struct {
+        int stored, attempts, furthest;
+    } cases[] = {{-5, 0, 0}, {0, 0, 0}, {100, 100, 100}, {250, 250, 100}, {-2147483647, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        engine().prefs().SetInt("ORVANTIS_ATTEMPTS4", c.stored);
+        engine().prefs().SetInt("ORVANTIS_FURTHEST4", c.stored);
+        EXPECT_EQ(OVUtility::GetAttempts(4), c.attempts);
+        EXPECT_EQ(OVUtility::GetFurthest(4), c.furthest);
+    }
+}
+
 }  // namespace
 }  // namespace ov::test
