@@ -10,6 +10,7 @@ packages=(
   iso-codes fonts-noto-core fonts-noto-cjk fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick xdotool
+  xdg-utils
 )
 
 missing=()
