@@ -11,12 +11,16 @@
 namespace {
 
 ov::Driver::Reply LoadCommand(const std::string& args) {
-    char* end = nullptr;
-    const long level = std::strtol(args.c_str(), &end, 10);
-    if (args.empty() || *end != '\0' || level < 1 || level > GameDefine::MaxLevel)
-        return ov::Driver::Reply::Fail("load takes a level number from 1 to " + std::to_string(GameDefine::MaxLevel));
+    long long level = 0;
+    if (!ov::Driver::ParseWhole(args, 1, GameDefine::MaxLevel, level))
+        return ov::Driver::Reply::Fail(ov::Driver::WholeError("load", 1, GameDefine::MaxLevel, args));
     Gamemanager* gm = Gamemanager::Instance();
     if (!gm) return ov::Driver::Reply::Fail("no game manager in the scene");
+    // The level screen that this stands for is never shown while a level is up; loading over one
+    // would leave two levels and two players in the scene.
+    if (gm->levelGo)
+        return ov::Driver::Reply::Fail("level " + std::to_string(gm->currentLevel) +
+                                       " is up; load works from the menus (go home first)");
     // The same steps as a click on an open level of the level screen.
     gm->SetCurrentLevel(static_cast<int>(level));
     gm->LoadLevel();

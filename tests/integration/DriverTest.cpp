@@ -149,6 +149,20 @@ TEST_F(DriverTest, AFailedCommandAnswersOkFalseAndTheRunEndsNonZero) {
     EXPECT_EQ(Answer(r.lines[3]).Root().Get("frame").AsInteger(), 2) << "later commands still run";
 }
 
+TEST_F(DriverTest, AScreenshotThatCannotBeWrittenFails) {
+    const fs::path good = dir_.path() / "shots" / "frame.png";
+    const fs::path blocker = dir_.path() / "a-file";
+    std::ofstream(blocker) << "not a folder";
+    const RunResult r = Run("frames 2\nscreenshot /dev/full\nscreenshot " + (blocker / "x.png").string() +
+                            "\nscreenshot " + good.string() + "\nquit\n");
+    ASSERT_EQ(r.lines.size(), 5u);
+    EXPECT_EQ(r.lines[1], R"({"ok":false,"error":"cannot write /dev/full"})");
+    EXPECT_FALSE(Answer(r.lines[2]).Root().Get("ok").AsBool()) << r.lines[2];
+    EXPECT_EQ(r.lines[3], R"({"ok":true})");
+    EXPECT_GT(fs::file_size(good), 1000u);
+    EXPECT_NE(r.exitStatus, 0);
+}
+
 TEST_F(DriverTest, TheEndOfTheScriptEndsTheRunLikeQuit) {
     const RunResult r = Run("frames 1\n");
     EXPECT_EQ(r.exitStatus, 0);

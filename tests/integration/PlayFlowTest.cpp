@@ -120,6 +120,28 @@ TEST_F(PlayFlowTest, LevelOneFlownThroughEveryCheckpointStoresTheRecordAndOpensL
     EXPECT_NEAR(PlayerPos().y, door.y, 1e-3);
 }
 
+TEST_F(PlayFlowTest, LoadWhileALevelIsUpIsRefusedAndTheSceneKeepsOneLevelAndOnePlayer) {
+    LoadAndStart(2);
+    Frames(20);
+    const Handle<GameObject> level = gm().levelGo, playerObject = gm().playerGo;
+    const JsonDocument answer = Try("load 3");
+    EXPECT_FALSE(answer.Root().Get("ok").AsBool());
+    EXPECT_EQ(answer.Root().Get("error").AsString(), "level 2 is up; load works from the menus (go home first)");
+    Frames(2);
+    EXPECT_EQ(gm().levelGo, level);
+    EXPECT_EQ(gm().playerGo, playerObject);
+    EXPECT_TRUE(gm().gameStart) << "the run goes on";
+    std::vector<LevelController*> levels;
+    std::vector<PlayerController*> players;
+    for (const auto& root : engine().scene().Roots()) {
+        if (root->IsDestroying()) continue;
+        root->GetComponentsInChildren<LevelController>(levels, true);
+        root->GetComponentsInChildren<PlayerController>(players, true);
+    }
+    EXPECT_EQ(levels.size(), 1u);
+    EXPECT_EQ(players.size(), 1u);
+}
+
 TEST_F(PlayFlowTest, ACrashShowsTheGameOverScreenAndRetryRebuildsTheLevel) {
     LoadAndStart(1);
     Handle<GameObject> firstLevel = gm().levelGo;

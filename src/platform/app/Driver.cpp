@@ -9,6 +9,7 @@
 #include "app/Engine.h"
 #include "input/Input.h"
 #include "base/Log.h"
+#include "data/JsonText.h"
 #include "data/Prefs.h"
 #include "scene/Scene.h"
 #include "templates/TypeRegistry.h"
@@ -188,16 +189,37 @@ std::string Driver::Execute(const std::string& rawLine) {
     return "{" + Member("ok", true) + (reply.members.empty() ? "" : "," + reply.members) + "}";
 }
 
+bool Driver::ParseWhole(std::string_view text, long long min, long long max, long long& out) {
+    if (text.empty() || text.size() > 18) return false;  // 18 digits cannot overflow a long long
+    long long value = 0;
+    for (char ch : text) {
+        if (ch < '0' || ch > '9') return false;
+        value = value * 10 + (ch - '0');
+    }
+    if (value < min || value > max) return false;
+    out = value;
+    return true;
+}
+
+std::string Driver::WholeError(const std::string& what, long long min, long long max, std::string_view text) {
+    return what + " takes a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", got \"" +
+           Excerpt(text) + "\"";
+}
+
 void Driver::RegisterBuiltins() {
     Register("frames", [this](const std::string& a) {
-        float n = 0;
-        if (!ParseFloat(a, n) || n < 0 || n != std::floor(n)) return Reply::Fail("frames needs a whole count");
+        long long n = 0;
+        if (!ParseWhole(a, 0, kMaxFrames, n)) return Reply::Fail(WholeError("frames", 0, kMaxFrames, a));
         AdvanceFrames(static_cast<int>(n));
         return Reply::Ok(FrameMembers());
     });
     Register("seconds", [this](const std::string& a) {
-        float s = 0;
-        if (!ParseFloat(a, s) || s < 0) return Reply::Fail("seconds needs a non-negative number");
+        char* end = nullptr;
+        const double s = std::strtod(a.c_str(), &end);
+        // strtod also reads "inf", "nan" and hexadecimal; the range check refuses the first two.
+        if (a.empty() || !end || *end != '\0' || !(s >= 0 && s <= kMaxSeconds))
+            return Reply::Fail("seconds takes a number from 0 to " + std::to_string(static_cast<int>(kMaxSeconds)) +
+                               ", got \"" + Excerpt(a) + "\"");
         AdvanceSeconds(s);
         return Reply::Ok(FrameMembers());
     });

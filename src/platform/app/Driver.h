@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ov {
@@ -38,6 +39,17 @@ public:
     /// Runs one line and returns the JSON answer line (without newline); empty for blank lines
     /// and comments (lines starting with '#').
     std::string Execute(const std::string& line);
+
+    /// The most frames one `frames` runs, and the most seconds one `seconds` runs: a mistyped
+    /// count fails rather than running for hours.
+    static constexpr long long kMaxFrames = 1000000;
+    static constexpr double kMaxSeconds = 7200;
+
+    /// Parses TEXT as a whole number from MIN to MAX written with decimal digits only (no sign,
+    /// point, exponent or blank); false for anything else, an overflow included.
+    static bool ParseWhole(std::string_view text, long long min, long long max, long long& out);
+    /// "WHAT takes a whole number from MIN to MAX, got \"TEXT\"" with a short excerpt of TEXT.
+    static std::string WholeError(const std::string& what, long long min, long long max, std::string_view text);
 
     void AdvanceFrames(int n);
     /// Advances until S more unscaled seconds have passed.

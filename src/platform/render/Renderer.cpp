@@ -3,7 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
 #include <system_error>
 
 #include "app/Engine.h"
@@ -303,6 +309,70 @@ SDL_Surface* Renderer::ReadBackBuffer() {
     return s;
 }
 
+namespace {
+
+// SDL_image ignores failed writes and a failed close, so a PNG that never reached the disk (a
+// full disk, /dev/full) would count as saved. It is encoded into memory and written here instead,
+// where every write and the close are checked.
+Sint64 UnknownSize(SDL_RWops*) { return -1; }
+Sint64 NoSeek(SDL_RWops*, Sint64, int) { return -1; }
+size_t NoRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+size_t AppendToVector(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    auto* bytes = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
+    const auto* p = static_cast<const unsigned char*>(data);
+    bytes->insert(bytes->end(), p, p + size * count);
+    return count;
+}
+int CloseNothing(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+bool EncodePng(SDL_Surface* surface, std::vector<unsigned char>& bytes, std::string& error) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        error = SDL_GetError();
+        return false;
+    }
+    rw->size = UnknownSize;
+    rw->seek = NoSeek;
+    rw->read = NoRead;
+    rw->write = AppendToVector;
+    rw->close = CloseNothing;
+    rw->hidden.unknown.data1 = &bytes;
+    if (IMG_SavePNG_RW(surface, rw, 1) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool WriteWholeFile(const std::filesystem::path& file, const std::vector<unsigned char>& bytes, std::string& error) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = std::strerror(n < 0 ? errno : EIO);
+            ::close(fd);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool Renderer::SaveScreenshot(const std::filesystem::path& file) {
     if (!sdl_) {
         Log::Warning("no screenshot: there is no renderer");
@@ -310,21 +380,23 @@ bool Renderer::SaveScreenshot(const std::filesystem::path& file) {
     }
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    int status = -1;
+    std::vector<unsigned char> png;
+    std::string error = "no frame to read";
+    bool encoded = false;
     if (window_->Headless()) {
         EnsureFrame();
-        status = IMG_SavePNG(window_->surface(), file.string().c_str());
+        encoded = EncodePng(window_->surface(), png, error);
     } else {
         // The back buffer is undefined once presented: draw the frame again and read it back.
         DrawFrame(false);
         if (SDL_Surface* s = ReadBackBuffer()) {
-            status = IMG_SavePNG(s, file.string().c_str());
+            encoded = EncodePng(s, png, error);
             SDL_FreeSurface(s);
         }
         SDL_RenderPresent(sdl_);
     }
-    if (status != 0) {
-        Log::Warning("cannot write the screenshot " + file.string() + " (" + SDL_GetError() + ")");
+    if (!encoded || !WriteWholeFile(file, png, error)) {
+        Log::Warning("cannot write the screenshot " + file.string() + " (" + error + ")");
         return false;
     }
     return true;

@@ -1,0 +1,90 @@
+// The driver's counts are read strictly: anything but plain digits within the documented bounds is
+// refused with the reason, runs nothing, and marks the run failed.
+#include <gtest/gtest.h>
+
+#include "app/Driver.h"
+#include "data/JsonDocument.h"
+#include "platform/CoreFixture.h"
+
+namespace ov::test {
+namespace {
+
+class DriverNumbersTest : public CoreFixture {
+protected:
+    void SetUp() override {
+        CoreFixture::SetUp();
+        driver_ = std::make_unique<Driver>(engine(), [this] { Frames(1); });
+    }
+    void TearDown() override {
+        driver_.reset();
+        CoreFixture::TearDown();
+    }
+    std::unique_ptr<Driver> driver_;
+};
+
+TEST_F(DriverNumbersTest, ACountThatIsNotPlainDigitsWithinTheBoundIsRefusedAndRunsNothing) {
+    const std::string frames = R"({"ok":false,"error":"frames takes a whole number from 0 to 1000000, got \")";
+    const std::string seconds = R"({"ok":false,"error":"seconds takes a number from 0 to 7200, got \")";
+    struct Case {
+        const char* line;
+        std::string answer;
+    } cases[] = {
+        {"frames 1e12", frames + R"(1e12\""})"},
+        {"frames 2147483648", frames + R"(2147483648\""})"},
+        {"frames 99999999999999999999", frames + R"(99999999999999999999\""})"},
+        {"frames 1000001", frames + R"(1000001\""})"},
+        {"frames -1", frames + R"(-1\""})"},
+        {"frames +3", frames + R"(+3\""})"},
+        {"frames 3.0", frames + R"(3.0\""})"},
+        {"frames 0x10", frames + R"(0x10\""})"},
+        {"frames 1 2", frames + R"(1 2\""})"},
+        {"frames", frames + R"(\""})"},
+        {"seconds 1e30", seconds + R"(1e30\""})"},
+        {"seconds 7200.5", seconds + R"(7200.5\""})"},
+        {"seconds -0.5", seconds + R"(-0.5\""})"},
+        {"seconds nan", seconds + R"(nan\""})"},
+        {"seconds inf", seconds + R"(inf\""})"},
+        {"seconds 1s", seconds + R"(1s\""})"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(driver_->Execute(c.line), c.answer) << c.line;
+    EXPECT_EQ(engine().time().frameCount, 0u) << "no refused command ran a frame";
+    EXPECT_TRUE(driver_->AnyFailed());
+}
+
+TEST_F(DriverNumbersTest, CountsUpToTheBoundRun) {
+    struct Case {
+        const char* line;
+        long long frame;
+    } cases[] = {{"frames 0", 0}, {"frames 007", 7}, {"seconds 0.025", 10}, {"seconds 0", 10}};
+    for (const Case& c : cases) {
+        const JsonDocument answer = JsonDocument::Parse(driver_->Execute(c.line));
+        EXPECT_TRUE(answer.Root().Get("ok").AsBool()) << c.line;
+        EXPECT_EQ(answer.Root().Get("frame").AsInteger(), c.frame) << c.line;
+    }
+    EXPECT_FALSE(driver_->AnyFailed());
+}
+
+TEST(DriverParseWhole, ReadsOnlyDigitsWithinItsBounds) {
+    struct Case {
+        const char* text;
+        long long min, max;
+        bool ok;
+        long long value;
+    } cases[] = {
+        {"0", 0, 5, true, 0},           {"5", 0, 5, true, 5},     {"6", 0, 5, false, 0},
+        {"1", 2, 5, false, 0},          {"", 0, 5, false, 0},     {" 1", 0, 5, false, 0},
+        {"999999999999999999", 0, 999999999999999999, true, 999999999999999999},
+        {"9999999999999999999", 0, 999999999999999999, false, 0},  // would overflow
+        {"1\xC2\xB2", 0, 100, false, 0},                            // a superscript is no digit
+    };
+    for (const Case& c : cases) {
+        long long out = -1;
+        EXPECT_EQ(Driver::ParseWhole(c.text, c.min, c.max, out), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(out, c.value) << c.text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ov::test
