@@ -114,6 +114,9 @@ TEST_F(IdentityLoginTest, TheIdFieldTakesDigitsAndXOnlyUpToEighteen) {
     Run("type \"\\b\\b\"");
     EXPECT_EQ(engine().scene().Find(std::string(kForm) + "/IdField")->GetComponent<InputField>()->text,
               "1101051949123100");
+    // The name field deletes whole characters, not bytes of them.
+    TypeInto("NameField", "张三丰\\b");
+    EXPECT_EQ(engine().scene().Find(std::string(kForm) + "/NameField")->GetComponent<InputField>()->text, "张三");
 }
 
 TEST_F(IdentityLoginTest, GuestLoginThenLogOutFromTheAccountButton) {

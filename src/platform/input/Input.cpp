@@ -87,7 +87,7 @@ void Input::ProcessInput() {
                     break;
                 }
                 case SDL_TEXTINPUT:
-                    edits_.push_back({TextEdit::Kind::Insert, ev.text.text});
+                    if (textCapture_) edits_.push_back({TextEdit::Kind::Insert, ev.text.text});
                     break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
