@@ -107,6 +107,13 @@ TEST_F(IdentityLoginTest, ABadFormSaysWhyAndNobodyIsLoggedIn) {
     }
 }
 
+TEST_F(IdentityLoginTest, EnterInTheIdFieldLogsIn) {
+    TypeInto("NameField", "王五");
+    TypeInto("IdField", "11010519491231002X\\n");
+    EXPECT_TRUE(service().IsLoggedIn());
+    EXPECT_EQ(service().Kind(), AccountKind::Adult);
+}
+
 TEST_F(IdentityLoginTest, TheIdFieldTakesDigitsAndXOnlyUpToEighteen) {
     TypeInto("IdField", "11a0105-1949 1231002x999");
     EXPECT_EQ(engine().scene().Find(std::string(kForm) + "/IdField")->GetComponent<InputField>()->text,
