@@ -101,6 +101,10 @@ TEST_F(IdentityLoginTest, ABadFormSaysWhyAndNobodyIsLoggedIn) {
         EXPECT_EQ(ErrorShown(), Phrase(row.phrase));
         EXPECT_TRUE(Exists(kForm));
         EXPECT_EQ(Joined(LogLines()).find(row.id.empty() ? "?" : row.id), std::string::npos);
+        // Nor does the driver's dump of the form print what was typed.
+        if (!row.id.empty()) {
+            EXPECT_EQ(Run(std::string("dump \"") + kForm + "\"").Root().Dump().find(row.id), std::string::npos);
+        }
         // Clear both fields for the next row.
         TypeInto("NameField", std::string(20, '\b'));
         TypeInto("IdField", std::string(20, '\b'));

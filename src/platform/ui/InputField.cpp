@@ -1,5 +1,8 @@
 #include "ui/InputField.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "scene/GameObject.h"
 #include "input/Input.h"
 #include "ui/Text.h"
@@ -104,10 +107,23 @@ void InputField::OnUpdate() {
     }
 }
 
+std::string InputField::Shown() const {
+    if (maskAllButLast <= 0) return text;
+    // Code point starts, to keep whole characters.
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    const size_t keep = std::min(starts.size(), static_cast<size_t>(maskAllButLast));
+    std::string shown;
+    for (size_t i = 0; i + keep < starts.size(); ++i) shown += "\u2022";
+    if (keep > 0) shown += text.substr(starts[starts.size() - keep]);
+    return shown;
+}
+
 void InputField::SyncVisuals() {
     Selectable::SyncVisuals();
     if (Text* label = textComponent.Get()) {
-        const std::string shown = IsFocused() ? text + "|" : text;
+        const std::string shown = IsFocused() ? Shown() + "|" : Shown();
         if (label->text != shown) label->text = shown;
     }
     if (Text* hint = placeholder.Get(); hint && hint->Enabled() != (text.empty() && !IsFocused()))
@@ -116,10 +132,12 @@ void InputField::SyncVisuals() {
 
 OV_REGISTER_COMPONENT(InputField, [](TypeBuilder<InputField>& t) {
     Selectable::DeclareFields(t);
-    t.Field("text", &InputField::text)
-        .Field("characterLimit", &InputField::characterLimit)
+    // The typed text is no field: it may be personal data (an ID number), and `dump` and `get`
+    // must never print it.
+    t.Field("characterLimit", &InputField::characterLimit)
         .Enum("contentType", &InputField::contentType,
               {{"Standard", InputField::ContentType::Standard}, {"IdNumber", InputField::ContentType::IdNumber}})
+        .Field("maskAllButLast", &InputField::maskAllButLast)
         .Field("textComponent", &InputField::textComponent)
         .Field("placeholder", &InputField::placeholder)
         .Field("onValueChanged", &InputField::onValueChanged)

@@ -27,6 +27,9 @@ public:
     /// The most characters (code points) the field takes; 0 for no limit.
     int characterLimit = 0;
     ContentType contentType = ContentType::Standard;
+    /// When above 0, the label shows only the last this many characters and a dot for each of the
+    /// others: personal data (an ID number) stays off the screen's label and any dump of it.
+    int maskAllButLast = 0;
     Handle<Text> textComponent;
     Handle<Text> placeholder;
     /// After every change of the text.
@@ -50,6 +53,8 @@ protected:
     void OnDisable() override;
 
 private:
+    /// The text as the label shows it.
+    std::string Shown() const;
     /// TEXT + INSERT, dropping what the content type or the limit refuses.
     std::string Accept(const std::string& current, const std::string& insert) const;
 };
