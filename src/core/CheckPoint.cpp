@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/AudioManager.h"
 #include "core/Gamemanager.h"
 #include "core/PlayerController.h"
 #include "core/LevelController.h"
@@ -35,6 +36,8 @@ void CheckPoint::OnTriggerEnter(ov::Collider& other) {
         return;
     }
     UpdateProgress(*gm, sectionId, level->totalSections);
+    // A short chime for a section passed; the door has its own fanfare.
+    if (ov::AudioManager* audio = ov::AudioManager::Current()) audio->PlaySound("checkpoint", 1);
     DealRoomShow();
 }
 

@@ -100,6 +100,7 @@ void PlayerController::SetGamePause(bool isPause) {
     if (isPause) {
         pauseVelocity = body->velocity();
         body->SetBodyType(ov::RigidbodyType2D::Static);
+        StopThrustSound();
     } else {
         body->SetBodyType(ov::RigidbodyType2D::Dynamic);
         body->SetVelocity(pauseVelocity);
@@ -115,7 +116,15 @@ void PlayerController::SetGameOverPlayerAction() {
     for (ov::SpriteRenderer* flame : {fireL.Get(), fireR.Get()})
         if (flame) flame->gameObject().SetActive(false);
     if (auto* poly = gameObject().GetComponent<ov::PolygonCollider2D>()) poly->SetSharedMaterial(nullptr);
+    StopThrustSound();
     PlayerDead();
+}
+
+void PlayerController::StopThrustSound() {
+    // The thrust sound loops for as long as a press lasts; a run that ends or pauses mid-press
+    // no longer applies input, so nothing else would ever stop it. The next press starts it anew.
+    if (ov::AudioManager* audio = ov::AudioManager::Current()) audio->StopAllOfSound("missile");
+    isPressed = false;
 }
 
 void PlayerController::PlayerDead() {
@@ -124,6 +133,7 @@ void PlayerController::PlayerDead() {
 }
 
 void PlayerController::FinishAnim(ov::GameObject* door) {
+    StopThrustSound();
     ov::Tweens& tweens = ov::Engine::Get().tweens();
     if (door) tweens.MoveTo(&gameObject(), door->Position(), 1.0f);
     for (const auto& handle : spriteList) {

@@ -42,6 +42,8 @@ public:
     void SetRigidBodyState(ov::RigidbodyType2D type);
     void SetGamePause(bool isPause);
     void SetGameOverPlayerAction();
+    /// Stops the looping thrust sound and re-arms its start for the next press.
+    void StopThrustSound();
     void PlayerDead();
     void FinishAnim(ov::GameObject* door);
     void ThroughBlackHole();

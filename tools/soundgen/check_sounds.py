@@ -12,6 +12,7 @@ Prints one line per check and a closing "sounds: N passed, N failed"; exits 1 on
 """
 
 import argparse
+import math
 import filecmp
 import os
 import struct
@@ -25,13 +26,19 @@ DEFAULT_DIR = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "Audio")
 
 # name -> (shortest, longest in seconds, looping)
 EXPECTED = {
-    "missile.wav": (0.35, 0.5, False),
-    "Dog Cries 4.wav": (0.6, 1.0, False),
+    "missile.wav": (0.8, 2.0, True),
+    "Dog Cries 4.wav": (0.15, 0.4, False),
+    "checkpoint.wav": (0.2, 0.6, False),
     "Loop#1.wav": (8.0, 16.0, True),
     "You Win5.wav": (1.5, 2.5, False),
-    "You Lose5.wav": (1.5, 2.5, False),
+    "You Lose5.wav": (0.7, 1.3, False),
     "click.wav": (0.005, 0.1, False),
 }
+
+# The music's share of loudness above 300 Hz, where a phone's small speaker starts to play: the
+# loop must not lean on a bass that such a speaker drops.
+SMALL_SPEAKER_FILES = ("Loop#1.wav",)
+SMALL_SPEAKER_SHARE = 0.62
 
 RATES = (44100, 22050)
 MAX_TOTAL_BYTES = 4 * 1024 * 1024
@@ -75,6 +82,21 @@ def read_wav(path):
     return rate, ch, channels
 
 
+def above_share(samples, rate, cutoff):
+    """RMS after two one-pole high passes at CUTOFF over the RMS of the whole."""
+    a = 1.0 / (1.0 + 2.0 * math.pi * cutoff / rate)
+    out = samples
+    for _ in range(2):
+        y, prev_x, prev_y = [0.0] * len(out), 0.0, 0.0
+        for i, v in enumerate(out):
+            prev_y = a * (prev_y + v - prev_x)
+            prev_x = v
+            y[i] = prev_y
+        out = y
+    whole = math.sqrt(sum(v * v for v in samples) / len(samples))
+    return math.sqrt(sum(v * v for v in out) / len(out)) / whole if whole > 0 else 0.0
+
+
 def check_file(report, folder, name):
     lo, hi, looping = EXPECTED[name]
     path = os.path.join(folder, name)
@@ -97,6 +119,11 @@ def check_file(report, folder, name):
                  f"{name}: peak {peak:.3f} of full scale, audible and below 0 dBFS")
     dc = max(abs(sum(c) / len(c)) for c in channels)
     report.check(dc <= MAX_DC, f"{name}: DC offset {dc:.5f} at most {MAX_DC}")
+
+    if name in SMALL_SPEAKER_FILES:
+        share = above_share(channels[0], rate, 300.0)
+        report.check(share >= SMALL_SPEAKER_SHARE,
+                     f"{name}: {share:.2f} of its loudness above 300 Hz, at least {SMALL_SPEAKER_SHARE}")
 
     if looping:
         step = max(abs(c[0] - c[-1]) for c in channels)

@@ -390,32 +390,52 @@ def write_wav(path, signal, rate=SR):
 
 
 def make_missile(rng):
-    """Jet hiss over a throaty rumble. It starts within 10 ms and is already falling by the time
-    a 0.25 s retrigger lands, so back-to-back plays overlap into a steady roar rather than
-    stacking up or leaving gaps."""
-    dur = 0.45
+    """Jet hiss over a throaty rumble, as a seamless loop: the sound group loops it for as long
+    as the thrust is held and the release stops it. Every layer is filtered in its steady state
+    and the slow wobbles run a whole number of cycles, so the end flows into the start."""
+    dur = 1.2
     n = n_of(dur)
     white = noise(n, rng)
+    # The hiss breathes a little, twice a loop, like a nozzle under a steady push.
+    hiss_fc = [2100.0 + 500.0 * math.sin(TAU * 2.0 * i / n) for i in range(n)]
+    hiss = circular(lambda x: svf(x, hiss_fc + hiss_fc, q=0.6, mode="band"), white)
+    air = circular(lambda x: biquad(highpass1(x, 5000.0), "lowpass", 11000.0), white)
 
-    # The hiss opens a little brighter at ignition and settles, like a nozzle catching.
-    hiss_fc = [1600.0 + 2400.0 * math.exp(-i / (0.05 * SR)) for i in range(n)]
-    hiss = svf(white, hiss_fc, q=0.6, mode="band")
-    air = biquad(highpass1(white, 5000.0), "lowpass", 11000.0)
-
-    rumble = svf(noise(n, rng), 90.0, q=1.6, mode="low")
+    rumble = circular(lambda x: svf(x, 90.0, q=1.6, mode="low"), noise(n, rng))
     rumble = scale(soft_clip(scale(rumble, 6.0), 1.5), 0.35)
-    growl = multiply(sine(ramp(n, 62.0, 48.0), n), lowpass1(noise(n, rng), 40.0))
+    # A growl at a whole number of cycles per loop (55 Hz: 66 cycles) under a slow noise swell.
+    growl = multiply(sine(55.0, n), circular(lambda x: lowpass1(x, 40.0), noise(n, rng)))
+    # The rumble again an octave and a fifth up, so a phone's small speaker still hears weight.
+    body_hi = circular(lambda x: svf(x, 260.0, q=1.2, mode="band"), noise(n, rng))
 
     crackle = [0.0] * n
     for i in range(n):
         if rng.random() < 0.004:
             crackle[i] = rng.random() * 2.0 - 1.0
-    crackle = biquad(crackle, "bandpass", 1800.0, q=2.0)
+    crackle = circular(lambda x: biquad(x, "bandpass", 1800.0, q=2.0), crackle)
 
-    body = add(scale(hiss, 1.3), scale(air, 0.35), rumble, scale(growl, 6.0),
+    body = add(scale(hiss, 1.3), scale(air, 0.35), rumble, scale(growl, 6.0), scale(body_hi, 0.8),
                scale(crackle, 0.8))
-    env = adsr(n, attack=0.008, decay=0.1, sustain=0.85, release=0.2, gate=0.25)
-    return finish(multiply(body, env), fade_in=0.001, fade_out=0.01)
+    body = circular(lambda x: highpass1(x, 25.0), body)
+    # Noise is seldom near zero: look a little further for a quiet place to begin.
+    return normalise(start_at_quiet_point(body, search_seconds=0.05), PEAK_DBFS)
+
+
+# --------------------------------------------------------------------------------------------
+# checkpoint.wav: a section passed
+
+
+def make_checkpoint(rng):
+    """Two quick rising bell notes over a soft whoosh: bright, short, and clear of the thrust's
+    hiss, so it is heard while the player keeps flying."""
+    out = silence(0.42)
+    mix_into(out, bell_voice(88, 0.30, 1.0), 0, 0.6)          # E6
+    mix_into(out, bell_voice(95, 0.34, 1.0), n_of(0.07), 0.7)  # B6
+    mix_into(out, lead_voice(76, 0.06, 0.5), 0, 0.25)
+    n = n_of(0.25)
+    whoosh = multiply(svf(noise(n, rng), ramp(n, 900.0, 3500.0), q=0.9, mode="band"), perc(n, 0.03, 0.06))
+    mix_into(out, whoosh, 0, 0.3)
+    return finish(out, dc_cutoff=120.0, fade_in=0.001, fade_out=0.05)
 
 
 # --------------------------------------------------------------------------------------------
@@ -477,23 +497,18 @@ def _inhale(rng, dur):
 
 
 def make_dog_cry(rng):
-    """A sharp yelp, then two whimpers, each lower and weaker than the one before."""
-    out = silence(0.92)
-    yelp = _whine(rng, 0.14, 1150.0, 1750.0, 1250.0, 0.3, vib_rate=0.0, vib_cents=0.0,
+    """The hit: one sharp yelp on a dull thump, a quarter of a second. The game over sting that
+    follows it carries the rest, so the two sound as one hit and one short sting."""
+    out = silence(0.28)
+    yelp = _whine(rng, 0.16, 1150.0, 1750.0, 1100.0, 0.3, vib_rate=0.0, vib_cents=0.0,
                   breath=0.10, bright=1.3)
-    mix_into(out, yelp, n_of(0.0), 1.0)
-    mix_into(out, _inhale(rng, 0.05), n_of(0.13), 1.0)
-    whine1 = _whine(rng, 0.32, 1300.0, 1500.0, 1020.0, 0.12, vib_rate=7.0, vib_cents=70.0,
-                    breath=0.12, bright=1.0)
-    mix_into(out, whine1, n_of(0.17), 0.85)
-    mix_into(out, _inhale(rng, 0.045), n_of(0.49), 0.8)
-    whine2 = _whine(rng, 0.40, 1120.0, 1250.0, 680.0, 0.1, vib_rate=6.2, vib_cents=95.0,
-                    breath=0.18, bright=0.8)
-    mix_into(out, whine2, n_of(0.52), 0.7)
-    out = highpass1(highpass1(out, 250.0), 250.0)
-    # The saturation is lopsided on this waveform; the high cut-off takes away the thump it adds.
-    return finish(soft_clip(normalise(out, 0.0), 1.2), dc_cutoff=150.0, fade_in=0.001,
-                  fade_out=0.02)
+    mix_into(out, yelp, 0, 1.0)
+    n = n_of(0.12)
+    thump = multiply(sine(ramp(n, 180.0, 70.0), n), perc(n, 0.001, 0.03))
+    mix_into(out, thump, 0, 0.6)
+    out = highpass1(out, 120.0)
+    return finish(soft_clip(normalise(out, 0.0), 1.2), dc_cutoff=100.0, fade_in=0.001,
+                  fade_out=0.03)
 
 
 # --------------------------------------------------------------------------------------------
@@ -502,10 +517,12 @@ def make_dog_cry(rng):
 
 def kick(rng, vel=1.0):
     n = n_of(0.35)
-    pitch = [45.0 + 115.0 * math.exp(-i / (0.028 * SR)) for i in range(n)]
+    pitch = [58.0 + 115.0 * math.exp(-i / (0.028 * SR)) for i in range(n)]
     body = multiply(sine(pitch, n), perc(n, 0.001, 0.11))
+    # The beater's knock, an octave and more above the body: what a small speaker plays of it.
+    knock = multiply(sine([2.5 * f for f in pitch], n), perc(n, 0.0008, 0.025))
     click = multiply(highpass1(noise(n, rng), 1500.0), perc(n, 0.0005, 0.003))
-    return scale(soft_clip(add(body, scale(click, 0.35)), 1.6), vel)
+    return scale(soft_clip(add(body, scale(knock, 0.45), scale(click, 0.35)), 1.6), vel)
 
 
 def snare(rng, vel=1.0):
@@ -533,13 +550,16 @@ def crash(rng, vel=1.0):
 
 
 def bass_voice(note, gate, vel=1.0):
-    """Plucky saw bass with a sine under it for weight."""
+    """Plucky saw bass with a sine under it for weight, and a saturated octave above it: a
+    phone's small speaker drops the fundamental, and the ear rebuilds it from those overtones."""
     n = n_of(gate + 0.08)
     f = midi_hz(note)
     tone = add(saw(f, n), scale(sine(f, n), 0.6))
     env_f = perc(n, 0.002, 0.09)
-    cutoff = [260.0 + 1400.0 * e for e in env_f]
+    cutoff = [520.0 + 1400.0 * e for e in env_f]
     tone = svf(tone, cutoff, q=1.3)
+    overtones = soft_clip(scale(svf(saw(2 * f, n, phase=0.25), 1400.0, q=0.9), 1.6), 2.0)
+    tone = add(tone, scale(overtones, 0.45))
     env = adsr(n, 0.003, 0.15, 0.6, 0.06, gate)
     return scale(multiply(tone, env), vel)
 
@@ -717,8 +737,8 @@ def sidechain(signal, step, depth=0.3, tau=0.09):
 
 
 TUNE_MIX = {  # linear gains per bus
-    "kick": 0.5, "snare": 0.5, "hat": 0.2, "crash": 0.14,
-    "bass": 0.45, "pad": 0.12, "arp": 0.13, "lead": 0.16,
+    "kick": 0.45, "snare": 0.5, "hat": 0.2, "crash": 0.14,
+    "bass": 0.4, "pad": 0.16, "arp": 0.17, "lead": 0.2,
 }
 
 
@@ -751,7 +771,9 @@ def make_tune(rng):
     master = [0.0] * seq.length
     for name, bus in t.items():
         mix_into(master, bus, 0, TUNE_MIX[name])
-    master = circular(lambda s: highpass1(s, 25.0), master)
+    # Below 60 Hz a phone's speaker plays nothing; leaving it out leaves headroom for the
+    # overtones it can play.
+    master = circular(lambda s: biquad(biquad(s, "highpass", 60.0), "highpass", 60.0), master)
     master = soft_clip(normalise(master, 0.0), 0.8)  # rounds off the odd snare peak only
     return normalise(start_at_quiet_point(master), PEAK_DBFS)
 
@@ -802,19 +824,19 @@ def _sad_horn(note, dur, wah_rate, slump_cents=0.0):
 
 
 def make_lose(rng):
-    """The sad trombone: three falling semitones, then a long wobbling fourth note that sinks
-    onto an A minor chord, over a tuba line walking down to A."""
-    out = silence(2.3)
-    line = [(67, 48, 0.0, 0.30), (66, 47, 0.34, 0.30), (65, 46, 0.68, 0.30)]
+    """A short sad sting: two falling muted-trombone notes onto an A minor chord, under a
+    second. It waits a fifth of a second, so the hit's yelp is heard first and the two read as
+    one event."""
+    out = silence(1.15)
+    start = 0.2
+    line = [(65, 46, start, 0.16), (64, 45, start + 0.19, 0.5)]
     for horn, tuba, at, dur in line:
-        mix_into(out, _sad_horn(horn, dur, 0.0), n_of(at), 0.6)
+        mix_into(out, _sad_horn(horn, dur, 0.0 if dur < 0.3 else 5.0, slump_cents=0 if dur < 0.3 else 45.0),
+                 n_of(at), 0.6)
         mix_into(out, bass_voice(tuba, dur, 0.8), n_of(at), 0.3)
-    last_at = n_of(1.02)
-    mix_into(out, _sad_horn(64, 1.0, 4.2, slump_cents=60.0), last_at, 0.6)
     for nt in (45, 52, 57, 60):
-        mix_into(out, pad_voice(nt, 0.9, 1.0), last_at, 0.22)
-    mix_into(out, bass_voice(33, 0.9, 1.0), last_at, 0.35)
-    return finish(soft_clip(normalise(out, 0.0), 1.1), fade_in=0.002, fade_out=0.1)
+        mix_into(out, pad_voice(nt, 0.45, 1.0), n_of(start + 0.19), 0.2)
+    return finish(soft_clip(normalise(out, 0.0), 1.1), fade_in=0.002, fade_out=0.12)
 
 
 # --------------------------------------------------------------------------------------------
@@ -841,6 +863,7 @@ SOUNDS = {  # file name -> (maker, seed)
     "You Win5.wav": (make_win, 404),
     "You Lose5.wav": (make_lose, 505),
     "click.wav": (make_click, 606),
+    "checkpoint.wav": (make_checkpoint, 707),
 }
 
 

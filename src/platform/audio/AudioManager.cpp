@@ -35,6 +35,8 @@ void Journal(const char* kind, std::string_view name, const char* action, bool m
 struct AudioManager::Group {
     std::vector<Mix_Chunk*> chunks;
     float volume = 1;
+    /// Plays until stopped (a sound that lasts as long as a press).
+    bool loop = false;
     ~Group() {
         for (Mix_Chunk* c : chunks) Mix_FreeChunk(c);
     }
@@ -129,6 +131,7 @@ void AudioManager::Load(const std::filesystem::path& dir) {
             auto group = std::make_unique<Group>();
             const auto& g = it.value();
             group->volume = Clamp01(g.value("volume", 1.0f));
+            group->loop = g.contains("loop") && g["loop"].is_boolean() && g["loop"].get<bool>();
             if (g.contains("clips") && g["clips"].is_array()) {
                 for (const auto& c : g["clips"]) {
                     if (!c.is_string()) continue;
@@ -179,7 +182,7 @@ void AudioManager::PlaySound(std::string_view name, float volume) {
     Group& g = *it->second;
     if (!open_ || g.chunks.empty()) return;
     Mix_Chunk* chunk = g.chunks[roundRobin_++ % g.chunks.size()];
-    const int channel = Mix_PlayChannel(-1, chunk, 0);
+    const int channel = Mix_PlayChannel(-1, chunk, g.loop ? -1 : 0);
     if (channel < 0 || channel >= kChannels) return;
     channelGroup_[channel] = std::string(name);
     Mix_Volume(channel, sfxMuted_ ? 0 : static_cast<int>(Clamp01(volume) * g.volume * MIX_MAX_VOLUME));

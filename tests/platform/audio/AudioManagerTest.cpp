@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "data/Prefs.h"
 #include "TempDir.h"
 
@@ -54,6 +57,23 @@ TEST(AudioManagerTest, StoppingTheMixerStopsGroupsButNotMusic) {
     audio.StopMixer();
     EXPECT_FALSE(audio.IsSoundPlaying("Dog Cries 4"));
     EXPECT_EQ(audio.CurrentClip("PlaylistController"), "Loop#1");
+}
+
+TEST(AudioManagerTest, ALoopingGroupPlaysUntilStoppedAndAOneShotEnds) {
+    // "missile" loops for as long as the thrust is held; "checkpoint" is a 0.42 s chime. The mixer
+    // runs on its own clock (a real or dummy device), so this waits in real time.
+    ov::test::TempDir data;
+    ov::Prefs prefs(data.path());
+    ov::AudioManager audio(ORVANTIS_SOURCE_ASSETS, prefs);
+    ASSERT_TRUE(audio.DeviceOpen());
+    audio.PlaySound("missile");
+    audio.PlaySound("checkpoint");
+    EXPECT_TRUE(audio.IsSoundPlaying("checkpoint"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1800));  // past the 1.2 s of the clip
+    EXPECT_TRUE(audio.IsSoundPlaying("missile"));
+    EXPECT_FALSE(audio.IsSoundPlaying("checkpoint"));
+    audio.StopAllOfSound("missile");
+    EXPECT_FALSE(audio.IsSoundPlaying("missile"));
 }
 
 }  // namespace
