@@ -1,5 +1,5 @@
-// A new player's first launch, by clicks only: the consent dialog, Accept, the guest login, home,
-// level 1, a crash, the shield video watched to its end, and a run that the banked shields
+// A new player's first launch, by clicks only: the consent dialog, Accept, the real-name login,
+// home, level 1, a crash, the shield video watched to its end, and a run that the banked shields
 // protect. And the first-launch block that every recorded trace starts with.
 #include <fstream>
 #include <regex>
@@ -65,10 +65,16 @@ TEST_F(FirstLaunchTest, ANewPlayerAcceptsPlaysLosesWatchesTheVideoAndFliesWithTh
     Click(kAccept);
     Frames(2);
     ASSERT_FALSE(Exists("ConsentDialog"));
-    // Under China's rules (this build's) the login form is next.
-    ASSERT_TRUE(Exists("UserAuthPrefab/Main Canvas/UseAuthBG/LoginPanel/GuestBtn"));
-    Click("UserAuthPrefab/Main Canvas/UseAuthBG/LoginPanel/GuestBtn");
+    // Under China's rules (this build's) the real-name login is next: an adult types name and ID.
+    const std::string form = "UserAuthPrefab/Main Canvas/UseAuthBG/LoginPanel";
+    ASSERT_TRUE(Exists(form + "/LoginBtn"));
+    Click(form + "/NameField");
+    Run("type \"张三\"");
+    Click(form + "/IdField");
+    Run("type \"11010519491231002X\"");
+    Click(form + "/LoginBtn");
     Frames(2);
+    ASSERT_FALSE(Exists("UserAuthPrefab/Main Canvas/UseAuthBG")) << "logged in";
 
     Click("UICanvas/UIMain/PlayBtn");
     Frames(2);
