@@ -29,6 +29,9 @@
 #include "services/IdentityCommands.h"
 #include "services/IdentityService.h"
 #include "services/ServiceClock.h"
+#ifdef __EMSCRIPTEN__
+#include "web/WebHost.h"
+#endif
 
 namespace ov {
 namespace {
@@ -139,6 +142,13 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Log::Warning(std::string("SDL video could not start (") + SDL_GetError() + "); input events are off");
     }
+#ifdef __EMSCRIPTEN__
+    // A page has no locale environment of its own; the browser's language names the region.
+    if (!options_.region) options_.region = WebHost::BrowserRegion();
+    // The canvas shows the software renderer's frames: the same pixels as the desktop's
+    // headless frames, and no dependence on the browser's WebGL.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+#endif
     DeviceRegion::SetOverride(options_.region);
     engine_ = std::make_unique<Engine>(EngineConfig{options_.dataDir, options_.assetsDir, options_.headless});
     // Read before any service starts: each takes its settings from here.
@@ -217,7 +227,12 @@ Application::~Application() {
 }
 
 void Application::StepFrame() {
-    if (options_.headless) {
+    bool fixedStep = options_.headless;
+#ifdef __EMSCRIPTEN__
+    // In the browser a driven game advances by the driver's fixed frame time, as headless.
+    fixedStep = fixedStep || options_.drive;
+#endif
+    if (fixedStep) {
         engine_->Frame(options_.frameDt);
         return;
     }
@@ -229,11 +244,16 @@ void Application::StepFrame() {
     const int target = std::max(1, engine_->targetFrameRate);
     const double frameSeconds = 1.0 / target;
     double elapsed = double(now - lastCounter_) / double(freq);
+#ifdef __EMSCRIPTEN__
+    // The browser's animation frames pace the loop; waiting here would only spin.
+    (void)frameSeconds;
+#else
     if (elapsed < frameSeconds) {
         SDL_Delay(static_cast<Uint32>((frameSeconds - elapsed) * 1000.0));
         now = SDL_GetPerformanceCounter();
         elapsed = double(now - lastCounter_) / double(freq);
     }
+#endif
     lastCounter_ = now;
     engine_->Frame(static_cast<float>(std::clamp(elapsed, 0.0, 0.1)));
 }
@@ -260,6 +280,11 @@ void Application::Start() {
 
 int Application::Run() {
     Start();
+#ifdef __EMSCRIPTEN__
+    // The page's frame loop takes over; drive() reaches the driver from JavaScript.
+    WebHost::RunMainLoop(*this, options_.drive);
+    return 0;
+#endif
     int status = 0;
     if (!options_.script.empty()) {
         std::ifstream file(options_.script);

@@ -299,8 +299,9 @@ void Driver::RegisterBuiltins() {
     });
     Register("prefs", [this](const std::string&) {
         Json all = Json::object();
-        for (const auto& [key, value] : engine_.prefs().All()) {
-            std::visit([&](const auto& v) { all[key] = v; }, value);
+        for (const auto& entry : engine_.prefs().All()) {
+            const std::string& key = entry.first;
+            std::visit([&](const auto& v) { all[key] = v; }, entry.second);
         }
         return Reply::Ok(Member("prefs", all));
     });

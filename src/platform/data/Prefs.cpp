@@ -16,6 +16,9 @@
 #include <system_error>
 
 #include "base/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "web/BrowserStorage.h"
+#endif
 
 namespace ov {
 namespace {
@@ -176,10 +179,22 @@ OpenResult OpenStore(const std::string& name, bool inMemory, sqlite3*& db) {
 
     if (!inMemory) {
         std::string mode;
+#ifdef __EMSCRIPTEN__
+        // The browser's file system has no shared memory for a WAL index, and the whole folder
+        // is copied to the browser's storage after each commit anyway: a rollback journal.
+        const char* const journal = "PRAGMA journal_mode=DELETE";
+        const char* const wanted = "delete";
+        const char* const label = "a rollback journal";
+        BrowserStorage::WatchCommits(db);
+#else
+        const char* const journal = "PRAGMA journal_mode=WAL";
+        const char* const wanted = "wal";
+        const char* const label = "WAL";
+#endif
         // The first statement that reads the file: garbage bytes show up here as "not a database".
-        if ((rc = RunToEnd(db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return Fail(db, rc, "journal mode");
-        if (mode != "wal") {
-            Log::Warning("Prefs: " + name + " could not switch to WAL (journal mode is '" + mode +
+        if ((rc = RunToEnd(db, journal, &mode)) != SQLITE_OK) return Fail(db, rc, "journal mode");
+        if (mode != wanted) {
+            Log::Warning("Prefs: " + name + " could not switch to " + label + " (journal mode is '" + mode +
                          "'); writes stay durable but slower");
         }
     }

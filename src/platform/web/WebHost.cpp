@@ -1,0 +1,74 @@
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebHost.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/Application.h"
+#include "platform/DeviceRegion.h"
+#include "platform/Driver.h"
+#include "platform/Engine.h"
+
+namespace ov {
+namespace {
+
+Application* g_app = nullptr;
+bool g_driven = false;
+bool g_stopped = false;
+
+void Frame(void*) {
+    if (!g_app || g_stopped) return;
+    if (g_app->engine().QuitRequested()) {
+        // A page cannot close itself: stop the loop and leave the last frame on the canvas.
+        g_stopped = true;
+        g_app->engine().Shutdown();
+        emscripten_cancel_main_loop();
+        return;
+    }
+    if (!g_driven) g_app->StepFrame();
+}
+
+// navigator.languages[0] (or navigator.language), copied into a buffer that the caller frees.
+EM_JS(char*, BrowserLanguage, (), {
+    var lang = (navigator.languages && navigator.languages.length) ? navigator.languages[0] : navigator.language;
+    if (!lang) return 0;
+    var size = lengthBytesUTF8(lang) + 1;
+    var buffer = _malloc(size);
+    stringToUTF8(lang, buffer, size);
+    return buffer;
+});
+
+}  // namespace
+
+void WebHost::RunMainLoop(Application& app, bool driven) {
+    g_app = &app;
+    g_driven = driven;
+    // 0: the browser's animation frames pace the loop (60 per second, or the display's rate).
+    // Unwinds the C++ stack without destructors, so APP stays alive for the page's lifetime.
+    emscripten_set_main_loop_arg(Frame, nullptr, 0, 1);
+}
+
+std::optional<std::string> WebHost::BrowserRegion() {
+    char* raw = BrowserLanguage();
+    if (!raw) return std::nullopt;
+    // BCP 47 "pt-BR" is the POSIX locale "pt_BR"; scripts ("zh-Hant-TW") carry no territory
+    // in the second place, which FromLocale then refuses.
+    std::string tag(raw);
+    free(raw);
+    std::replace(tag.begin(), tag.end(), '-', '_');
+    return DeviceRegion::FromLocale(tag);
+}
+
+const char* WebHost::Drive(const char* line) {
+    static std::string answer;
+    answer = g_app && line ? g_app->driver().Execute(line) : std::string(R"({"ok":false,"error":"the game is not running"})");
+    return answer.c_str();
+}
+
+}  // namespace ov
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* orvantis_drive(const char* line) { return ov::WebHost::Drive(line); }
+
+#endif  // __EMSCRIPTEN__

@@ -1,0 +1,103 @@
+// Runs inside the generated module before the game starts: the data folder on the browser's
+// storage, the log in the console, audio unlocked by the first touch, the page's query string
+// as the command line, and drive() for tests.
+var autoResumeAudioContext;
+// SDL's audio code calls back into the module through this helper, which this emscripten
+// version leaves out unless asked; the function table is the module's own.
+var dynCall = function (sig, ptr, args) {
+  var f = getWasmTableEntry(ptr);
+  return args && args.length ? f.apply(null, args) : f();
+};
+(function () {
+  'use strict';
+  var params = new URLSearchParams(typeof location !== 'undefined' ? location.search : '');
+
+  // The command line. Assets and the data folder have fixed places in the module's file system.
+  var args = ['--assets', '/assets', '--data-dir', '/data'];
+  if (params.has('drive')) args.push('--drive');
+  if (params.get('size')) args.push('--size', params.get('size'));
+  if (params.get('region')) args.push('--region', params.get('region'));
+  if (params.get('frame-dt')) args.push('--frame-dt', params.get('frame-dt'));
+  Module['arguments'] = args;
+
+  // One log line a console line; warnings as console warnings.
+  Module['print'] = function (text) { console.log(text); };
+  Module['printErr'] = function (text) {
+    if (text.indexOf('Warning: ') === 0) console.warn(text); else console.log(text);
+  };
+
+  // The data folder: loaded from IndexedDB before main() runs, copied back after each write.
+  var storage = {
+    busy: false,
+    again: false,
+    scheduled: false,
+    failures: 0,
+    idleWaiters: [],
+    flushSoon: function () {
+      // After the current task: the write that asked has committed by then.
+      if (storage.scheduled) return;
+      storage.scheduled = true;
+      setTimeout(function () { storage.scheduled = false; storage.flush(); }, 0);
+    },
+    flush: function () {
+      if (storage.busy) { storage.again = true; return; }
+      storage.busy = true;
+      FS.syncfs(false, function (err) {
+        storage.busy = false;
+        if (err) {
+          storage.failures++;
+          console.warn('Warning: the data folder could not be saved to the browser storage (' + err + ')');
+        }
+        if (storage.again) { storage.again = false; storage.flush(); return; }
+        var waiters = storage.idleWaiters;
+        storage.idleWaiters = [];
+        waiters.forEach(function (w) { w(); });
+      });
+    },
+    // Resolves once every write made so far is in the browser storage.
+    idle: function () {
+      return new Promise(function (resolve) {
+        if (!storage.busy && !storage.scheduled) { resolve(); return; }
+        storage.idleWaiters.push(resolve);
+      });
+    }
+  };
+  Module['orvantisStorage'] = storage;
+
+  Module['preRun'] = Module['preRun'] || [];
+  Module['preRun'].push(function () {
+    FS.mkdir('/data');
+    FS.mount(IDBFS, {}, '/data');
+    addRunDependency('orvantis-data');
+    FS.syncfs(true, function (err) {
+      if (err) console.warn('Warning: the saved data could not be read from the browser storage (' + err + '); starting fresh');
+      removeRunDependency('orvantis-data');
+    });
+  });
+
+  // Browsers start audio suspended until the player touches the page. SDL's audio code hands
+  // its context to this function (newer emscripten versions provide it; this one does not).
+  var audioUnlockTypes = ['pointerdown', 'touchend', 'mousedown', 'keydown'];
+  var audioContexts = [];
+  function unlockAudio() {
+    audioContexts.forEach(function (ctx) { if (ctx.state === 'suspended') ctx.resume(); });
+  }
+  if (typeof document !== 'undefined') {
+    audioUnlockTypes.forEach(function (type) { document.addEventListener(type, unlockAudio, true); });
+  }
+  autoResumeAudioContext = function (ctx) {
+    if (ctx && audioContexts.indexOf(ctx) < 0) audioContexts.push(ctx);
+  };
+  Module['audioContexts'] = audioContexts;
+
+  // The driver, as on the desktop: one command line in, its JSON answer out.
+  Module['drive'] = function (line) {
+    return Module['ccall']('orvantis_drive', 'string', ['string'], [String(line)]);
+  };
+  // After main() has handed the game to the browser's loop: drive() works from here on.
+  Module['postRun'] = Module['postRun'] || [];
+  Module['postRun'].push(function () {
+    Module['orvantisReady'] = true;
+    if (typeof window !== 'undefined') window.dispatchEvent(new Event('orvantis-ready'));
+  });
+})();
