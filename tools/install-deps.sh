@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the game and the tests need. Safe to run again:
-# it only calls apt-get when something is missing.
+# it only calls apt-get when something is missing. With --web, also what the web build needs.
 set -euo pipefail
 
 packages=(
@@ -12,6 +12,15 @@ packages=(
   xvfb xauth imagemagick xdotool
   xdg-utils
 )
+
+# The web build and its browser test (tools/web/build.sh, tools/test.sh): Debian's emscripten
+# and Chromium, the tools that cut fonts and unpack and prepare Debian's source packages.
+web_packages=(emscripten chromium python3-fonttools dpkg-dev tcl ninja-build)
+if [ "${1:-}" = "--web" ]; then
+  packages+=("${web_packages[@]}")
+  # The browser test's client comes from npm; a machine without Node.js gets Debian's.
+  if ! command -v npm >/dev/null; then packages+=(nodejs npm); fi
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the release build, then the same tests
-# under the address and undefined-behaviour sanitizers, then the asset checks.
+# under the address and undefined-behaviour sanitizers, then the asset checks, then the web build
+# in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -16,3 +17,7 @@ if [ -f tools/soundgen/check_sounds.py ]; then
   echo "== sound assets" >&2
   python3 tools/soundgen/check_sounds.py
 fi
+echo "== web build" >&2
+tools/web/build.sh
+echo "== web browser test" >&2
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node --test browser.test.mjs)

@@ -66,6 +66,7 @@ std::string AppOptions::Usage() {
            "  --size WxH         window or headless frame size (default 1280x720)\n"
            "  --frame-dt S       headless frame time in seconds (default 1/120)\n"
            "  --config FILE      settings of the service simulators (default: ASSETS/Config/services.json)\n"
+           "  --render-every-frame  draw every frame, also headless (benchmarks)\n"
            "  --scene PATH       another scene to start with (tools and test screens)\n"
            "  --help             this text\n";
 }
@@ -97,6 +98,8 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--drive") {
             o.drive = true;
+        } else if (a == "--render-every-frame") {
+            o.renderEveryFrame = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--script") {
@@ -185,7 +188,12 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     render.headless = options_.headless;
     render.width = options_.width;
     render.height = options_.height;
-    engine_->AddSubsystem(std::make_unique<Renderer>(render));
+    Renderer* renderer = engine_->AddSubsystem(std::make_unique<Renderer>(render));
+    renderer->renderEveryFrame = options_.renderEveryFrame;
+#ifdef __EMSCRIPTEN__
+    // A driven page shows the frame each driver command ends on (WebHost draws it).
+    renderer->drawOnRequest = options_.drive && !options_.renderEveryFrame;
+#endif
     driver_ = std::make_unique<Driver>(*engine_, [this] { StepFrame(); });
     UISystem::Current()->RegisterDriverCommands(*driver_);
     driver_->Register("window", [](const std::string& args) {

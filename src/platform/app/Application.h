@@ -22,6 +22,8 @@ struct AppOptions {
     std::filesystem::path configFile;
     std::optional<std::string> region;
     float frameDt = 1.0f / 120.0f;
+    /// Draw every frame, also headless (benchmarks of the whole frame).
+    bool renderEveryFrame = false;
     int width = 1280;
     int height = 720;
     /// The scene loaded at start.

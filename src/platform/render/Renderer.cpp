@@ -176,7 +176,7 @@ void Renderer::HookInput() {
 void Renderer::ProcessInput() { HookInput(); }
 
 void Renderer::Render() {
-    if (!window_->Headless() || frameRequested_ || renderEveryFrame) {
+    if ((!window_->Headless() && !drawOnRequest) || frameRequested_ || renderEveryFrame) {
         frameRequested_ = false;
         RenderNow();
     }

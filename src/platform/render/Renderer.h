@@ -72,6 +72,9 @@ public:
     void RequestFrame() { frameRequested_ = true; }
     /// Headless: draw every frame (a headless run that is watched, benchmarks).
     bool renderEveryFrame = false;
+    /// Window mode: draw only when asked, as headless does (a page whose frames a driver
+    /// advances many at a time shows only the last of each command).
+    bool drawOnRequest = false;
     /// Draws a frame now, whatever the policy.
     void RenderNow();
     /// Frames drawn since start.

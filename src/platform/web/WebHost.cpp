@@ -10,6 +10,8 @@
 #include "platform/DeviceRegion.h"
 #include "platform/Driver.h"
 #include "platform/Engine.h"
+#include "platform/Time.h"
+#include "platform/render/Renderer.h"
 
 namespace ov {
 namespace {
@@ -63,7 +65,15 @@ std::optional<std::string> WebHost::BrowserRegion() {
 
 const char* WebHost::Drive(const char* line) {
     static std::string answer;
-    answer = g_app && line ? g_app->driver().Execute(line) : std::string(R"({"ok":false,"error":"the game is not running"})");
+    if (!g_app || !line) {
+        answer = R"({"ok":false,"error":"the game is not running"})";
+        return answer.c_str();
+    }
+    const uint64_t before = Time::Current().frameCount;
+    answer = g_app->driver().Execute(line);
+    // The canvas shows the frame the command ended on.
+    Renderer* renderer = Renderer::Current();
+    if (renderer && renderer->drawOnRequest && Time::Current().frameCount != before) renderer->RenderNow();
     return answer.c_str();
 }
 

@@ -17,6 +17,7 @@ var dynCall = function (sig, ptr, args) {
   if (params.has('drive')) args.push('--drive');
   if (params.get('size')) args.push('--size', params.get('size'));
   if (params.get('region')) args.push('--region', params.get('region'));
+  if (params.has('render-every-frame')) args.push('--render-every-frame');
   if (params.get('frame-dt')) args.push('--frame-dt', params.get('frame-dt'));
   Module['arguments'] = args;
 

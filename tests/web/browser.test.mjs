@@ -1,0 +1,129 @@
+// The web build in a real browser: the level 1 trace replayed through drive() in headless
+// Chromium reaches the door and stores the same record as the desktop game, the record survives
+// a reload, the canvas follows the window and its rotation, and the screenshots of the home
+// screen and of level 1 at a phone's size and in portrait land in docs/screenshots/web/.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { drive, findChromium, haveWebBuild, openGame, repo, start, traceLines } from './browser.mjs';
+
+const skip = !haveWebBuild() ? 'no web build (cmake --preset web)' : !findChromium() ? 'no chromium' : false;
+const shots = join(repo, 'docs', 'screenshots', 'web');
+const landscape = { width: 2340, height: 1080 };
+const portrait = { width: 1080, height: 2340 };
+let session;
+
+before(async () => { if (!skip) session = await start(); });
+after(async () => { if (session) await session.close(); });
+
+async function replay(page, lines, { scale = 1, stopAfterFrames = Infinity } = {}) {
+  let frames = 0;
+  for (const raw of lines) {
+    const line = raw.trim();
+    if (frames >= stopAfterFrames) break;
+    // Trace points are pixels of the 1280x720 frame they were recorded in.
+    const scaled = line.replace(/^(tap|hold|pointer) (\d+) (\d+)$/,
+                                (_, c, x, y) => `${c} ${Math.round(x * scale)} ${Math.round(y * scale)}`);
+    const answer = await drive(page, scaled);
+    if (answer === null) continue;
+    assert.equal(answer.ok, true, `${scaled} -> ${JSON.stringify(answer)}`);
+    const m = /^frames (\d+)$/.exec(line);
+    if (m) frames += Number(m[1]);
+  }
+  return frames;
+}
+
+function desktopRecord() {
+  // The desktop game replaying the same trace, when it is built: the two must agree exactly.
+  const binary = join(repo, 'build', 'release', 'orvantis');
+  if (!existsSync(binary)) return null;
+  const dir = mkdtempSync(join(tmpdir(), 'orvantis-desktop-'));
+  try {
+    const script = join(dir, 'replay.drive');
+    writeFileSync(script, traceLines(1).join('\n') + '\nprefs\n');
+    const out = execFileSync(binary, ['--headless', '--data-dir', join(dir, 'data'), '--script', script],
+                             { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'],
+                               env: { ...process.env, SDL_AUDIODRIVER: 'dummy', SDL_VIDEODRIVER: 'offscreen' } });
+    return JSON.parse(out.trim().split('\n').pop()).prefs;
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+test('the level 1 trace reaches the door in the browser and its record survives a reload', { skip }, async (t) => {
+  const page = await session.browser.newPage();
+  await page.setViewport({ width: 1280, height: 720 });
+  const log = [];
+  await openGame(page, session.base, '?drive&size=1280x720', log);
+  const fresh = await drive(page, 'prefs');
+  assert.equal(fresh.prefs.ORVANTIS1, undefined, 'a fresh browser profile has no record');
+
+  const started = Date.now();
+  const frames = await replay(page, traceLines(1));
+  const elapsed = Date.now() - started;
+  t.diagnostic(`level 1: ${frames} frames in ${elapsed} ms, ${(elapsed / frames).toFixed(2)} ms a frame`);
+
+  const { prefs } = await drive(page, 'prefs');
+  assert.ok(prefs.ORVANTIS1 > 0, `no record for level 1: ${JSON.stringify(prefs)}`);
+  assert.equal(prefs.ORVANTIS_OPEN_LEVEL, 2);
+  const desktop = desktopRecord();
+  if (desktop) assert.equal(prefs.ORVANTIS1, desktop.ORVANTIS1, 'the browser flew another run than the desktop');
+
+  // Everything written is in the browser's storage once the copy after the last write is done;
+  // a reload then starts from what IndexedDB kept, not from memory.
+  await page.evaluate(() => window.orvantis.storageIdle());
+  await page.reload();
+  await page.waitForFunction(() => window.orvantis !== undefined, { timeout: 60000 });
+  const reloaded = await drive(page, 'prefs');
+  assert.equal(reloaded.prefs.ORVANTIS1, prefs.ORVANTIS1);
+  assert.equal(reloaded.prefs.ORVANTIS_OPEN_LEVEL, 2);
+  assert.ok(!log.some((l) => l.startsWith('page error')), log.filter((l) => l.startsWith('page error')).join('\n'));
+  await page.close();
+});
+
+test('the home screen shows at a phone size, follows rotation and asks for landscape', { skip }, async (t) => {
+  const page = await session.browser.newPage();
+  await page.setViewport(landscape);
+  const log = [];
+  const ready = await openGame(page, session.base, '', log);
+  await page.waitForFunction(() => JSON.parse(window.orvantis.drive('find UICanvas/UIMain')).active === true,
+                             { timeout: 30000 });
+  t.diagnostic(`home screen ${ready} ms after the page was opened`);
+  assert.ok(log.includes('2340') && log.includes('1080'), 'the game did not start at the page size: ' + log.join('|'));
+  const notice = () => page.$eval('#rotate', (e) => getComputedStyle(e).display);
+  assert.equal(await notice(), 'none');
+  mkdirSync(shots, { recursive: true });
+  await new Promise((r) => setTimeout(r, 500));
+  await page.screenshot({ path: join(shots, 'home-2340x1080.png') });
+
+  await page.setViewport(portrait);
+  // The canvas and the game's screen follow the new size within a few frames.
+  await page.waitForFunction(() => window.orvantis && document.getElementById('canvas').width === 1080,
+                             { timeout: 10000 });
+  await page.waitForFunction(() => [...document.querySelectorAll('canvas')].length > 0);
+  assert.equal(await notice(), 'flex');
+  await page.screenshot({ path: join(shots, 'home-portrait.png') });
+
+  await page.setViewport(landscape);
+  await page.waitForFunction(() => document.getElementById('canvas').width === 2340, { timeout: 10000 });
+  assert.equal(await notice(), 'none');
+  await page.close();
+});
+
+test('level 1 at a phone size and in portrait', { skip }, async () => {
+  const page = await session.browser.newPage();
+  await page.setViewport(landscape);
+  await openGame(page, session.base, '?drive&size=2340x1080');
+  // Part of the trace, its taps moved to the same place in the larger frame.
+  const flown = await replay(page, traceLines(1), { scale: 1080 / 720, stopAfterFrames: 700 });
+  assert.ok(flown >= 700);
+  assert.equal((await drive(page, 'find Player')).exists, true);
+  mkdirSync(shots, { recursive: true });
+  await page.screenshot({ path: join(shots, 'level1-2340x1080.png') });
+  await page.setViewport(portrait);
+  await page.screenshot({ path: join(shots, 'level1-portrait.png') });
+  await page.close();
+});

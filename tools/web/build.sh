@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the web version into build/web/www: the libraries (from the cache when their versions
+# have not changed), then the `web` preset. Prints the download size.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+tools/install-deps.sh --web
+jobs="$(( $(nproc) < 4 ? $(nproc) : 4 ))"
+ORVANTIS_WEB_PREFIX="$(tools/web/build-libs.sh -j"$jobs")"
+cmake --preset web -DORVANTIS_WEB_PREFIX="$ORVANTIS_WEB_PREFIX" >/dev/null
+cmake --build --preset web -j"$jobs"
+total=0
+for f in build/web/www/*; do total=$(( total + $(stat -c %s "$f") )); done
+echo "web build: build/web/www, $(( total / 1024 )) KiB to download" >&2
