@@ -19,6 +19,12 @@ let session;
 before(async () => { if (!skip) session = await start(); });
 after(async () => { if (session) await session.close(); });
 
+// Each test gets its own profile storage: a first launch, whatever the others stored.
+async function fresh() {
+  const context = await session.browser.createBrowserContext();
+  return context.newPage();
+}
+
 async function replay(page, lines, { scale = 1, stopAfterFrames = Infinity } = {}) {
   let frames = 0;
   for (const raw of lines) {
@@ -54,12 +60,12 @@ function desktopRecord() {
 }
 
 test('the level 1 trace reaches the door in the browser and its record survives a reload', { skip }, async (t) => {
-  const page = await session.browser.newPage();
+  const page = await fresh();
   await page.setViewport({ width: 1280, height: 720 });
   const log = [];
   await openGame(page, session.base, '?drive&size=1280x720', log);
-  const fresh = await drive(page, 'prefs');
-  assert.equal(fresh.prefs.ORVANTIS1, undefined, 'a fresh browser profile has no record');
+  const before = await drive(page, 'prefs');
+  assert.equal(before.prefs.ORVANTIS1, undefined, 'a fresh browser profile has no record');
 
   const started = Date.now();
   const frames = await replay(page, traceLines(1));
@@ -81,11 +87,11 @@ test('the level 1 trace reaches the door in the browser and its record survives 
   assert.equal(reloaded.prefs.ORVANTIS1, prefs.ORVANTIS1);
   assert.equal(reloaded.prefs.ORVANTIS_OPEN_LEVEL, 2);
   assert.ok(!log.some((l) => l.startsWith('page error')), log.filter((l) => l.startsWith('page error')).join('\n'));
-  await page.close();
+  await page.browserContext().close();
 });
 
 test('the home screen shows at a phone size, follows rotation and asks for landscape', { skip }, async (t) => {
-  const page = await session.browser.newPage();
+  const page = await fresh();
   await page.setViewport(landscape);
   const log = [];
   const ready = await openGame(page, session.base, '', log);
@@ -96,7 +102,15 @@ test('the home screen shows at a phone size, follows rotation and asks for lands
   const notice = () => page.$eval('#rotate', (e) => getComputedStyle(e).display);
   assert.equal(await notice(), 'none');
   mkdirSync(shots, { recursive: true });
-  await new Promise((r) => setTimeout(r, 500));
+  // A first launch: the consent dialog comes up over the home screen; the player accepts.
+  const accept = 'ConsentDialog/Panel/Buttons/em-ov-consent-button-ok';
+  await page.waitForFunction((p) => JSON.parse(window.orvantis.drive('find ' + p)).active === true,
+                             { timeout: 30000 }, accept);
+  await page.screenshot({ path: join(shots, 'first-launch-2340x1080.png') });
+  assert.equal((await drive(page, 'click ' + accept)).ok, true);
+  await page.waitForFunction((p) => JSON.parse(window.orvantis.drive('find ' + p)).exists === false,
+                             { timeout: 30000 }, accept);
+  await new Promise((r) => setTimeout(r, 300));
   await page.screenshot({ path: join(shots, 'home-2340x1080.png') });
 
   await page.setViewport(portrait);
@@ -110,11 +124,11 @@ test('the home screen shows at a phone size, follows rotation and asks for lands
   await page.setViewport(landscape);
   await page.waitForFunction(() => document.getElementById('canvas').width === 2340, { timeout: 10000 });
   assert.equal(await notice(), 'none');
-  await page.close();
+  await page.browserContext().close();
 });
 
 test('level 1 at a phone size and in portrait', { skip }, async () => {
-  const page = await session.browser.newPage();
+  const page = await fresh();
   await page.setViewport(landscape);
   await openGame(page, session.base, '?drive&size=2340x1080');
   // Part of the trace, its taps moved to the same place in the larger frame.
@@ -125,5 +139,5 @@ test('level 1 at a phone size and in portrait', { skip }, async () => {
   await page.screenshot({ path: join(shots, 'level1-2340x1080.png') });
   await page.setViewport(portrait);
   await page.screenshot({ path: join(shots, 'level1-portrait.png') });
-  await page.close();
+  await page.browserContext().close();
 });

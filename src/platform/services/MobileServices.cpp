@@ -1,5 +1,8 @@
 #include "services/MobileServices.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -172,6 +175,11 @@ bool MobileServices::OpenURL(const std::string& url) {
     }
     opened_.push_back(url);
     ServiceEvents::Record("link opened", {url});
+#ifdef __EMSCRIPTEN__
+    // In a page the browser opens the link itself, in a new tab that cannot reach back into the game.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, url.c_str());
+    return true;
+#else
     if (opener_.empty()) {
         Log::Info("link " + url + " not opened: no opener is configured");
         return true;
@@ -185,6 +193,7 @@ bool MobileServices::OpenURL(const std::string& url) {
     }
     openerPids_.push_back(pid);
     return true;
+#endif
 }
 
 void MobileServices::ReapOpeners() {

@@ -1,5 +1,5 @@
 #ifdef __EMSCRIPTEN__
-#include "platform/web/BrowserStorage.h"
+#include "web/BrowserStorage.h"
 
 #include <emscripten.h>
 #include <sqlite3.h>

@@ -1,17 +1,17 @@
 #ifdef __EMSCRIPTEN__
-#include "platform/web/WebHost.h"
+#include "web/WebHost.h"
 
 #include <emscripten.h>
 
 #include <algorithm>
 #include <cctype>
 
-#include "platform/Application.h"
-#include "platform/DeviceRegion.h"
-#include "platform/Driver.h"
-#include "platform/Engine.h"
-#include "platform/Time.h"
-#include "platform/render/Renderer.h"
+#include "app/Application.h"
+#include "services/DeviceRegion.h"
+#include "app/Driver.h"
+#include "app/Engine.h"
+#include "time/Time.h"
+#include "render/Renderer.h"
 
 namespace ov {
 namespace {
