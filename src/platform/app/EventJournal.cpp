@@ -48,7 +48,11 @@ std::string EventJournal::ToJson(const std::vector<JournalEvent>& events) {
         nlohmann::ordered_json item;
         item["frame"] = e.frame;
         item["kind"] = e.kind;
-        for (const auto& [key, value] : e.fields) {
+        // Named members rather than a structured binding: the web build's compiler cannot
+        // capture bindings in the lambda below.
+        for (const auto& field : e.fields) {
+            const auto& key = field.first;
+            const auto& value = field.second;
             // "frame" and "kind" belong to the journal; a field of that name cannot replace them.
             if (key == "frame" || key == "kind") continue;
             if (const double* n = std::get_if<double>(&value.Get()); n && std::trunc(*n) == *n && std::fabs(*n) < 9e15)
