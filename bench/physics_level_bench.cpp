@@ -65,7 +65,7 @@ bool ThrustAt(long step) { return (step / 12) % 2 == 0; }
 
 void BM_GamePhysicsStep(benchmark::State& state) {
     StartLevel();
-    ov::PhysicsWorld* world = ov::PhysicsWorld::Current();
+    ov::PhysicsWorld* world = ov::Engine::Get().Find<ov::PhysicsWorld>();
     long step = 0;
     for (auto _ : state) {
         world->PhysicsStep(kStep);

@@ -45,6 +45,7 @@ void Gamemanager::OnCreate() {
     ov::Scene& scene = engine.scene();
     cameraRoot = scene.Find("Main Camera Container");
     UIManagerComp = ComponentOf<UIManager>(scene.Find("Manager"));
+    PopUpTipsManagerComp = ComponentOf<PopUpTipsManager>(scene.Find("PopUpTipsManager"));
     EffectManagerComp = ComponentOf<EffectManager>(scene.Find("Manager"));
     VibrationManager = ComponentOf<::VibrationManager>(scene.Find("Manager"));
     BuffManagerComp = ComponentOf<BuffManager>(scene.Find("Manager"));
@@ -57,7 +58,7 @@ void Gamemanager::OnCreate() {
     AccountBtn = scene.Find("UserAuthPrefab/Main Canvas/Login Status/Account Button");
     GridRoot = scene.Find("Level");
     PlayerTemplate = engine.templates().Load("Prefabs/Player");
-    if (ov::Input* input = ov::Input::Current()) {
+    if (ov::Input* input = ov::Engine::Get().Find<ov::Input>()) {
         ov::Handle<Gamemanager> self(this);
         input->onWindowEvent.push_back([self](ov::WindowEvent e) {
             Gamemanager* gm = self.Get();
@@ -101,7 +102,7 @@ void Gamemanager::OnStart() {
 void Gamemanager::InitLanguage() {
     const std::string region = ov::DeviceRegion::Current().value_or("");
     const std::string_view language = GameDefine::LanguageForRegion(region);
-    if (ov::Localization* loc = ov::Localization::Current()) loc->SetLanguage(language);
+    if (ov::Localization* loc = ov::Engine::Get().Find<ov::Localization>()) loc->SetLanguage(language);
 }
 
 void Gamemanager::InitListener() {
@@ -160,8 +161,8 @@ void Gamemanager::LoadLevel() {
         if (UIManager* ui = UIManagerComp.Get()) ui->CloseUILevelMain();
         // Say why the level did not start, in the player's language, rather than silently
         // dropping them back on the home screen.
-        if (PopUpTipsManager* tips = PopUpTipsManager::Instance()) {
-            ov::Localization* loc = ov::Localization::Current();
+        if (PopUpTipsManager* tips = PopUpTipsManagerComp.Get()) {
+            ov::Localization* loc = ov::Engine::Get().Find<ov::Localization>();
             std::string text = loc ? loc->GetText(kLevelLoadFailedKey) : std::string();
             // A table without the phrase (logged by the localization) still gets a readable toast.
             if (text.empty()) text = kLevelLoadFailedFallback;
@@ -189,7 +190,7 @@ void Gamemanager::GameStart() {
     gameStart = true;
     isGamePause = false;
     if (PlayerController* player = playerController.Get()) player->SetRigidBodyState(ov::RigidbodyType2D::Dynamic);
-    if (ov::AudioManager* audio = ov::AudioManager::Current()) audio->TriggerPlaylistClip("Loop#1");
+    if (ov::AudioManager* audio = ov::Engine::Get().Find<ov::AudioManager>()) audio->TriggerPlaylistClip("Loop#1");
     if (ui)
         if (UILevelMain* hud = ui->GetUILevelMainComp()) hud->StartCountTime();
     if (BuffManager* buff = BuffManagerComp.Get(); buff && buff->HasDefense()) {
@@ -198,7 +199,7 @@ void Gamemanager::GameStart() {
     }
     // Every run started is an attempt, stored at once: a run cut short by quitting still counts.
     OVUtility::SetAttempts(currentLevel, OVUtility::GetAttempts(currentLevel) + 1);
-    if (ov::Analytics* analytics = ov::Analytics::Current())
+    if (ov::Analytics* analytics = ov::Engine::Get().Find<ov::Analytics>())
         analytics->CustomEvent("start_level", {{"level", std::to_string(currentLevel)}});
 }
 
@@ -237,7 +238,7 @@ void Gamemanager::DestroyLevelAndPlayer() {
 void Gamemanager::ClearSFXAndFX() {
     if (UIManager* ui = UIManagerComp.Get()) ui->CloseUILevelFinish();
     if (EffectManager* fx = EffectManagerComp.Get()) fx->ClearSceneFX();
-    if (ov::AudioManager* audio = ov::AudioManager::Current()) audio->StopMixer();
+    if (ov::AudioManager* audio = ov::Engine::Get().Find<ov::AudioManager>()) audio->StopMixer();
 }
 
 void Gamemanager::ReLoadLevel() {

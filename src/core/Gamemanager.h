@@ -16,6 +16,7 @@ class Template;
 }  // namespace ov
 
 class UIManager;
+class PopUpTipsManager;
 class EffectManager;
 class VibrationManager;
 class BuffManager;
@@ -35,6 +36,7 @@ public:
     ov::Handle<ov::GameObject> levelGo;
     ov::Handle<LevelController> levelController;
     ov::Handle<UIManager> UIManagerComp;
+    ov::Handle<PopUpTipsManager> PopUpTipsManagerComp;
     ov::Handle<EffectManager> EffectManagerComp;
     ov::Handle<::VibrationManager> VibrationManager;
     ov::Handle<BuffManager> BuffManagerComp;

@@ -54,7 +54,7 @@ void PlayerController::MovementControll() {
     if (!body) return;
     const float dt = ov::Time::kFixedDelta;
     const ov::Vec2 v = body->velocity();
-    const ov::Input* input = ov::Input::Current();
+    const ov::Input* input = ov::Engine::Get().Find<ov::Input>();
     Gamemanager* gm = Gamemanager::Instance();
     if (input && input->GetButton("Fire1")) {
         curSpeedV = v.y + dt * accelerateV * speedV;
@@ -65,7 +65,7 @@ void PlayerController::MovementControll() {
         SetSpeed(curSpeedH, curSpeedV);
         SetFlameAlpha(1);
         if (!isPressed) {
-            if (ov::AudioManager* audio = ov::AudioManager::Current()) audio->PlaySound("missile", 1);
+            if (ov::AudioManager* audio = ov::Engine::Get().Find<ov::AudioManager>()) audio->PlaySound("missile", 1);
             isPressed = true;
         }
         SetEffect();
@@ -76,7 +76,7 @@ void PlayerController::MovementControll() {
     if (!(curSpeedH > speedH)) curSpeedH = speedH;
     SetSpeed(curSpeedH, v.y);
     SetFlameAlpha(0);
-    if (ov::AudioManager* audio = ov::AudioManager::Current()) audio->StopAllOfSound("missile");
+    if (ov::AudioManager* audio = ov::Engine::Get().Find<ov::AudioManager>()) audio->StopAllOfSound("missile");
     isPressed = false;
     if (::VibrationManager* vib = gm ? gm->VibrationManager.Get() : nullptr) vib->StopVibrationTimer();
 }
@@ -129,7 +129,7 @@ void PlayerController::StopThrustSound() {
 
 void PlayerController::PlayerDead() {
     if (ov::FeedbackPlayer* feedbacks = DeadFeedbacks.Get()) feedbacks->PlayFeedbacks();
-    if (ov::AudioManager* audio = ov::AudioManager::Current()) audio->PlaySound("Dog Cries 4", 1);
+    if (ov::AudioManager* audio = ov::Engine::Get().Find<ov::AudioManager>()) audio->PlaySound("Dog Cries 4", 1);
 }
 
 void PlayerController::FinishAnim(ov::GameObject* door) {
@@ -165,7 +165,7 @@ void PlayerController::SetBuff() {
 void PlayerController::SetEffect() {
     Gamemanager* gm = Gamemanager::Instance();
     EffectManager* fx = gm ? gm->EffectManagerComp.Get() : nullptr;
-    const ov::Input* input = ov::Input::Current();
+    const ov::Input* input = ov::Engine::Get().Find<ov::Input>();
     const ov::Camera* cam = ov::Camera::Main();
     if (fx && input && cam) fx->ShowClickEffect(cam->ScreenToWorld(input->PointerPosition()));
 }

@@ -6,13 +6,13 @@
 
 void VibrationManager::OnCreate() {
     // The stored setting decides before anything can vibrate; no value means not muted.
-    if (ov::Haptics* haptics = ov::Haptics::Current()) haptics->enabled = !GameDefine::VibrateMuted().value_or(false);
+    if (ov::Haptics* haptics = ov::Engine::Get().Find<ov::Haptics>()) haptics->enabled = !GameDefine::VibrateMuted().value_or(false);
 }
 
 void VibrationManager::SetPlayerFlyingVibration(float intensity) {
     if (!canVibration) return;
     canVibration = false;
-    if (ov::Haptics* haptics = ov::Haptics::Current()) {
+    if (ov::Haptics* haptics = ov::Engine::Get().Find<ov::Haptics>()) {
         if (isFirst) {
             haptics->PlayTransient(1.0f, 0.85f);
         } else {
@@ -35,11 +35,11 @@ void VibrationManager::StopVibrationTimer() {
 }
 
 void VibrationManager::SetDefenseCollisionlVibration() {
-    if (ov::Haptics* haptics = ov::Haptics::Current()) haptics->PlayPattern(ov::HapticPattern::HeavyImpact);
+    if (ov::Haptics* haptics = ov::Engine::Get().Find<ov::Haptics>()) haptics->PlayPattern(ov::HapticPattern::HeavyImpact);
 }
 
 void VibrationManager::SetFailVibration() {
-    if (ov::Haptics* haptics = ov::Haptics::Current()) haptics->PlayPattern(ov::HapticPattern::Failure);
+    if (ov::Haptics* haptics = ov::Engine::Get().Find<ov::Haptics>()) haptics->PlayPattern(ov::HapticPattern::Failure);
 }
 
 OV_REGISTER_COMPONENT(VibrationManager, [](ov::TypeBuilder<VibrationManager>& t) {

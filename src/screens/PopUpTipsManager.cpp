@@ -7,8 +7,6 @@
 #include "time/Timers.h"
 #include "screens/PopUpTips.h"
 
-void PopUpTipsManager::OnCreate() { _instance = this; }
-
 void PopUpTipsManager::ShowPopUpTips(const std::string& txt) {
     if (canShow) CreateTips(txt);
 }

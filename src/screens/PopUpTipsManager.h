@@ -16,10 +16,6 @@ class Template;
 class PopUpTipsManager : public ov::Component {
     OV_COMPONENT(PopUpTipsManager)
 public:
-    /// The manager created last, or null when none lives.
-    static PopUpTipsManager* Instance() { return _instance.Get(); }
-    static inline ov::Handle<PopUpTipsManager> _instance;
-
     /// Seconds the gate stays closed after a toast.
     static constexpr float kThrottleSeconds = 0.39f;
 
@@ -31,7 +27,4 @@ public:
 
     void ShowPopUpTips(const std::string& txt);
     void CreateTips(const std::string& txt);
-
-protected:
-    void OnCreate() override;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/Engine.h"
 #include "core/BuffManager.h"
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
@@ -20,8 +21,8 @@ void UIGameOver::OnStart() {
     if (ov::GameObject* o = objSingle.Get()) o->SetActive(level <= 10);
     if (ov::GameObject* o = objUltimate.Get()) o->SetActive(level > 10);
     if (ov::Button* b = StartBtn.Get()) b->onClick.AddListener([this] { GameOver(); });
-    if (ov::AudioManager* audio = ov::AudioManager::Current()) audio->TriggerPlaylistClip("You Lose5");
-    if (ov::Localization* loc = ov::Localization::Current()) {
+    if (ov::AudioManager* audio = ov::Engine::Get().Find<ov::AudioManager>()) audio->TriggerPlaylistClip("You Lose5");
+    if (ov::Localization* loc = ov::Engine::Get().Find<ov::Localization>()) {
         // Only tokens the tables define are updated; a missing one stays missing.
         loc->SetTokenValue("GameOverAdCount", std::to_string(GameDefine::AddDefenseBuffCount));
         BuffManager* buffs = gm ? gm->BuffManagerComp.Get() : nullptr;

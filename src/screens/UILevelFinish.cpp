@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/Engine.h"
 #include "core/BuffManager.h"
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
@@ -35,14 +36,14 @@ void UILevelFinish::OnStart() {
     const int now = hud ? hud->GetTimerCount() : 0;
 
     if (ov::Button* b = NextBtn.Get()) b->onClick.AddListener([this] { NextLevel(); });
-    if (ov::AudioManager* audio = ov::AudioManager::Current()) audio->TriggerPlaylistClip("You Win5");
+    if (ov::AudioManager* audio = ov::Engine::Get().Find<ov::AudioManager>()) audio->TriggerPlaylistClip("You Win5");
     SetText(nowTxt, OVUtility::FormatTime(now));
     SetText(easyBestText, RecordText(OVUtility::GetEasyRecord(level)));
     SetText(bestTxt, RecordText(OVUtility::GetRecord(level)));
 
     const BuffManager* buffs = gm->BuffManagerComp.Get();
     const bool easy = buffs && buffs->UsingDefenseBuff;
-    ov::Localization* loc = ov::Localization::Current();
+    ov::Localization* loc = ov::Engine::Get().Find<ov::Localization>();
     SetText(nowTitle, loc ? loc->GetText(easy ? "NOWEASY" : "NOWHARD") : std::string());
     const int record = easy ? OVUtility::GetEasyRecord(level) : OVUtility::GetRecord(level);
     const bool beaten = record != 0 && now < record;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/Engine.h"
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
 #include "services/PrivacyController.h"
@@ -12,14 +13,14 @@
 #include "screens/UIManager.h"
 
 void UISetting::OnStart() {
-    const ov::AudioManager* audio = ov::AudioManager::Current();
+    const ov::AudioManager* audio = ov::Engine::Get().Find<ov::AudioManager>();
     SetSFXBtn(audio && audio->SoundEffectsMuted());
     SetBGMBtn(audio && audio->MusicMuted());
     SetVibrateBtn(GameDefine::VibrateMuted().value_or(false));
 
     optionDataList.clear();
     int selected = kDefaultLanguageIndex;
-    const ov::Localization* loc = ov::Localization::Current();
+    const ov::Localization* loc = ov::Engine::Get().Find<ov::Localization>();
     const std::string current = loc ? loc->CurrentLanguage() : std::string();
     for (size_t i = 0; i < GameDefine::LanguageArr.size(); ++i) {
         optionDataList.emplace_back(GameDefine::LanguageArr[i]);
@@ -53,18 +54,18 @@ void UISetting::SetBGMBtn(bool musicMuted) { ShowSwitch(bgmBtn.Get(), bgmImg.Get
 
 void UISetting::SetVibrateBtn(bool vibrateMuted) {
     ShowSwitch(vibrationBtn.Get(), vibrationImg.Get(), vibrationLabel.Get(), vibrateMuted);
-    if (ov::Haptics* haptics = ov::Haptics::Current()) haptics->enabled = !vibrateMuted;
+    if (ov::Haptics* haptics = ov::Engine::Get().Find<ov::Haptics>()) haptics->enabled = !vibrateMuted;
 }
 
 void UISetting::OnSFXBtnClick() {
-    ov::AudioManager* audio = ov::AudioManager::Current();
+    ov::AudioManager* audio = ov::Engine::Get().Find<ov::AudioManager>();
     if (!audio) return;
     audio->SetSoundEffectsMuted(!audio->SoundEffectsMuted());
     SetSFXBtn(audio->SoundEffectsMuted());
 }
 
 void UISetting::OnBgmBtnClick() {
-    ov::AudioManager* audio = ov::AudioManager::Current();
+    ov::AudioManager* audio = ov::Engine::Get().Find<ov::AudioManager>();
     if (!audio) return;
     audio->SetMusicMuted(!audio->MusicMuted());
     SetBGMBtn(audio->MusicMuted());
@@ -76,7 +77,7 @@ void UISetting::OnVibrateBtnClick() {
 }
 
 void UISetting::SetLanguage(int value) {
-    ov::Localization* loc = ov::Localization::Current();
+    ov::Localization* loc = ov::Engine::Get().Find<ov::Localization>();
     if (!loc || value < 0 || value >= static_cast<int>(GameDefine::LanguageArr.size())) return;
     loc->SetLanguage(GameDefine::LanguageArr[static_cast<size_t>(value)]);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/Engine.h"
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
 #include "scene/GameObject.h"
@@ -10,7 +11,7 @@
 
 void UIStart::OnStart() {
     if (ov::Button* b = StartBtn.Get()) b->onClick.AddListener([this] { GameStart(); });
-    if (ov::AudioManager* audio = ov::AudioManager::Current())
+    if (ov::AudioManager* audio = ov::Engine::Get().Find<ov::AudioManager>())
         audio->PausePlaylist(std::string(GameDefine::playlistControllerName));
 }
 

@@ -12,7 +12,7 @@
 namespace {
 
 std::string AdsValue(const char* key) {
-    const ov::ServiceConfig* config = ov::ServiceConfig::Current();
+    const ov::ServiceConfig* config = ov::Engine::Get().Find<ov::ServiceConfig>();
     return config ? config->String("ads", key, "") : std::string();
 }
 
@@ -37,21 +37,21 @@ void AdManager::InitListener::initFail(const std::string& message) {
 
 void AdManager::InitAdSDK() {
     FollowRun();
-    ov::AdMediation* service = ov::AdMediation::Current();
+    ov::AdMediation* service = ov::Engine::Get().Find<ov::AdMediation>();
     if (!service) return;
     service->SetChannel("android");
     service->SetSubChannel("taptap");
     service->SetLogDebug(true);
     // The key goes from the configuration straight to the service: it is a secret of the ad
     // account, so it is neither kept here nor written anywhere.
-    const ov::ServiceConfig* config = ov::ServiceConfig::Current();
+    const ov::ServiceConfig* config = ov::Engine::Get().Find<ov::ServiceConfig>();
     const std::string key = config ? config->OptionalString("ads", "appKey").value_or("") : "";
     service->InitSDK(AdsValue("appId"), key, std::make_shared<InitListener>());
 }
 
 void AdManager::addAutoLoadAdPlacementID() {
     FollowRun();
-    ov::AdMediation* service = ov::AdMediation::Current();
+    ov::AdMediation* service = ov::Engine::Get().Find<ov::AdMediation>();
     if (!service) return;
     const std::string placement = GetPlacementIdRewardvideoDefense();
     if (!callbackListener) {
@@ -71,18 +71,20 @@ void AdManager::ShowRewardVideo(ov::Component* requester, const std::string& met
     FollowRun();
     callbackClass = requester;
     callbackMethod = method;
-    ov::AdMediation* service = ov::AdMediation::Current();
+    ov::AdMediation* service = ov::Engine::Get().Find<ov::AdMediation>();
     if (service && service->AutoLoadAdReady(GetPlacementIdRewardvideoDefense())) {
         if (Gamemanager* gm = Gamemanager::Instance()) gm->SetAdMuted(true);
         showAutoAd(showingScenario);
         return;
     }
-    ov::Localization* loc = ov::Localization::Current();
-    if (PopUpTipsManager* tips = PopUpTipsManager::Instance()) tips->ShowPopUpTips(loc ? loc->GetText("AdLoadingTips") : "");
+    ov::Localization* loc = ov::Engine::Get().Find<ov::Localization>();
+    Gamemanager* gm = Gamemanager::Instance();
+    if (PopUpTipsManager* tips = gm ? gm->PopUpTipsManagerComp.Get() : nullptr)
+        tips->ShowPopUpTips(loc ? loc->GetText("AdLoadingTips") : "");
 }
 
 void AdManager::showAutoAd(const std::string& showingScenario) {
-    ov::AdMediation* service = ov::AdMediation::Current();
+    ov::AdMediation* service = ov::Engine::Get().Find<ov::AdMediation>();
     if (!service) return;
     const std::string placement = GetPlacementIdRewardvideoDefense();
     service->EntryAutoAdScenario(placement, showingScenario);

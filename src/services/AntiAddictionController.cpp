@@ -83,7 +83,7 @@ void AntiAddictionController::OnKickOff(const std::string& traceId, const std::s
 }
 
 void AntiAddictionController::ReportExectuion(const std::string& traceId, const std::string& ruleName) {
-    const ov::ServiceClock* clock = ov::ServiceClock::Current();
+    const ov::ServiceClock* clock = ov::Engine::Get().Find<ov::ServiceClock>();
     // 100-nanosecond ticks since 1970 without their last four digits: whole milliseconds.
     const int64_t millis = clock ? clock->NowUtcTicks() / 10000 : 0;
     if (ov::AntiAddictionClient* client = Client()) client->ReportExecution(traceId, ruleName, millis, kReportContext);

@@ -23,7 +23,7 @@ std::optional<OVAppConsent> OVAppConsent::FromJson(const std::string& text) {
 }
 
 void OVAppConsent::ApplyOVAppConsent(const OVAppConsent& record) {
-    ov::MobileServices* services = ov::MobileServices::Current();
+    ov::MobileServices* services = ov::Engine::Get().Find<ov::MobileServices>();
     if (!services) return;
     if (record.advertisingConsent == ConsentStatus::Revoked) services->RevokeDataPrivacyConsent();
     if (record.advertisingConsent == ConsentStatus::Granted) services->GrantDataPrivacyConsent();

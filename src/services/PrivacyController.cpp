@@ -18,7 +18,7 @@ namespace {
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
 std::string Anchor(const std::string& linkName, const std::string& label) {
-    ov::MobileServices* services = ov::MobileServices::Current();
+    ov::MobileServices* services = ov::Engine::Get().Find<ov::MobileServices>();
     const std::string href = services ? services->Link(linkName) : std::string();
     return "<a href=\"" + href + "\">" + label + "</a>";
 }
@@ -29,7 +29,7 @@ UIManager* Screens() {
 }
 
 bool AdLevelUnknown() {
-    ov::AdMediation* ads = ov::AdMediation::Current();
+    ov::AdMediation* ads = ov::Engine::Get().Find<ov::AdMediation>();
     return !ads || ads->GetConsentLevel() == ov::AdConsentLevel::Unknown;
 }
 
@@ -72,7 +72,7 @@ void PrivacyController::OnCreate() {
 void PrivacyController::OnStart() {
     if (UIManager* ui = Screens()) ui->ShowUILoading();
     consentIdentifiers = {};
-    ov::Analytics* analytics = ov::Analytics::Current();
+    ov::Analytics* analytics = ov::Engine::Get().Find<ov::Analytics>();
     if (!analytics) {
         OnRequiredConsents(true, {}, "ConsentCheckException: no analytics service");
         return;
@@ -115,7 +115,7 @@ void PrivacyController::EEARegionDeal() {
     ov::Log::Info("EEARegionDeal");
     if (IsPipl())
         if (UIManager* ui = Screens()) ui->ShowUILoading();
-    ov::MobileServices* services = ov::MobileServices::Current();
+    ov::MobileServices* services = ov::Engine::Get().Find<ov::MobileServices>();
     if (!services) return;
     ov::Handle<PrivacyController> self(this);
     services->CheckEEARegion([self](ov::EEARegionStatus status) {
@@ -148,7 +148,7 @@ void PrivacyController::AfterOptOutFetch() {
 
 void PrivacyController::FetchAnalyticsOptOutURL(std::function<void(const std::string&)> onSuccess,
                                                 std::function<void(const std::string&)> onFailure) {
-    ov::Analytics* analytics = ov::Analytics::Current();
+    ov::Analytics* analytics = ov::Engine::Get().Find<ov::Analytics>();
     if (!analytics) {
         OnFetchAnalyticsURLFailure("no analytics service", onFailure);
         return;
@@ -172,7 +172,7 @@ void PrivacyController::OnFetchAnalyticsURLFailure(const std::string& error,
 }
 
 void PrivacyController::PreviewDefaultConsentDialog(bool dismissible) {
-    ov::MobileServices* services = ov::MobileServices::Current();
+    ov::MobileServices* services = ov::Engine::Get().Find<ov::MobileServices>();
     if (!services) return;
     if (!mPreviewConsentDialog) {
         mPreviewConsentDialog = &services->DefaultConsentDialog();
@@ -255,7 +255,7 @@ void PrivacyController::PreviewDialog_Completed(ov::ConsentDialog*, const ov::Co
             if (id != AdsToggleId) continue;
             record.advertisingConsent = value ? OVAppConsent::ConsentStatus::Granted : OVAppConsent::ConsentStatus::Revoked;
             if (OVUtility::IsFirstLaunch() && AdLevelUnknown() && (mIsInEEARegion || IsPipl())) {
-                if (ov::AdMediation* ads = ov::AdMediation::Current())
+                if (ov::AdMediation* ads = ov::Engine::Get().Find<ov::AdMediation>())
                     ads->SetConsentLevel(value ? ov::AdConsentLevel::Personalized : ov::AdConsentLevel::NonPersonalized);
                 AdManager::Instance()->InitAdSDK();
             }
@@ -264,7 +264,7 @@ void PrivacyController::PreviewDialog_Completed(ov::ConsentDialog*, const ov::Co
     ov::Log::Info("Now forwarding new consent to relevant modules and then store it...");
     OVAppConsent::ApplyOVAppConsent(record);
     OVAppConsent::SaveOVAppConsent(&record);
-    if (ov::MobileServices* services = ov::MobileServices::Current()) {
+    if (ov::MobileServices* services = ov::Engine::Get().Find<ov::MobileServices>()) {
         if (services->IsInitialized()) {
             services->ShowAlert(ConsentUpdatedTitle, ConsentUpdatedMessage);
         } else {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "app/Engine.h"
 #include "core/Gamemanager.h"
 #include "base/Log.h"
 #include "services/IdentityService.h"
@@ -35,7 +36,7 @@ protected:
         Log::TakeCaptured();
     }
 
-    IdentityService& service() { return *IdentityService::Current(); }
+    IdentityService& service() { return *Engine::Get().Find<IdentityService>(); }
     /// The service calls named NAME since the test's start (or its last relaunch), oldest first.
     std::vector<IdentityService::Call> CallsNamed(const std::string& name) {
         std::vector<IdentityService::Call> out;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "IdentityFixture.h"
+#include "app/Engine.h"
 #include "text/Localization.h"
 #include "services/ResidentId.h"
 #include "ui/InputField.h"
@@ -32,7 +33,7 @@ protected:
         Click(std::string(kForm) + "/LoginBtn");
     }
     std::string ErrorShown() { return engine().scene().Find(std::string(kForm) + "/Error")->GetComponent<Text>()->text; }
-    std::string Phrase(const char* key) { return Localization::Current()->GetText(key); }
+    std::string Phrase(const char* key) { return Engine::Get().Find<Localization>()->GetText(key); }
     /// A valid number for someone born on BIRTH (YYYYMMDD).
     static std::string IdBornOn(const std::string& birth) {
         const std::string first17 = "110101" + birth + "123";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "app/Engine.h"
 #include "core/CheckPoint.h"
 #include "core/Gamemanager.h"
 #include "core/LevelController.h"
@@ -155,11 +156,11 @@ TEST_F(KeysAndBeatTest, EscapeAndBPauseARunAndTheArrowsWalkThePauseScreenToResta
 TEST_F(KeysAndBeatTest, TheFocusRingShowsAfterAKeyAndGoesWithTheNextTouch) {
     Run("load 1");
     Frames(2);
-    EXPECT_FALSE(UISystem::Current()->FocusRingVisible());
+    EXPECT_FALSE(Engine::Get().Find<UISystem>()->FocusRingVisible());
     Run("key right");
-    EXPECT_TRUE(UISystem::Current()->FocusRingVisible());
+    EXPECT_TRUE(Engine::Get().Find<UISystem>()->FocusRingVisible());
     Run("tap 640 360");
-    EXPECT_FALSE(UISystem::Current()->FocusRingVisible());
+    EXPECT_FALSE(Engine::Get().Find<UISystem>()->FocusRingVisible());
 }
 
 TEST_F(KeysAndBeatTest, TheGameOverPanelWaitsHalfASecondHiddenThenFadesIn) {

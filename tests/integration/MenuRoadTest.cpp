@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "app/Engine.h"
 #include "core/Gamemanager.h"
 #include "input/Input.h"
 #include "ui/UISystem.h"
@@ -74,10 +75,10 @@ TEST_F(MenuRoadTest, LockedLevelsIgnoreClicksAndTwoQuickClicksStartOneLevel) {
 
     // Two clicks on an open level that arrive in the same frame: one level, one player.
     Vec2 centre;
-    ASSERT_FALSE(UISystem::Current()->ClickPath(LevelButton(1) + "/Image", &centre).empty());
+    ASSERT_FALSE(Engine::Get().Find<UISystem>()->ClickPath(LevelButton(1) + "/Image", &centre).empty());
     for (int i = 0; i < 2; ++i) {
-        Input::Current()->InjectPointerDown(centre);
-        Input::Current()->InjectPointerUp(centre);
+        Engine::Get().Find<Input>()->InjectPointerDown(centre);
+        Engine::Get().Find<Input>()->InjectPointerUp(centre);
     }
     Frames(3);
     int levels = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "app/Engine.h"
 #include "core/BuffManager.h"
 #include "core/CheckPoint.h"
 #include "core/Gamemanager.h"
@@ -52,11 +53,11 @@ protected:
     /// Presses a UI element, runs the frame, and releases it in the next, like a finger would.
     void PressThenRelease(const std::string& path, const std::function<void()>& betweenFrames) {
         Vec2 centre;
-        ASSERT_FALSE(UISystem::Current()->ClickPath(path, &centre).empty()) << path;
-        Input::Current()->InjectPointerDown(centre);
+        ASSERT_FALSE(Engine::Get().Find<UISystem>()->ClickPath(path, &centre).empty()) << path;
+        Engine::Get().Find<Input>()->InjectPointerDown(centre);
         Frames(1);
         betweenFrames();
-        Input::Current()->InjectPointerUp(centre);
+        Engine::Get().Find<Input>()->InjectPointerUp(centre);
         Frames(1);
     }
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "ServicesFixture.h"
+#include "app/Engine.h"
 #include "core/OVUtility.h"
 #include "services/NativeAlertView.h"
 #include "input/Input.h"
@@ -128,11 +129,11 @@ TEST_F(PrivacyConsentTest, AcceptOnTheFirstLaunchSettlesTheAdConsentLevelAndStar
         EXPECT_EQ(ads().GetConsentLevel(), c.level);
         EXPECT_EQ(ads().Started(), c.started);
         EXPECT_EQ(StoredRecord(), c.adsOn ? "{\"advertisingConsent\":1}" : "{\"advertisingConsent\":2}");
-        EXPECT_EQ(MobileServices::Current()->AdvertisingConsent(),
+        EXPECT_EQ(Engine::Get().Find<MobileServices>()->AdvertisingConsent(),
                   c.adsOn ? DataPrivacyConsent::Granted : DataPrivacyConsent::Revoked);
         EXPECT_FALSE(OVUtility::IsFirstLaunch());
-        EXPECT_TRUE(MobileServices::Current()->IsInitialized()) << "the runtime starts with the first answer";
-        EXPECT_EQ(MobileServices::Current()->OpenAlert(), nullptr) << "no alert on the first answer";
+        EXPECT_TRUE(Engine::Get().Find<MobileServices>()->IsInitialized()) << "the runtime starts with the first answer";
+        EXPECT_EQ(Engine::Get().Find<MobileServices>()->OpenAlert(), nullptr) << "no alert on the first answer";
         EXPECT_TRUE(Logged(std::string("Toggle ID: em-ov-consent-toggle-ads; Value: ") + (c.adsOn ? "True" : "False")));
         EXPECT_TRUE(Logged("Toggle ID: em-ov-consent-toggle-unity-analytics; Value: True"));
         // A later launch keeps it that way: without a level the ads never start.
@@ -215,7 +216,7 @@ TEST_F(PrivacyConsentTest, FromTheSettingsTheDialogShowsTheStoredChoiceAndAccept
     AcceptFirstLaunch(false);
     Relaunch();
     Settle();
-    ASSERT_TRUE(MobileServices::Current()->IsInitialized()) << "a stored answer lets the runtime start by itself";
+    ASSERT_TRUE(Engine::Get().Find<MobileServices>()->IsInitialized()) << "a stored answer lets the runtime start by itself";
     OpenFromSettings();
     ASSERT_TRUE(Exists("ConsentDialog/Panel/CloseBtn")) << "dismissible from the settings";
     EXPECT_FALSE(DialogToggle(kAdsToggle)->isOn) << "the stored choice was no";
@@ -223,7 +224,7 @@ TEST_F(PrivacyConsentTest, FromTheSettingsTheDialogShowsTheStoredChoiceAndAccept
     Click(kAccept);
     Frames(2);
     EXPECT_EQ(StoredRecord(), "{\"advertisingConsent\":1}");
-    NativeAlertView* alert = MobileServices::Current()->OpenAlert();
+    NativeAlertView* alert = Engine::Get().Find<MobileServices>()->OpenAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->Title(), "Consent Updated");
     EXPECT_EQ(alert->Message(), PrivacyController::ConsentUpdatedMessage);
@@ -266,11 +267,11 @@ TEST_F(PrivacyConsentTest, TheDialogScrollsWhenItsTextsDoNotFitAndStopsAtTheirEn
     EXPECT_EQ(scroll->offset, 0);
     // The wheel turned towards the player, over the texts and then beside the panel.
     Run("pointer 640 300");
-    Input::Current()->InjectWheel(-1);
+    Engine::Get().Find<Input>()->InjectWheel(-1);
     Run("frames 2");
     EXPECT_NEAR(scroll->offset, std::min(60.0f, scroll->MaxOffset()), 0.01);
     Run("pointer 40 300");
-    Input::Current()->InjectWheel(1);
+    Engine::Get().Find<Input>()->InjectWheel(1);
     Run("frames 2");
     EXPECT_NEAR(scroll->offset, std::min(60.0f, scroll->MaxOffset()), 0.01) << "not over the texts";
     scroll->ScrollTo(0);
@@ -323,7 +324,7 @@ TEST_F(PrivacyConsentTest, ALinkOpensItsTargetWithTheOpenerAsOneArgument) {
     ASSERT_NE(anchor, nullptr);
     const Rect r = first->gameObject().GetComponent<RectTransform>()->ScreenRect();
     const Vec2 at{r.x + anchor->x + anchor->w / 2, r.y + anchor->y + anchor->h / 2};
-    GameObject* hit = UISystem::Current()->HitTest(at);
+    GameObject* hit = Engine::Get().Find<UISystem>()->HitTest(at);
     EXPECT_EQ(hit, &first->gameObject()) << (hit ? hit->Path() : "nothing") << " at " << at.x << "," << at.y;
     Run("tap " + std::to_string(at.x) + " " + std::to_string(at.y));
     // The opener runs as its own process: give it a few seconds of real time to write.
@@ -337,7 +338,7 @@ TEST_F(PrivacyConsentTest, ALinkOpensItsTargetWithTheOpenerAsOneArgument) {
     EXPECT_EQ(count, "1");
     EXPECT_EQ(arg, odd);
     EXPECT_FALSE(std::filesystem::exists(dir().path() / "pwned"));
-    EXPECT_EQ(MobileServices::Current()->OpenedURLs(), std::vector<std::string>{odd});
+    EXPECT_EQ(Engine::Get().Find<MobileServices>()->OpenedURLs(), std::vector<std::string>{odd});
 }
 
 TEST_F(PrivacyConsentTest, OnlyWebAddressesAreHandedToTheOpener) {
@@ -350,7 +351,7 @@ TEST_F(PrivacyConsentTest, OnlyWebAddressesAreHandedToTheOpener) {
     const Case cases[] = {{"https://a.example/x", true}, {"http://a.example", true},   {"javascript:alert(1)", false},
                           {"file:///etc/passwd", false}, {"--help", false},            {"https:///nohost", false},
                           {"https://a.example/ x", false}, {"https://a.example/\"q", false}};
-    for (const Case& c : cases) EXPECT_EQ(MobileServices::Current()->OpenURL(c.url), c.opened) << c.url;
+    for (const Case& c : cases) EXPECT_EQ(Engine::Get().Find<MobileServices>()->OpenURL(c.url), c.opened) << c.url;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "app/Engine.h"
 #include "base/Log.h"
 #include "core/BuffManager.h"
 #include "core/Gamemanager.h"
@@ -92,7 +93,7 @@ protected:
     /// Where TEXT first appears in the log (npos when it does not).
     size_t LogPos(const std::string& text) { return LogText().find(text); }
 
-    ConsentDialogView* Dialog() { return MobileServices::Current()->OpenDialogView(); }
+    ConsentDialogView* Dialog() { return Engine::Get().Find<MobileServices>()->OpenDialogView(); }
     Toggle* DialogToggle(const std::string& id) { return Dialog() ? Dialog()->ToggleOf(id) : nullptr; }
     /// Flips a toggle of the open dialog as a player does: a click on its switch.
     void ClickToggle(const std::string& id) { Click("ConsentDialog/Panel/Viewport/Content/" + id + "/Switch"); }
@@ -113,7 +114,7 @@ protected:
     }
 
     Gamemanager& gm() { return *Gamemanager::Instance(); }
-    AdMediation& ads() { return *AdMediation::Current(); }
+    AdMediation& ads() { return *Engine::Get().Find<AdMediation>(); }
     /// Shields banked for the current level.
     int Banked() { return gm().BuffManagerComp->GetDefenseCount(); }
 

@@ -47,8 +47,6 @@ protected:
     PopUpTipsManager* manager_ = nullptr;
 };
 
-TEST_F(PopUpTipsTest, TheInstanceIsTheManagerInTheScene) { EXPECT_EQ(PopUpTipsManager::Instance(), manager_); }
-
 TEST_F(PopUpTipsTest, ARequestWithinTheGateIsDroppedAndOneAfterItIsShown) {
     struct Case {
         float gap;
@@ -56,9 +54,9 @@ TEST_F(PopUpTipsTest, ARequestWithinTheGateIsDroppedAndOneAfterItIsShown) {
     } cases[] = {{0.0f, 1}, {0.2f, 1}, {0.37f, 1}, {0.4f, 2}, {0.5f, 2}};
     for (const Case& c : cases) {
         Restart();
-        PopUpTipsManager::Instance()->ShowPopUpTips("first");
+        manager_->ShowPopUpTips("first");
         Seconds(c.gap);
-        PopUpTipsManager::Instance()->ShowPopUpTips("second");
+        manager_->ShowPopUpTips("second");
         Frame();
         const auto toasts = Toasts();
         ASSERT_EQ(toasts.size(), c.shown) << "requests " << c.gap << " s apart";

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Rewrites include lines to the engine's own include root.
+"""Rewrites code written before the engine's folders and slots to the current spellings.
 
 Engine headers are included relative to src/platform ("scene/GameObject.h"), never through a
-"platform/" prefix. Run from the repository root after rebasing a branch that still spells the
-old paths: python3 tools/house/fix_includes.py [paths...] (default: src tests bench tools).
+"platform/" prefix, and a subsystem is reached through its engine's slot
+(Engine::Get().Find<AudioManager>(), not AudioManager::Current()). Run from the repository root
+after rebasing a branch that still spells the old ones:
+python3 tools/house/fix_includes.py [paths...] (default: src tests bench tools).
 """
 import pathlib
 import re
@@ -17,6 +19,23 @@ for line in (ROOT / "tools/house/engine_folders.txt").read_text().splitlines():
         TABLE[old] = new
 
 INCLUDE = re.compile(r'(#\s*include\s+")platform/([^"]+)"')
+SLOTTED = "IdentityService|ServiceClock|AdMediation|MobileServices|UISystem|Localization|Haptics|Analytics|ServiceConfig|AudioManager|PhysicsWorld|Renderer|Input"
+QUALIFIED_CURRENT = re.compile(r"\bov::(" + SLOTTED + r")::Current\(\)")
+CURRENT = re.compile(r"(?<![:\w])(" + SLOTTED + r")::Current\(\)")
+
+
+def use_slots(text):
+    new = QUALIFIED_CURRENT.sub(r"ov::Engine::Get().Find<ov::\1>()", text)
+    new = CURRENT.sub(r"Engine::Get().Find<\1>()", new)
+    if new != text and '#include "app/Engine.h"' not in new:
+        lines = new.split("\n")
+        quoted = [i for i, line in enumerate(lines) if line.startswith('#include "')]
+        if quoted:
+            # After a source file's own header, else with the first of its includes.
+            at = quoted[1] if len(quoted) > 1 else quoted[0]
+            lines.insert(at, '#include "app/Engine.h"')
+        new = "\n".join(lines)
+    return new
 
 
 def rewrite(match):
@@ -39,6 +58,8 @@ def main(args):
                 continue
             text = path.read_text()
             new = INCLUDE.sub(rewrite, text)
+            if path.name != "Engine.h":
+                new = use_slots(new)
             if new != text:
                 path.write_text(new)
                 print(path)

@@ -181,10 +181,10 @@ void FeedbackPlayer::Run(const Feedback& f) {
             return;
         }
         case Feedback::Kind::Sound:
-            if (AudioManager* audio = AudioManager::Current()) audio->PlaySound(f.group, f.volume);
+            if (AudioManager* audio = Engine::Get().Find<AudioManager>()) audio->PlaySound(f.group, f.volume);
             return;
         case Feedback::Kind::Haptic:
-            if (Haptics* haptics = Haptics::Current()) haptics->PlayPattern(f.pattern);
+            if (Haptics* haptics = Engine::Get().Find<Haptics>()) haptics->PlayPattern(f.pattern);
             return;
     }
 }

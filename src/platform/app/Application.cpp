@@ -160,9 +160,9 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     const ServiceConfig* services = engine_->AddSubsystem(ServiceConfig::FromFile(configFile));
     // Order matters: the frame loop calls subsystems in the order they were added (input, then
     // the UI's pointer dispatch; physics in the fixed steps; drawing last).
-    engine_->AddSubsystem(std::make_unique<Input>(SDL_WasInit(SDL_INIT_VIDEO) != 0));
-    Input::Current()->onQuit = [this] { engine_->Quit(); };
-    engine_->AddSubsystem(std::make_unique<UISystem>());
+    Input* input = engine_->AddSubsystem(std::make_unique<Input>(SDL_WasInit(SDL_INIT_VIDEO) != 0));
+    input->onQuit = [this] { engine_->Quit(); };
+    UISystem* ui = engine_->AddSubsystem(std::make_unique<UISystem>());
     engine_->AddSubsystem(std::make_unique<PhysicsWorld>());
     engine_->AddSubsystem(std::make_unique<BodyInterpolation>());
     engine_->AddSubsystem(std::make_unique<Localization>(options_.assetsDir / "Localization"));
@@ -176,7 +176,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
         std::ifstream holidays(options_.assetsDir / "Config" / "holidays.json");
         const std::string text((std::istreambuf_iterator<char>(holidays)), std::istreambuf_iterator<char>());
         if (!holidays) Log::Info("holidays: cannot read Config/holidays.json; no public holidays are known");
-        const ServiceConfig& config = *ServiceConfig::Current();
+        const ServiceConfig& config = *Engine::Get().Find<ServiceConfig>();
         // A tester may start the clock at a chosen moment (a Friday evening, a school night).
         if (config.Has("antiaddiction", "clock") && !clock->Set(config.String("antiaddiction", "clock", "")))
             Log::Info("services config: antiaddiction.clock must be YYYY-MM-DDTHH:MM:SS+HH:MM; the clock keeps "
@@ -195,12 +195,12 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     renderer->drawOnRequest = options_.drive && !options_.renderEveryFrame;
 #endif
     driver_ = std::make_unique<Driver>(*engine_, [this] { StepFrame(); });
-    UISystem::Current()->RegisterDriverCommands(*driver_);
+    ui->RegisterDriverCommands(*driver_);
     driver_->Register("window", [](const std::string& args) {
         WindowEvent e{};
         if (!Input::ParseWindowEvent(args, e))
             return Driver::Reply::Fail("window takes focus-lost, focus-gained, minimized or restored");
-        if (Input* input = Input::Current()) input->InjectWindowEvent(e);
+        if (Input* input = Engine::Get().Find<Input>()) input->InjectWindowEvent(e);
         return Driver::Reply::Ok();
     });
     analytics->RegisterDriverCommands(*driver_);
@@ -209,7 +209,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     for (const char* word : {"identity", "antiaddiction", "clock"}) {
         const std::string w = word;
         driver_->RegisterService(w, [w](const std::string& args) {
-            IdentityService* identity = IdentityService::Current();
+            IdentityService* identity = Engine::Get().Find<IdentityService>();
             if (!identity) return Driver::Reply::Fail("no identity service");
             if (w == "identity") return IdentityCommands::Identity(*identity, args);
             if (w == "antiaddiction") return IdentityCommands::AntiAddiction(*identity, args);
@@ -217,11 +217,11 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
         });
     }
     driver_->RegisterServiceState("identity", [] {
-        IdentityService* identity = IdentityService::Current();
+        IdentityService* identity = Engine::Get().Find<IdentityService>();
         return identity ? identity->StateJson() : std::string("{}");
     });
     driver_->Register("screenshot", [](const std::string& args) {
-        Renderer* renderer = Renderer::Current();
+        Renderer* renderer = Engine::Get().Find<Renderer>();
         if (args.empty()) return Driver::Reply::Fail("screenshot takes a file name");
         if (!renderer || !renderer->SaveScreenshot(args)) return Driver::Reply::Fail("cannot write " + args);
         return Driver::Reply::Ok();

@@ -224,7 +224,7 @@ void Driver::RegisterBuiltins() {
         return Reply::Ok(FrameMembers());
     });
     Register("hold", [this](const std::string& a) {
-        Input* input = Input::Current();
+        Input* input = Engine::Get().Find<Input>();
         if (!input) return Reply::Fail("no input");
         auto words = SplitWords(a);
         if (words.empty()) {
@@ -239,7 +239,7 @@ void Driver::RegisterBuiltins() {
         return Reply::Ok();
     });
     Register("release", [this](const std::string&) {
-        Input* input = Input::Current();
+        Input* input = Engine::Get().Find<Input>();
         if (!input) return Reply::Fail("no input");
         input->InjectHold(false);
         if (pointerHeld_) input->InjectPointerUp(input->PointerPosition());
@@ -247,7 +247,7 @@ void Driver::RegisterBuiltins() {
         return Reply::Ok();
     });
     Register("pointer", [](const std::string& a) {
-        Input* input = Input::Current();
+        Input* input = Engine::Get().Find<Input>();
         auto words = SplitWords(a);
         float x = 0, y = 0;
         if (!input || words.size() != 2 || !ParseFloat(words[0], x) || !ParseFloat(words[1], y))
@@ -256,7 +256,7 @@ void Driver::RegisterBuiltins() {
         return Reply::Ok();
     });
     Register("tap", [this](const std::string& a) {
-        Input* input = Input::Current();
+        Input* input = Engine::Get().Find<Input>();
         auto words = SplitWords(a);
         float x = 0, y = 0;
         if (!input || words.size() != 2 || !ParseFloat(words[0], x) || !ParseFloat(words[1], y))

@@ -1,6 +1,8 @@
 #include "app/Engine.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "app/EventJournal.h"
 #include "base/Log.h"
@@ -13,6 +15,13 @@ namespace ov {
 namespace {
 Engine* g_current = nullptr;
 uint64_t g_runSerial = 0;
+
+// In slot order (kSubsystemSlot).
+constexpr const char* kSlotNames[kSubsystemSlotCount] = {
+    "Input", "UISystem", "PhysicsWorld", "Localization", "AudioManager",
+    "Analytics", "Haptics", "Renderer", "ServiceConfig", "AdMediation", "MobileServices",
+    "ServiceClock", "IdentityService",
+};
 }  // namespace
 
 uint64_t Engine::RunSerial() { return g_runSerial; }
@@ -36,6 +45,11 @@ Engine::~Engine() {
     scene_.reset();
     tweens_.reset();
     timers_.reset();
+    // In the order they joined; each leaves its slot before it goes.
+    for (Joined& joined : subsystems_) {
+        if (joined.slot >= 0) slots_[joined.slot] = nullptr;
+        joined.subsystem.reset();
+    }
     subsystems_.clear();
     templates_.reset();
     prefs_.reset();
@@ -45,7 +59,26 @@ Engine::~Engine() {
 
 Engine* Engine::Current() { return g_current; }
 
-Engine& Engine::Get() { return *g_current; }
+Engine& Engine::Get() {
+    if (!g_current) {
+        Log::Warning("no engine is running: Engine::Get() needs one");
+        std::abort();
+    }
+    return *g_current;
+}
+
+void Engine::TakeSlot(int slot, void* subsystem) {
+    if (slots_[slot]) {
+        Log::Warning(std::string("a second ") + kSlotNames[slot] + " joined the engine");
+        std::abort();
+    }
+    slots_[slot] = subsystem;
+}
+
+void Engine::MissingSubsystem(int slot) {
+    Log::Warning(std::string("the engine runs without its ") + kSlotNames[slot]);
+    std::abort();
+}
 
 void Engine::Frame(float dt) {
     time_.unscaledDeltaTime = dt;
@@ -54,7 +87,7 @@ void Engine::Frame(float dt) {
     time_.time += time_.deltaTime;
     ++time_.frameCount;
 
-    for (auto& s : subsystems_) s->ProcessInput();
+    for (auto& s : subsystems_) s.subsystem->ProcessInput();
 
     accumulator_ += time_.deltaTime;
     int steps = 0;
@@ -64,7 +97,7 @@ void Engine::Frame(float dt) {
         time_.inFixedStep = true;
         time_.fixedTime += Time::kFixedDelta;
         scene_->RunFixedUpdate();
-        for (auto& s : subsystems_) s->PhysicsStep(Time::kFixedDelta);
+        for (auto& s : subsystems_) s.subsystem->PhysicsStep(Time::kFixedDelta);
         time_.inFixedStep = false;
         accumulator_ -= Time::kFixedDelta;
         ++steps;
@@ -78,10 +111,10 @@ void Engine::Frame(float dt) {
 
     timers_->Tick(time_);
     tweens_->Tick(time_);
-    for (auto& s : subsystems_) s->LateUpdate();
+    for (auto& s : subsystems_) s.subsystem->LateUpdate();
 
-    for (auto& s : subsystems_) s->Render();
-    for (auto& s : subsystems_) s->AfterRender();
+    for (auto& s : subsystems_) s.subsystem->Render();
+    for (auto& s : subsystems_) s.subsystem->AfterRender();
 
     scene_->FlushDestroyed();
 }
@@ -90,7 +123,7 @@ void Engine::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     scene_->RunApplicationQuit();
-    for (auto& s : subsystems_) s->Shutdown();
+    for (auto& s : subsystems_) s.subsystem->Shutdown();
     scene_->Clear();
     timers_->CancelAll();
     tweens_->KillAll();

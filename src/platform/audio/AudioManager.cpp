@@ -15,7 +15,6 @@
 namespace ov {
 namespace {
 
-AudioManager* g_audio = nullptr;
 constexpr int kChannels = 24;
 
 bool SafeRelative(const std::string& path) {
@@ -52,7 +51,6 @@ struct AudioManager::Clip {
 };
 
 AudioManager::AudioManager(std::filesystem::path dir, Prefs& prefs) : prefs_(prefs) {
-    g_audio = this;
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info(std::string("audio: no audio device (") + SDL_GetError() + "); trying the dummy driver");
     }
@@ -84,7 +82,6 @@ AudioManager::AudioManager(std::filesystem::path dir, Prefs& prefs) : prefs_(pre
 
 AudioManager::~AudioManager() {
     Shutdown();
-    if (g_audio == this) g_audio = nullptr;
 }
 
 void AudioManager::Shutdown() {
@@ -99,8 +96,6 @@ void AudioManager::Shutdown() {
         open_ = false;
     }
 }
-
-AudioManager* AudioManager::Current() { return g_audio; }
 
 void AudioManager::Load(const std::filesystem::path& dir) {
     const std::filesystem::path file = dir / "Audio" / "mixer.json";

@@ -24,8 +24,6 @@ public:
     AudioManager(std::filesystem::path dir, Prefs& prefs);
     ~AudioManager() override;
 
-    static AudioManager* Current();
-
     /// Plays one clip of a sound group once at VOLUME (0 to 1) times the group's volume.
     void PlaySound(std::string_view group, float volume = 1.0f);
     /// Stops every voice of a group.

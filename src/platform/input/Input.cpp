@@ -7,12 +7,7 @@
 #include "app/Engine.h"
 
 namespace ov {
-namespace {
-Input* g_input = nullptr;
-}  // namespace
-
 Input::Input(bool pollSdl) : pollSdl_(pollSdl) {
-    g_input = this;
     if (pollSdl_) {
         // Touches arrive as finger events; SDL's mouse copies of them would count twice.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -22,10 +17,7 @@ Input::Input(bool pollSdl) : pollSdl_(pollSdl) {
 
 Input::~Input() {
     if (controller_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller_));
-    if (g_input == this) g_input = nullptr;
 }
-
-Input* Input::Current() { return g_input; }
 
 void Input::Apply(const PointerEvent& e) {
     pointer_ = e.position;

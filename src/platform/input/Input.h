@@ -38,9 +38,6 @@ public:
     explicit Input(bool pollSdl);
     ~Input() override;
 
-    /// The input of the running engine, or null.
-    static Input* Current();
-
     void ProcessInput() override;
 
     Vec2 PointerPosition() const { return pointer_; }

@@ -1,5 +1,6 @@
 #include "physics/Collider.h"
 
+#include "app/Engine.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsWorld.h"
 
@@ -10,7 +11,7 @@ Collider::~Collider() {
 }
 
 void Collider::OnEnable() {
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->AddCollider(*this);
+    if (PhysicsWorld* w = Engine::Get().Find<PhysicsWorld>()) w->AddCollider(*this);
 }
 
 void Collider::OnDisable() {
@@ -21,7 +22,7 @@ Rigidbody2D* Collider::attachedRigidbody() const { return body_ ? body_->rigidbo
 
 std::shared_ptr<PhysicsMaterial2D> Collider::SharedMaterial() {
     if (material != resolvedMaterialPath_) {
-        PhysicsWorld* w = world_ ? world_ : PhysicsWorld::Current();
+        PhysicsWorld* w = world_ ? world_ : Engine::Get().Find<PhysicsWorld>();
         if (!w) return sharedMaterial_;
         resolvedMaterialPath_ = material;
         sharedMaterial_ = material.empty() ? nullptr : w->LoadMaterial(material);

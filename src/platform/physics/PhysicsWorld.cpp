@@ -21,7 +21,6 @@
 namespace ov {
 namespace {
 
-PhysicsWorld* g_current = nullptr;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 
 bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
@@ -67,7 +66,6 @@ private:
 PhysicsWorld::PhysicsWorld()
     : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), listener_(std::make_unique<Listener>(*this)) {
     world_->SetContactListener(listener_.get());
-    g_current = this;
     // Components enabled before the world existed join it now.
     if (Engine* engine = Engine::Current()) {
         std::vector<Component*> present = engine->scene().AllComponents();
@@ -101,10 +99,7 @@ PhysicsWorld::~PhysicsWorld() {
     }
     bodies_.clear();
     world_.reset();
-    if (g_current == this) g_current = nullptr;
 }
-
-PhysicsWorld* PhysicsWorld::Current() { return g_current; }
 
 Vec2 PhysicsWorld::gravity() const { return FromB2(world_->GetGravity()); }
 

@@ -40,9 +40,6 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    /// The world created last and still alive, or null.
-    static PhysicsWorld* Current();
-
     Vec2 gravity() const;
     void SetGravity(Vec2 g);
 

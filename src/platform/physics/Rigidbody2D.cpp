@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/Engine.h"
 #include "scene/GameObject.h"
 #include "base/Log.h"
 #include "physics/PhysicsBody.h"
@@ -93,7 +94,7 @@ Rigidbody2D::~Rigidbody2D() {
 }
 
 void Rigidbody2D::OnEnable() {
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->AddRigidbody(*this);
+    if (PhysicsWorld* w = Engine::Get().Find<PhysicsWorld>()) w->AddRigidbody(*this);
 }
 
 void Rigidbody2D::OnDisable() {

@@ -19,7 +19,7 @@ Camera* Camera::Main() {
 }
 
 Vec2 Camera::ScreenSize() {
-    if (Renderer* r = Renderer::Current()) return r->ScreenSize();
+    if (Renderer* r = Engine::Get().Find<Renderer>()) return r->ScreenSize();
     return {1280, 720};
 }
 

@@ -30,7 +30,6 @@
 namespace ov {
 
 namespace {
-Renderer* g_current = nullptr;
 
 std::filesystem::path ResolveSprite(std::string_view path, std::string_view ext) {
     Engine* e = Engine::Current();
@@ -56,10 +55,7 @@ void CollectDrawables(GameObject& o, const Camera& cam, std::vector<WorldRendera
 
 }  // namespace
 
-Renderer* Renderer::Current() { return g_current; }
-
 Renderer::Renderer(RendererConfig config) : config_(std::move(config)) {
-    g_current = this;
     if (config_.width < 1 || config_.height < 1) {
         Log::Warning("renderer size " + std::to_string(config_.width) + "x" + std::to_string(config_.height) +
                      " refused; using 1280x720");
@@ -97,7 +93,6 @@ Renderer::~Renderer() {
     slices_.reset();
     DestroySdlRenderer();
     window_.reset();
-    if (g_current == this) g_current = nullptr;
 }
 
 bool Renderer::CreateSdlRenderer() {
@@ -161,7 +156,7 @@ void Renderer::SetSize(int width, int height) {
 Painter& Renderer::painter() { return *painter_; }
 
 void Renderer::HookInput() {
-    Input* input = Input::Current();
+    Input* input = Engine::Get().Find<Input>();
     if (!input || input == hookedInput_) return;
     hookedInput_ = input;
     std::weak_ptr<bool> alive = alive_;

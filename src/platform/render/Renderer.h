@@ -57,9 +57,6 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    /// The renderer of the running program, or null.
-    static Renderer* Current();
-
     bool Headless() const;
     /// Output size in pixels.
     Vec2 ScreenSize() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Engine.h"
 #include "scene/GameObject.h"
 #include "render/RenderContext.h"
 #include "render/Painter.h"
@@ -14,7 +15,7 @@ namespace ov {
 
 Vec2 SpriteRenderer::WorldSize() const {
     if (size.x != 0 || size.y != 0) return size;
-    Renderer* r = Renderer::Current();
+    Renderer* r = Engine::Get().Find<Renderer>();
     if (!r || sprite.empty()) return {};
     const Vec2 px = r->painter().SpriteSize(sprite);
     const float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f;

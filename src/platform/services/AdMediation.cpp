@@ -17,8 +17,6 @@
 namespace ov {
 namespace {
 
-AdMediation* g_current = nullptr;
-
 bool IsLowerHex(const std::string& s, size_t length) {
     return s.size() == length &&
            std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
@@ -40,7 +38,6 @@ TimerHandle Later(float seconds, std::function<void()> fn) {
 }  // namespace
 
 AdMediation::AdMediation(Prefs& prefs, const ServiceConfig* config) : prefs_(prefs) {
-    g_current = this;
     if (config) {
         startDelay_ = static_cast<float>(std::max(0.0, config->Number("ads", "startDelay", startDelay_)));
         loadTime_ = static_cast<float>(std::max(0.0, config->Number("ads", "loadTime", loadTime_)));
@@ -55,11 +52,7 @@ AdMediation::AdMediation(Prefs& prefs, const ServiceConfig* config) : prefs_(pre
                                 : AdConsentLevel::Unknown;
 }
 
-AdMediation::~AdMediation() {
-    if (g_current == this) g_current = nullptr;
-}
-
-AdMediation* AdMediation::Current() { return g_current; }
+AdMediation::~AdMediation() = default;
 
 void AdMediation::Shutdown() {
     if (Engine* engine = Engine::Current()) {

@@ -33,7 +33,6 @@ public:
 
     AdMediation(Prefs& prefs, const ServiceConfig* config);
     ~AdMediation() override;
-    static AdMediation* Current();
 
     // --- the service's interface
     void SetChannel(std::string channel) { channel_ = std::move(channel); }

@@ -21,7 +21,7 @@ constexpr Vec2 kCardSize{880, 495};
 constexpr float kProgressWidth = 840;
 
 std::string Phrase(const char* key) {
-    Localization* loc = Localization::Current();
+    Localization* loc = Engine::Get().Find<Localization>();
     return loc ? loc->GetText(key) : std::string(key);
 }
 

@@ -14,12 +14,7 @@
 #include "services/ServiceEvents.h"
 
 namespace ov {
-namespace {
-Analytics* g_analytics = nullptr;
-}  // namespace
-
 Analytics::Analytics(std::filesystem::path dataDir, const ServiceConfig* config) {
-    g_analytics = this;
     if (!dataDir.empty()) file_ = dataDir / "analytics.jsonl";
     consents_.error = "ConsentCheckException: the analytics service could not be reached";
     if (config) {
@@ -111,11 +106,7 @@ void Analytics::RegisterDriverCommands(Driver& driver) {
     driver.RegisterServiceState("analytics", [this] { return StateJson(); });
 }
 
-Analytics::~Analytics() {
-    if (g_analytics == this) g_analytics = nullptr;
-}
-
-Analytics* Analytics::Current() { return g_analytics; }
+Analytics::~Analytics() = default;
 
 void Analytics::CustomEvent(const std::string& name, const std::map<std::string, std::string>& parameters) {
     if (!enabled) return;

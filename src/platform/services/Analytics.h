@@ -36,7 +36,6 @@ public:
 
     explicit Analytics(std::filesystem::path dataDir, const ServiceConfig* config = nullptr);
     ~Analytics() override;
-    static Analytics* Current();
 
     /// Records one event; the line is written at once so that a crash loses nothing.
     void CustomEvent(const std::string& name, const std::map<std::string, std::string>& parameters);

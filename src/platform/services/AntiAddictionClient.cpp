@@ -9,41 +9,41 @@
 namespace ov {
 
 void AntiAddictionClient::OnCreate() {
-    if (!IdentityService::Current()) Log::Info("anti-addiction: no identity service runs; the client stays silent");
+    if (!Engine::Get().Find<IdentityService>()) Log::Info("anti-addiction: no identity service runs; the client stays silent");
     if (GameObject* p = popup.Get()) p->SetActive(false);
 }
 
 // The service talks to the client only while its object is on: players outside PIPL hear nothing.
 void AntiAddictionClient::OnEnable() {
-    if (IdentityService* service = IdentityService::Current()) service->SetClient(this);
+    if (IdentityService* service = Engine::Get().Find<IdentityService>()) service->SetClient(this);
 }
 
 void AntiAddictionClient::OnDisable() {
-    if (IdentityService* service = IdentityService::Current(); service && service->Client() == this)
+    if (IdentityService* service = Engine::Get().Find<IdentityService>(); service && service->Client() == this)
         service->SetClient(nullptr);
 }
 
 void AntiAddictionClient::ContinueHeartbeat(const std::string& context, int duration) {
-    if (IdentityService* service = IdentityService::Current()) service->ContinueHeartbeat(context, duration);
+    if (IdentityService* service = Engine::Get().Find<IdentityService>()) service->ContinueHeartbeat(context, duration);
 }
 
 void AntiAddictionClient::JudgePay(const std::string& context) {
-    if (IdentityService* service = IdentityService::Current()) service->JudgePay(context);
+    if (IdentityService* service = Engine::Get().Find<IdentityService>()) service->JudgePay(context);
 }
 
 void AntiAddictionClient::ReportExecution(const std::string& traceId, const std::string& ruleName,
                                           int64_t executionMillis, const std::string& context) {
-    if (IdentityService* service = IdentityService::Current())
+    if (IdentityService* service = Engine::Get().Find<IdentityService>())
         service->ReportExecution(traceId, ruleName, executionMillis, context);
 }
 
 LoginStatus AntiAddictionClient::GetLoginStatus() const {
-    const IdentityService* service = IdentityService::Current();
+    const IdentityService* service = Engine::Get().Find<IdentityService>();
     return service && service->IsLoggedIn() ? LoginStatus::LoggedIn : LoginStatus::LoggedOut;
 }
 
 void AntiAddictionClient::ShowInfoPopup(const std::string& text) {
-    if (IdentityService* service = IdentityService::Current()) service->ShowInfoPopup(text);
+    if (IdentityService* service = Engine::Get().Find<IdentityService>()) service->ShowInfoPopup(text);
     GameObject* p = popup.Get();
     if (!p) return;
     if (Text* label = popupText.Get()) label->text = text;

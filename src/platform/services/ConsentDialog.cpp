@@ -1,5 +1,6 @@
 #include "services/ConsentDialog.h"
 
+#include "app/Engine.h"
 #include "services/MobileServices.h"
 #include "services/ServiceEvents.h"
 
@@ -27,7 +28,7 @@ void ConsentDialog::AppendButton(Button button) {
 }
 
 bool ConsentDialog::Show(bool dismissible) {
-    MobileServices* services = MobileServices::Current();
+    MobileServices* services = Engine::Get().Find<MobileServices>();
     if (showing_ || !services) return false;
     showing_ = true;
     dismissible_ = dismissible;

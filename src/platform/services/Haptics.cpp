@@ -9,7 +9,6 @@
 
 namespace ov {
 namespace {
-Haptics* g_haptics = nullptr;
 constexpr size_t kMaxRecorded = 4096;
 
 const char* PatternName(HapticPattern p) {
@@ -26,13 +25,9 @@ const char* PatternName(HapticPattern p) {
 }
 }  // namespace
 
-Haptics::Haptics() { g_haptics = this; }
+Haptics::Haptics() = default;
 
-Haptics::~Haptics() {
-    if (g_haptics == this) g_haptics = nullptr;
-}
-
-Haptics* Haptics::Current() { return g_haptics; }
+Haptics::~Haptics() = default;
 
 void Haptics::Record(const Request& r) {
     if (played_.size() >= kMaxRecorded) played_.erase(played_.begin(), played_.begin() + kMaxRecorded / 2);

@@ -23,7 +23,6 @@ public:
 
     Haptics();
     ~Haptics() override;
-    static Haptics* Current();
 
     /// While off nothing is played or recorded.
     bool enabled = true;

@@ -1,5 +1,6 @@
 #include "services/IdentityCore.h"
 
+#include "app/Engine.h"
 #include "scene/GameObject.h"
 #include "text/Localization.h"
 #include "base/Log.h"
@@ -16,7 +17,7 @@ void ShowPhrase(Text* label, const std::string& phrase) {
     if (!label) return;
     if (LocalizedText* loc = label->gameObject().GetComponent<LocalizedText>()) {
         loc->SetKey(phrase);
-    } else if (Localization* l = Localization::Current()) {
+    } else if (Localization* l = Engine::Get().Find<Localization>()) {
         label->text = phrase.empty() ? std::string() : l->GetText(phrase);
     }
     if (phrase.empty()) label->text.clear();
@@ -25,12 +26,12 @@ void ShowPhrase(Text* label, const std::string& phrase) {
 }  // namespace
 
 bool IdentityCore::IsLoggedIn() const {
-    const IdentityService* service = IdentityService::Current();
+    const IdentityService* service = Engine::Get().Find<IdentityService>();
     return service && service->IsLoggedIn();
 }
 
 void IdentityCore::OnCreate() {
-    if (IdentityService* service = IdentityService::Current()) {
+    if (IdentityService* service = Engine::Get().Find<IdentityService>()) {
         Handle<IdentityCore> self(this);
         listener_ = service->AddSessionListener([self](bool loggedIn) {
             if (IdentityCore* core = self.Get()) core->Session(loggedIn);
@@ -47,7 +48,7 @@ void IdentityCore::OnStart() {
 }
 
 void IdentityCore::OnDestroyed() {
-    if (IdentityService* service = IdentityService::Current()) service->RemoveSessionListener(listener_);
+    if (IdentityService* service = Engine::Get().Find<IdentityService>()) service->RemoveSessionListener(listener_);
 }
 
 void IdentityCore::Session(bool loggedIn) {
@@ -57,7 +58,7 @@ void IdentityCore::Session(bool loggedIn) {
 }
 
 void IdentityCore::Refresh() {
-    const IdentityService* service = IdentityService::Current();
+    const IdentityService* service = Engine::Get().Find<IdentityService>();
     const bool in = service && service->IsLoggedIn();
     if (GameObject* body = accountBody.Get()) body->SetActive(in);
     if (GameObject* menu = accountMenu.Get(); menu && !in) menu->SetActive(false);
@@ -73,7 +74,7 @@ void IdentityCore::Refresh() {
 }
 
 void IdentityCore::OnLoginClick() {
-    IdentityService* service = IdentityService::Current();
+    IdentityService* service = Engine::Get().Find<IdentityService>();
     if (!service) return;
     const std::string name = nameField ? nameField->text : std::string();
     const std::string id = idField ? idField->text : std::string();
@@ -82,7 +83,7 @@ void IdentityCore::OnLoginClick() {
 }
 
 void IdentityCore::OnGuestClick() {
-    if (IdentityService* service = IdentityService::Current()) service->LoginGuest();
+    if (IdentityService* service = Engine::Get().Find<IdentityService>()) service->LoginGuest();
 }
 
 void IdentityCore::OnAccountClick() {
@@ -91,7 +92,7 @@ void IdentityCore::OnAccountClick() {
 
 void IdentityCore::OnLogoutClick() {
     if (GameObject* menu = accountMenu.Get()) menu->SetActive(false);
-    if (IdentityService* service = IdentityService::Current()) service->Logout();
+    if (IdentityService* service = Engine::Get().Find<IdentityService>()) service->Logout();
 }
 
 OV_REGISTER_COMPONENT(IdentityCore, [](TypeBuilder<IdentityCore>& t) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "app/Engine.h"
 #include "text/Localization.h"
 #include "app/EventJournal.h"
 #include "base/Log.h"
@@ -13,8 +14,6 @@
 
 namespace ov {
 namespace {
-
-IdentityService* g_identity = nullptr;
 
 // The service's own keys in the preferences store. Nothing of a name or an ID number is kept.
 constexpr const char* kAccountKey = "OV_Identity_Account";
@@ -51,7 +50,7 @@ std::optional<int> ParseHourMinute(const std::string& s) {
 }
 
 bool Chinese() {
-    const Localization* loc = Localization::Current();
+    const Localization* loc = Engine::Get().Find<Localization>();
     return loc && loc->CurrentLanguage().rfind("Chinese", 0) == 0;
 }
 
@@ -68,7 +67,6 @@ const char* AccountKindName(AccountKind kind) {
 
 IdentityService::IdentityService(Prefs& prefs, ServiceClock& clock, AntiAddictionSettings settings)
     : prefs_(prefs), clock_(clock), rules_(std::move(settings)) {
-    g_identity = this;
     // The session of the last launch comes back, as a real service's stored token would.
     const int stored = prefs_.GetInt(kAccountKey, 0);
     const std::optional<CivilDate> birth = ParseDate(prefs_.GetString(kBirthKey));
@@ -84,11 +82,7 @@ IdentityService::IdentityService(Prefs& prefs, ServiceClock& clock, AntiAddictio
     }
 }
 
-IdentityService::~IdentityService() {
-    if (g_identity == this) g_identity = nullptr;
-}
-
-IdentityService* IdentityService::Current() { return g_identity; }
+IdentityService::~IdentityService() = default;
 
 AntiAddictionSettings IdentityService::ReadSettings(const ServiceConfig& config, const std::string& holidaysFileText) {
     AntiAddictionSettings s;

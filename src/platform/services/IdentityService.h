@@ -33,7 +33,6 @@ public:
 
     IdentityService(Prefs& prefs, ServiceClock& clock, AntiAddictionSettings settings = {});
     ~IdentityService() override;
-    static IdentityService* Current();
 
     /// Reads the "identity" and "antiaddiction" settings and the holiday list file's text; bad
     /// values are logged and keep their defaults.

@@ -29,8 +29,6 @@ extern char** environ;
 namespace ov {
 namespace {
 
-MobileServices* g_current = nullptr;
-
 std::optional<EEARegionStatus> StatusFromWord(const std::string& w) {
     if (w == "in") return EEARegionStatus::InEEA;
     if (w == "out") return EEARegionStatus::NotInEEA;
@@ -65,7 +63,6 @@ bool IsOpenableURL(const std::string& url) {
 
 MobileServices::MobileServices(Prefs& prefs, std::filesystem::path assetsDir, const ServiceConfig* config)
     : prefs_(prefs) {
-    g_current = this;
     const std::filesystem::path listFile = assetsDir / "Config" / "EEACountries.json";
     std::ifstream in(listFile);
     nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
@@ -98,10 +95,7 @@ MobileServices::MobileServices(Prefs& prefs, std::filesystem::path assetsDir, co
 
 MobileServices::~MobileServices() {
     ReapOpeners();
-    if (g_current == this) g_current = nullptr;
 }
-
-MobileServices* MobileServices::Current() { return g_current; }
 
 EEARegionStatus MobileServices::EEAStatusOfRegion(const std::optional<std::string>& alpha3) const {
     if (!alpha3 || alpha3->empty()) return EEARegionStatus::Unknown;

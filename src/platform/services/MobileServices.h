@@ -35,7 +35,6 @@ public:
     /// waits for the first answer otherwise), unless the "consent" section's autoInitialize is false.
     MobileServices(Prefs& prefs, std::filesystem::path assetsDir, const ServiceConfig* config);
     ~MobileServices() override;
-    static MobileServices* Current();
 
     /// DONE hears whether the device is in the EEA after the check's delay.
     void CheckEEARegion(std::function<void(EEARegionStatus)> done);

@@ -29,7 +29,7 @@ NativeAlertView* NativeAlertView::Create(Scene& scene, const std::string& title,
     body->bestFitMaxSize = 28;
     body->bestFitMinSize = 20;
     body->lineSpacing = 1.25f;
-    Localization* loc = Localization::Current();
+    Localization* loc = Engine::Get().Find<Localization>();
     const std::string ok = loc && loc->HasPhrase("MenuOk") ? loc->GetText("MenuOk") : "OK";
     Button* button = ServiceUI::MakeButton(scene, "OkBtn", panel, {0, -135}, {240, 88}, "Sprites/UI/button_primary", ok, 36);
     button->onClick.AddListener([view] { view->Close(); });

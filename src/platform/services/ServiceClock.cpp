@@ -9,8 +9,6 @@
 namespace ov {
 namespace {
 
-ServiceClock* g_clock = nullptr;
-
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 bool ReadDigits(std::string_view s, size_t at, size_t n, int& out) {
@@ -26,17 +24,12 @@ bool ReadDigits(std::string_view s, size_t at, size_t n, int& out) {
 }  // namespace
 
 ServiceClock::ServiceClock() {
-    g_clock = this;
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     baseMillis_ = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
     baseEngineSeconds_ = EngineSeconds();
 }
 
-ServiceClock::~ServiceClock() {
-    if (g_clock == this) g_clock = nullptr;
-}
-
-ServiceClock* ServiceClock::Current() { return g_clock; }
+ServiceClock::~ServiceClock() = default;
 
 double ServiceClock::EngineSeconds() const { return Time::Current().unscaledTime; }
 

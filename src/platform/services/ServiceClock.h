@@ -28,7 +28,6 @@ public:
     /// Starts at the machine's time, read as China standard time (UTC+08:00).
     ServiceClock();
     ~ServiceClock() override;
-    static ServiceClock* Current();
 
     /// Sets the clock to UNIX_MILLIS (milliseconds since 1970-01-01 UTC) shown at OFFSET_MINUTES.
     void Set(int64_t unixMillis, int offsetMinutes);

@@ -12,7 +12,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-ServiceConfig* g_current = nullptr;
 
 }  // namespace
 
@@ -20,13 +19,9 @@ struct ServiceConfig::Tree {
     Json root = Json::object();
 };
 
-ServiceConfig::ServiceConfig() : tree_(std::make_unique<Tree>()) { g_current = this; }
+ServiceConfig::ServiceConfig() : tree_(std::make_unique<Tree>()) {}
 
-ServiceConfig::~ServiceConfig() {
-    if (g_current == this) g_current = nullptr;
-}
-
-ServiceConfig* ServiceConfig::Current() { return g_current; }
+ServiceConfig::~ServiceConfig() = default;
 
 std::unique_ptr<ServiceConfig> ServiceConfig::FromFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

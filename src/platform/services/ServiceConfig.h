@@ -32,9 +32,6 @@ public:
     /// Reads TEXT as the file's content; ORIGIN names it in log lines.
     static std::unique_ptr<ServiceConfig> FromText(std::string_view text, std::string_view origin);
 
-    /// The running engine's configuration, or null.
-    static ServiceConfig* Current();
-
     /// True when the file was read and is a JSON object.
     bool Loaded() const { return loaded_; }
 

@@ -9,8 +9,6 @@
 namespace ov {
 namespace {
 
-Localization* g_localization = nullptr;
-
 // The languages in the order the settings screen offers them.
 constexpr const char* kLanguageOrder[] = {"Arabic",   "Chinese", "English", "French",     "German", "Italian",
                                           "Japanese", "Korean",  "Portuguese", "Russian", "Spanish"};
@@ -34,7 +32,6 @@ bool ReadJsonObject(const std::filesystem::path& file, nlohmann::json& out) {
 }  // namespace
 
 Localization::Localization(std::filesystem::path dir) {
-    g_localization = this;
     std::error_code ec;
     // Tables may be split into subfolders by area (menus, play); files of one language merge.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, ec)) {
@@ -65,11 +62,7 @@ Localization::Localization(std::filesystem::path dir) {
     current_ = tables_.count("English") ? "English" : (order_.empty() ? "" : order_.front());
 }
 
-Localization::~Localization() {
-    if (g_localization == this) g_localization = nullptr;
-}
-
-Localization* Localization::Current() { return g_localization; }
+Localization::~Localization() = default;
 
 std::vector<std::string> Localization::Languages() const { return order_; }
 

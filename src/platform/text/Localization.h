@@ -19,8 +19,6 @@ public:
     explicit Localization(std::filesystem::path dir);
     ~Localization() override;
 
-    static Localization* Current();
-
     /// The languages that have a table, in the order the game lists them.
     std::vector<std::string> Languages() const;
     const std::string& CurrentLanguage() const { return current_; }

@@ -32,14 +32,14 @@ void PopCodePoint(std::string& s) {
 InputField* InputField::Focused() { return g_focused.Get(); }
 void InputField::ClearFocus() {
     g_focused.Reset();
-    if (Input* input = Input::Current()) input->SetTextCapture(false);
+    if (Input* input = Engine::Get().Find<Input>()) input->SetTextCapture(false);
 }
 
 bool InputField::IsFocused() const { return g_focused.Get() == this; }
 
 void InputField::Focus() {
     g_focused = this;
-    if (Input* input = Input::Current()) input->SetTextCapture(true);
+    if (Input* input = Engine::Get().Find<Input>()) input->SetTextCapture(true);
 }
 
 void InputField::OnPointerClick(const PointerEventData&) {
@@ -81,7 +81,7 @@ void InputField::SetText(const std::string& value) {
 
 void InputField::OnUpdate() {
     if (!IsFocused() || !IsInteractable()) return;
-    const Input* input = Input::Current();
+    const Input* input = Engine::Get().Find<Input>();
     if (!input) return;
     for (const TextEdit& edit : input->TextEdits()) {
         if (!IsFocused()) break;  // a handler moved the focus

@@ -1,5 +1,6 @@
 #include "ui/LocalizedText.h"
 
+#include "app/Engine.h"
 #include "scene/GameObject.h"
 #include "text/Localization.h"
 #include "base/Log.h"
@@ -17,7 +18,7 @@ bool IsCjkLanguage(const std::string& language) {
 }  // namespace
 
 void LocalizedText::OnCreate() {
-    Localization* loc = Localization::Current();
+    Localization* loc = Engine::Get().Find<Localization>();
     if (loc) {
         Handle<LocalizedText> self(this);
         subscribedTo_ = loc;
@@ -33,7 +34,7 @@ void LocalizedText::OnCreate() {
 
 void LocalizedText::OnDestroyed() {
     // The tables may already be gone when the engine tears down; only a live one is told.
-    if (subscribedTo_ && subscribedTo_ == Localization::Current()) subscribedTo_->Unsubscribe(subscription_);
+    if (subscribedTo_ && subscribedTo_ == Engine::Get().Find<Localization>()) subscribedTo_->Unsubscribe(subscription_);
     subscribedTo_ = nullptr;
     subscription_ = 0;
 }
@@ -45,7 +46,7 @@ void LocalizedText::SetKey(const std::string& newKey) {
 
 void LocalizedText::Refresh() {
     Text* label = gameObject().GetComponent<Text>();
-    Localization* loc = Localization::Current();
+    Localization* loc = Engine::Get().Find<Localization>();
     if (!label || !loc || key.empty()) return;
     label->text = loc->GetText(key);
     // A face written by the template's author is theirs to keep.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/Engine.h"
 #include "render/Renderer.h"
 
 namespace ov {
@@ -12,7 +13,7 @@ int g_height = 720;
 }  // namespace
 
 Vec2 Screen::Size() {
-    if (Renderer* r = Renderer::Current()) {
+    if (Renderer* r = Engine::Get().Find<Renderer>()) {
         const Vec2 s = r->ScreenSize();
         if (s.x >= 1 && s.y >= 1) return {std::round(s.x), std::round(s.y)};
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Engine.h"
 #include "scene/GameObject.h"
 #include "input/Input.h"
 #include "ui/RectTransform.h"
@@ -36,7 +37,7 @@ void ScrollArea::OnDrag(const PointerEventData& e) {
 }
 
 void ScrollArea::OnUpdate() {
-    const Input* input = Input::Current();
+    const Input* input = Engine::Get().Find<Input>();
     const RectTransform* view = gameObject().GetComponent<RectTransform>();
     if (!input || !view || input->WheelDelta() == 0) return;
     if (!view->ScreenRect().Contains(input->PointerPosition())) return;

@@ -26,8 +26,6 @@
 namespace ov {
 namespace {
 
-UISystem* g_ui = nullptr;
-
 Scene* CurrentScene() {
     Engine* e = Engine::Current();
     return e ? &e->scene() : nullptr;
@@ -152,33 +150,29 @@ std::string Number(float v) {
 }  // namespace
 
 UISystem::UISystem() {
-    g_ui = this;
     HookInputAndRenderer();
 }
 
 UISystem::~UISystem() {
-    if (hookedRenderer_ && Renderer::Current() == hookedRenderer_) hookedRenderer_->RemoveOverlay(overlayId_);
-    if (g_ui == this) g_ui = nullptr;
+    if (hookedRenderer_ && Engine::Get().Find<Renderer>() == hookedRenderer_) hookedRenderer_->RemoveOverlay(overlayId_);
 }
 
-UISystem* UISystem::Current() { return g_ui; }
-
 void UISystem::HookInputAndRenderer() {
-    if (Input* input = Input::Current(); input && input != hookedInput_) {
+    if (Input* input = Engine::Get().Find<Input>(); input && input != hookedInput_) {
         hookedInput_ = input;
         input->onResize.push_back([](int w, int h) { Screen::SetSize(w, h); });
     }
-    if (Renderer* renderer = Renderer::Current(); renderer && renderer != hookedRenderer_) {
+    if (Renderer* renderer = Engine::Get().Find<Renderer>(); renderer && renderer != hookedRenderer_) {
         hookedRenderer_ = renderer;
         overlayId_ = renderer->AddOverlay(kOverlayOrder, [](Painter& p) {
-            if (UISystem* ui = UISystem::Current()) ui->Draw(p);
+            if (UISystem* ui = Engine::Get().Find<UISystem>()) ui->Draw(p);
         });
     }
 }
 
 void UISystem::ProcessInput() {
     HookInputAndRenderer();
-    Input* input = Input::Current();
+    Input* input = Engine::Get().Find<Input>();
     if (!input) return;
     // Handlers may add events of their own (they cannot, but keep the copy cheap and safe).
     const std::vector<PointerEvent> events = input->PointerEvents();
@@ -411,8 +405,8 @@ void UISystem::RegisterDriverCommands(Driver& driver) {
     Driver* d = &driver;
     for (const bool pad : {false, true}) {
         driver.Register(pad ? "pad" : "key", [d, pad](const std::string& args) {
-            UISystem* ui = UISystem::Current();
-            Input* input = Input::Current();
+            UISystem* ui = Engine::Get().Find<UISystem>();
+            Input* input = Engine::Get().Find<Input>();
             if (!ui || !input) return Driver::Reply::Fail("no UI");
             NavKey key{};
             if (!ParseKeyName(Trim(args), pad, key))
@@ -424,13 +418,13 @@ void UISystem::RegisterDriverCommands(Driver& driver) {
         });
     }
     driver.Register("focus", [](const std::string&) {
-        UISystem* ui = UISystem::Current();
+        UISystem* ui = Engine::Get().Find<UISystem>();
         if (!ui) return Driver::Reply::Fail("no UI");
         return Driver::Reply::Ok(FocusMembers(*ui));
     });
     driver.Register("click", [d](const std::string& args) {
-        UISystem* ui = UISystem::Current();
-        Input* input = Input::Current();
+        UISystem* ui = Engine::Get().Find<UISystem>();
+        Input* input = Engine::Get().Find<Input>();
         if (!ui || !input) return Driver::Reply::Fail("no UI");
         std::string path = Trim(args);
         if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
@@ -451,7 +445,7 @@ void UISystem::RegisterDriverCommands(Driver& driver) {
                                  Number(c.x) + ",\"y\":" + Number(c.y));
     });
     driver.Register("type", [d](const std::string& args) {
-        Input* input = Input::Current();
+        Input* input = Engine::Get().Find<Input>();
         if (!input) return Driver::Reply::Fail("no input");
         std::string text = Trim(args);
         if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);

@@ -27,9 +27,6 @@ public:
     UISystem();
     ~UISystem() override;
 
-    /// The UI system of the running engine, or null.
-    static UISystem* Current();
-
     void ProcessInput() override;
     void LateUpdate() override;
 

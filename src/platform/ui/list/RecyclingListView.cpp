@@ -56,7 +56,7 @@ void RecyclingListView::ListUpdate() {
     }
     if (dragging_) {
         // The release of a press that began on a button goes to the button, not to the list.
-        const Input* input = Input::Current();
+        const Input* input = Engine::Get().Find<Input>();
         if (!input || !input->PointerHeld()) EndDrag();
     }
     if (!animating_) return;
