@@ -27,7 +27,7 @@ CURRENT = re.compile(r"(?<![:\w])(" + SLOTTED + r")::Current\(\)")
 def use_slots(text):
     new = QUALIFIED_CURRENT.sub(r"ov::Engine::Get().Find<ov::\1>()", text)
     new = CURRENT.sub(r"Engine::Get().Find<\1>()", new)
-    if new != text and '#include "app/Engine.h"' not in new:
+    if "Engine::Get().Find<" in new and '#include "app/Engine.h"' not in new:
         lines = new.split("\n")
         quoted = [i for i, line in enumerate(lines) if line.startswith('#include "')]
         if quoted:
