@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/Engine.h"
 #include "audio/AudioManager.h"
 #include "core/Gamemanager.h"
 #include "core/PlayerController.h"
@@ -37,7 +38,7 @@ void CheckPoint::OnTriggerEnter(ov::Collider& other) {
     }
     UpdateProgress(*gm, sectionId, level->totalSections);
     // A short chime for a section passed; the door has its own fanfare.
-    if (ov::AudioManager* audio = ov::AudioManager::Current()) audio->PlaySound("checkpoint", 1);
+    if (ov::AudioManager* audio = ov::Engine::Get().Find<ov::AudioManager>()) audio->PlaySound("checkpoint", 1);
     DealRoomShow();
 }
 

@@ -123,7 +123,7 @@ void PlayerController::SetGameOverPlayerAction() {
 void PlayerController::StopThrustSound() {
     // The thrust sound loops for as long as a press lasts; a run that ends or pauses mid-press
     // no longer applies input, so nothing else would ever stop it. The next press starts it anew.
-    if (ov::AudioManager* audio = ov::AudioManager::Current()) audio->StopAllOfSound("missile");
+    if (ov::AudioManager* audio = ov::Engine::Get().Find<ov::AudioManager>()) audio->StopAllOfSound("missile");
     isPressed = false;
 }
 

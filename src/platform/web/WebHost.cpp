@@ -72,7 +72,7 @@ const char* WebHost::Drive(const char* line) {
     const uint64_t before = Time::Current().frameCount;
     answer = g_app->driver().Execute(line);
     // The canvas shows the frame the command ended on.
-    Renderer* renderer = Renderer::Current();
+    Renderer* renderer = Engine::Get().Find<Renderer>();
     if (renderer && renderer->drawOnRequest && Time::Current().frameCount != before) renderer->RenderNow();
     return answer.c_str();
 }
