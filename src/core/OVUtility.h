@@ -4,9 +4,13 @@
 // point a run reached; and the text form of run times.
 #include <string>
 
+#include "core/LevelRecords.h"
+
+struct FinishedRun;
+
 class OVUtility {
 public:
-    /// Ticks as "mm:ss:ff" style text (three fields of hours, minutes and seconds of ticks).
+    /// Ticks of 1/60 s as "mm:ss:ff": minutes, seconds and sixtieths of a second.
     static std::string FormatTime(int count);
 
     static void SetRecord(int level, int count);
@@ -23,6 +27,11 @@ public:
     /// read clamped.
     static void SetFurthest(int level, int percent);
     static int GetFurthest(int level);
+    /// The level's records and the open level, as stored.
+    static LevelRecords GetLevelRecords(int level);
+    /// Stores what RUN changed (the record of its kind and the open level) in one transaction:
+    /// after a crash the store holds both or neither.
+    static void StoreFinishedRun(const FinishedRun& run, const LevelRecords& after);
     static void SetFirstLaunch(bool isFirstLaunch);
     static bool IsFirstLaunch();
 };

@@ -4,7 +4,7 @@
 
 #include "app/Engine.h"
 #include "core/BuffManager.h"
-#include "core/GameDefine.h"
+#include "core/FinishedRun.h"
 #include "core/Gamemanager.h"
 #include "core/OVUtility.h"
 #include "text/Localization.h"
@@ -37,29 +37,20 @@ void UILevelFinish::OnStart() {
 
     if (ov::Button* b = NextBtn.Get()) b->onClick.AddListener([this] { NextLevel(); });
     if (ov::AudioManager* audio = ov::Engine::Get().Find<ov::AudioManager>()) audio->TriggerPlaylistClip("You Win5");
-    SetText(nowTxt, OVUtility::FormatTime(now));
-    SetText(easyBestText, RecordText(OVUtility::GetEasyRecord(level)));
-    SetText(bestTxt, RecordText(OVUtility::GetRecord(level)));
 
     const BuffManager* buffs = gm->BuffManagerComp.Get();
-    const bool easy = buffs && buffs->UsingDefenseBuff;
-    ov::Localization* loc = ov::Engine::Get().Find<ov::Localization>();
-    SetText(nowTitle, loc ? loc->GetText(easy ? "NOWEASY" : "NOWHARD") : std::string());
-    const int record = easy ? OVUtility::GetEasyRecord(level) : OVUtility::GetRecord(level);
-    const bool beaten = record != 0 && now < record;
-    if (ov::GameObject* badge = NewLogo.Get()) badge->SetActive(beaten);
-    // A beaten record still shows beside the badge; the new time stands in nowTxt. A first
-    // completion shows this run's time as the best.
-    SetText(easy ? easyBestText : bestTxt, OVUtility::FormatTime(record != 0 ? record : now));
-    const int stored = record != 0 && now >= record ? record : now;
-    if (easy) {
-        OVUtility::SetEasyRecord(level, stored);
-    } else {
-        OVUtility::SetRecord(level, stored);
-    }
+    const FinishedRun run{level, now, buffs && buffs->UsingDefenseBuff};
+    const LevelRecords before = OVUtility::GetLevelRecords(level);
+    const FinishedRun::Outcome outcome = run.Decide(before);
+    OVUtility::StoreFinishedRun(run, outcome.after);
 
-    if (level + 1 >= OVUtility::GetMaxOpenLevel()) OVUtility::SetMaxOpenLevel(level + 1);
-    if (ov::Button* b = NextBtn.Get()) b->gameObject().SetActive(level < GameDefine::MaxLevel);
+    SetText(nowTxt, OVUtility::FormatTime(now));
+    SetText(run.easy ? bestTxt : easyBestText, RecordText(run.easy ? before.record : before.easyRecord));
+    SetText(run.easy ? easyBestText : bestTxt, OVUtility::FormatTime(outcome.bestShown));
+    ov::Localization* loc = ov::Engine::Get().Find<ov::Localization>();
+    SetText(nowTitle, loc ? loc->GetText(run.easy ? "NOWEASY" : "NOWHARD") : std::string());
+    if (ov::GameObject* badge = NewLogo.Get()) badge->SetActive(outcome.newRecord);
+    if (ov::Button* b = NextBtn.Get()) b->gameObject().SetActive(outcome.offerNext);
 }
 
 void UILevelFinish::NextLevel() {

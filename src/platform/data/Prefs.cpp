@@ -370,6 +370,10 @@ void Prefs::Write(const std::string& key, const PrefValue& value) {
     std::lock_guard lock(mutex_);
     if (db_ == nullptr) return;
     // One statement in autocommit mode: one transaction, synced before Set returns.
+    if (WriteLocked(key, value)) ReportSuccess();
+}
+
+bool Prefs::WriteLocked(const std::string& key, const PrefValue& value) {
     Stmt s(db_, "INSERT OR REPLACE INTO prefs(key, kind, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5)");
     s.BindText(1, key);
     s.BindNull(3);
@@ -388,6 +392,31 @@ void Prefs::Write(const std::string& key, const PrefValue& value) {
     const int rc = s.Step();
     if (rc != SQLITE_DONE) {
         ReportFailure("writing", key, rc);
+        return false;
+    }
+    return true;
+}
+
+void Prefs::SetAll(const std::vector<std::pair<std::string, PrefValue>>& entries) {
+    std::lock_guard lock(mutex_);
+    if (db_ == nullptr || entries.empty()) return;
+    if (const int rc = RunToEnd(db_, "BEGIN IMMEDIATE"); rc != SQLITE_OK) {
+        ReportFailure("starting a transaction for", entries.front().first, rc);
+        return;
+    }
+    size_t written = 0;
+    for (const auto& [key, value] : entries) {
+        if (!WriteLocked(key, value)) {
+            // Nothing of a half-written set stays: the entries belong together.
+            (void)RunToEnd(db_, "ROLLBACK");
+            return;
+        }
+        ++written;
+        if (afterEntryWrittenForTests) afterEntryWrittenForTests(written);
+    }
+    if (const int rc = RunToEnd(db_, "COMMIT"); rc != SQLITE_OK) {
+        ReportFailure("committing", entries.front().first, rc);
+        (void)RunToEnd(db_, "ROLLBACK");
         return;
     }
     ReportSuccess();

@@ -3,7 +3,9 @@
 // A damaged file is moved aside and a fresh store starts; an unusable folder falls back to memory.
 // Reads never fail: a missing key, or a key stored with another type, gives the default.
 // See docs/preferences.md.
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -37,6 +39,11 @@ public:
     void SetInt(const std::string& key, int v);
     void SetFloat(const std::string& key, float v);
     void SetString(const std::string& key, const std::string& v);
+    /// Writes every entry in one transaction, synced once: after a crash at any point the store
+    /// holds all of them or none.
+    void SetAll(const std::vector<std::pair<std::string, PrefValue>>& entries);
+    /// Crash tests: called inside SetAll after each entry is written, before the commit.
+    std::function<void(size_t written)> afterEntryWrittenForTests;
 
     /// True when the key holds a value of any type.
     bool HasKey(const std::string& key) const;
@@ -54,6 +61,8 @@ public:
 private:
     std::optional<PrefValue> Read(const std::string& key) const;
     void Write(const std::string& key, const PrefValue& value);
+    /// One INSERT OR REPLACE; the caller holds the lock. False (after reporting) on failure.
+    bool WriteLocked(const std::string& key, const PrefValue& value);
     void Execute(const char* sql, const std::string* key, const char* what);
     void ReportFailure(const char* what, const std::string& key, int rc) const;
     void ReportSuccess() const;
