@@ -1,10 +1,12 @@
 #include "core/CheckPoint.h"
 
+#include <optional>
 #include <string>
 
 #include "app/Engine.h"
 #include "audio/AudioManager.h"
 #include "core/Gamemanager.h"
+#include "core/GhostManager.h"
 #include "core/PlayerController.h"
 #include "core/LevelController.h"
 #include "physics/Collider.h"
@@ -24,6 +26,19 @@ void UpdateProgress(Gamemanager& gm, int sectionId, int totalSections) {
 
 }  // namespace
 
+namespace {
+
+/// The run against its ghost at this checkpoint, on the HUD.
+void ShowSplit(Gamemanager& gm) {
+    UIManager* ui = gm.UIManagerComp.Get();
+    UILevelMain* hud = ui ? ui->GetUILevelMainComp() : nullptr;
+    GhostManager* ghost = gm.GhostManagerComp.Get();
+    if (!hud || !ghost) return;
+    if (const std::optional<int> lead = ghost->PassCheckpoint(hud->GetTimerCount())) hud->ShowSplit(*lead);
+}
+
+}  // namespace
+
 void CheckPoint::OnTriggerEnter(ov::Collider& other) {
     if (other.gameObject().tag != "Player") return;
     Gamemanager* gm = Gamemanager::Instance();
@@ -37,6 +52,7 @@ void CheckPoint::OnTriggerEnter(ov::Collider& other) {
         return;
     }
     UpdateProgress(*gm, sectionId, level->totalSections);
+    ShowSplit(*gm);
     // A short chime for a section passed; the door has its own fanfare.
     if (ov::AudioManager* audio = ov::Engine::Get().Find<ov::AudioManager>()) audio->PlaySound("checkpoint", 1);
     DealRoomShow();

@@ -6,6 +6,7 @@
 
 #include "core/BuffManager.h"
 #include "core/CheckPoint.h"
+#include "core/GhostManager.h"
 #include "core/GameDefine.h"
 #include "core/LevelController.h"
 #include "core/OVUtility.h"
@@ -58,6 +59,7 @@ void Gamemanager::OnCreate() {
     AccountBtn = scene.Find("UserAuthPrefab/Main Canvas/Login Status/Account Button");
     GridRoot = scene.Find("Level");
     PlayerTemplate = engine.templates().Load("Prefabs/Player");
+    GhostManagerComp = gameObject().AddComponent<GhostManager>();
     if (ov::Input* input = ov::Engine::Get().Find<ov::Input>()) {
         ov::Handle<Gamemanager> self(this);
         input->onWindowEvent.push_back([self](ov::WindowEvent e) {
@@ -193,6 +195,7 @@ void Gamemanager::GameStart() {
     if (ov::AudioManager* audio = ov::Engine::Get().Find<ov::AudioManager>()) audio->TriggerPlaylistClip("Loop#1");
     if (ui)
         if (UILevelMain* hud = ui->GetUILevelMainComp()) hud->StartCountTime();
+    if (GhostManager* ghost = GhostManagerComp.Get()) ghost->BeginRun(currentLevel);
     if (BuffManager* buff = BuffManagerComp.Get(); buff && buff->HasDefense()) {
         buff->DecDefenseCount();
         buff->UsingDefenseBuff = true;
@@ -211,6 +214,7 @@ void Gamemanager::GameOver() {
     // not reached.
     lastRunPercent = std::min(99, static_cast<int>(RunProgress() * 100));
     if (lastRunPercent > OVUtility::GetFurthest(currentLevel)) OVUtility::SetFurthest(currentLevel, lastRunPercent);
+    if (GhostManager* ghost = GhostManagerComp.Get()) ghost->EndRun();
     if (PlayerController* player = playerController.Get()) player->SetGameOverPlayerAction();
     gameStart = false;
     if (ui) ui->ShowUIGameOver();
@@ -222,12 +226,21 @@ void Gamemanager::LevelFinish() {
     gameStart = false;
     lastRunPercent = 100;
     OVUtility::SetFurthest(currentLevel, 100);
+    if (GhostManager* ghost = GhostManagerComp.Get()) {
+        UIManager* screens = UIManagerComp.Get();
+        UILevelMain* hud = screens ? screens->GetUILevelMainComp() : nullptr;
+        const int ticks = hud ? hud->GetTimerCount() : 0;
+        // The last split is the door's: the whole run against the ghost's.
+        if (hud && ghost->Ghost()) hud->ShowSplit(ticks - ghost->Ghost()->ticks);
+        ghost->FinishRun(ticks);
+    }
     LevelController* level = levelController.Get();
     if (player && level) player->FinishAnim(level->door.Get());
     if (UIManager* ui = UIManagerComp.Get()) ui->ShowUILevelFinish();
 }
 
 void Gamemanager::DestroyLevelAndPlayer() {
+    if (GhostManager* ghost = GhostManagerComp.Get()) ghost->EndRun();
     if (BuffManager* buff = BuffManagerComp.Get()) buff->UsingDefenseBuff = false;
     ov::Scene& scene = ov::Engine::Get().scene();
     if (ov::GameObject* level = levelGo.Get()) scene.Destroy(level);

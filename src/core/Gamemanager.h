@@ -23,6 +23,7 @@ class BuffManager;
 class PrivacyController;
 class LevelController;
 class PlayerController;
+class GhostManager;
 
 class Gamemanager : public MonoSingleton<Gamemanager> {
     OV_COMPONENT(Gamemanager)
@@ -40,6 +41,8 @@ public:
     ov::Handle<EffectManager> EffectManagerComp;
     ov::Handle<::VibrationManager> VibrationManager;
     ov::Handle<BuffManager> BuffManagerComp;
+    /// The ghost of the best run; made by the game manager on its own object.
+    ov::Handle<GhostManager> GhostManagerComp;
     ov::Handle<PrivacyController> PrivacyControllerComp;
     /// The identity service's core component on "UserAuthPrefab".
     ov::Handle<ov::IdentityCore> IdentityCoreComp;

@@ -1,6 +1,8 @@
 #include "screens/UILevelMain.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "core/Gamemanager.h"
@@ -40,6 +42,7 @@ void UILevelMain::ResetSlider() {
         s->value = 0;
     }
     SetBoth(curCountTime, curCountTimeShadow, "00:00:00");
+    if (ov::GameObject* chip = splitChip.Get()) chip->SetActive(false);
     timerCount = 0;
     levelMainTimer.steps = 0;
 }
@@ -93,6 +96,31 @@ void UILevelMain::UpdateSlider(float curValue) {
     tweens.ShakePosition(bar, kSliderAnimTime, {10, 10, 10}, position);
 }
 
+std::string UILevelMain::SplitText(int deltaTicks) {
+    const int hundredths = (std::abs(deltaTicks) * 100 + kTicksPerSecond / 2) / kTicksPerSecond;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%c%d.%02d", deltaTicks <= 0 ? '-' : '+', hundredths / 100, hundredths % 100);
+    return buf;
+}
+
+void UILevelMain::ShowSplit(int deltaTicks) {
+    ov::GameObject* chip = splitChip.Get();
+    ov::Text* label = splitLabel.Get();
+    if (!chip || !label) return;
+    label->text = SplitText(deltaTicks);
+    label->color = deltaTicks <= 0 ? ov::Color{0.45f, 1.0f, 0.55f, 1} : ov::Color{1.0f, 0.45f, 0.45f, 1};
+    chip->SetActive(true);
+    ov::Timers& timers = ov::Engine::Get().timers();
+    timers.Cancel(splitTimer_);
+    ov::Handle<ov::GameObject> handle(chip);
+    splitTimer_ = timers.After(
+        kSplitShowTime,
+        [handle] {
+            if (ov::GameObject* c = handle.Get()) c->SetActive(false);
+        },
+        ov::TimerOptions{.owner = this});
+}
+
 void UILevelMain::ShowLevelPauseUI() {
     Gamemanager* gm = Gamemanager::Instance();
     if (!gm) return;
@@ -107,7 +135,9 @@ OV_REGISTER_COMPONENT(UILevelMain, [](ov::TypeBuilder<UILevelMain>& t) {
         .Field("curLevelShadow", &UILevelMain::curLevelShadow)
         .Field("curCountTimeShadow", &UILevelMain::curCountTimeShadow)
         .Field("curCountTime", &UILevelMain::curCountTime)
-        .Field("timerCount", &UILevelMain::timerCount);
+        .Field("timerCount", &UILevelMain::timerCount)
+        .Field("splitChip", &UILevelMain::splitChip)
+        .Field("splitLabel", &UILevelMain::splitLabel);
     t.Method("ShowLevelPauseUI", &UILevelMain::ShowLevelPauseUI)
         .Method("ResetSlider", &UILevelMain::ResetSlider)
         .Method("StartCountTime", &UILevelMain::StartCountTime)

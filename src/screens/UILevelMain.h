@@ -7,9 +7,13 @@
 // a frame rate never changes the count of a flight (a timer that ticks at most once a frame
 // falls behind whenever a frame lasts longer than a tick, and a slow machine would set better
 // records). The count is exact: five steps of 0.02 s are six ticks.
+#include <string>
+
 #include "scene/Component.h"
+#include "scene/GameObject.h"
 #include "scene/Object.h"
 #include "templates/TypeRegistry.h"
+#include "time/Timers.h"
 
 namespace ov {
 class Slider;
@@ -44,6 +48,11 @@ public:
     int timerCount = 0;
     /// Created at the first start of a run in this HUD and reused by every later one.
     RunTimer levelMainTimer;
+    /// The split at a checkpoint: the run's lead over the ghost, shown for a moment.
+    ov::Handle<ov::GameObject> splitChip;
+    ov::Handle<ov::Text> splitLabel;
+    /// Seconds a split stays up.
+    static constexpr float kSplitShowTime = 1.6f;
 
     /// Level title, empty progress, zero time; leaves the run timer as it is.
     void ResetSlider();
@@ -55,6 +64,11 @@ public:
     void SetCountTime(int count);
     /// Animates the progress to CURVALUE with a rotation and a position shake.
     void UpdateSlider(float curValue);
+    /// Shows DELTATICKS (the run minus the ghost at a checkpoint) as "-0.42" in green when ahead,
+    /// "+0.42" in red when behind, for kSplitShowTime.
+    void ShowSplit(int deltaTicks);
+    /// The split text for DELTATICKS: a sign, seconds and hundredths.
+    static std::string SplitText(int deltaTicks);
     /// The pause button: holds the player and opens the pause screen.
     void ShowLevelPauseUI();
     int GetTimerCount() const { return timerCount; }
@@ -64,5 +78,6 @@ protected:
     void OnFixedUpdate() override;
 
 private:
+    ov::TimerHandle splitTimer_;
     void SetBoth(const ov::Handle<ov::Text>& main, const ov::Handle<ov::Text>& shadow, const std::string& text);
 };

@@ -1,0 +1,29 @@
+#pragma once
+// One recorded run of a level, as the ghost replays it: the player's pose after every physics
+// step of the run, the run's time at each checkpoint passed (the splits) and its final time. It
+// is stored as text with the records; text that does not read back gives no ghost.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Math.h"
+
+class GhostRun {
+public:
+    struct Pose {
+        ov::Vec2 position;
+        float rotation = 0;  // degrees
+    };
+
+    /// Poses after steps 1, 2, ... of the run.
+    std::vector<Pose> poses;
+    /// Run time in ticks when each section was left, section 1 first; the door last.
+    std::vector<int> splits;
+    /// The run's final time in ticks.
+    int ticks = 0;
+
+    /// The text form: exact (floats by their bits), so a replay is the recorded run itself.
+    std::string Encode() const;
+    /// Reads Encode's text; nothing for text that is damaged, truncated or of another version.
+    static std::optional<GhostRun> Decode(const std::string& text);
+};
