@@ -1,5 +1,7 @@
 #include "core/PlayerController.h"
 
+#include "core/AccessibilitySettings.h"
+
 #include <memory>
 
 #include "core/BuffManager.h"
@@ -49,6 +51,15 @@ void PlayerController::OnFixedUpdate() {
     if (gm && gm->gameStart && !gm->isGamePause) MovementControll();
 }
 
+bool PlayerController::ThrustHeld(bool pressed) {
+    if (!AccessibilitySettings::ToggleThrust()) return pressed;
+    // Each new press switches the thrust on or off; the press that started the run is still
+    // down when the first step comes and does not count (pressedBefore_ starts true).
+    if (pressed && !pressedBefore_) thrustLatched_ = !thrustLatched_;
+    pressedBefore_ = pressed;
+    return thrustLatched_;
+}
+
 void PlayerController::MovementControll() {
     ov::Rigidbody2D* body = rid.Get();
     if (!body) return;
@@ -56,7 +67,7 @@ void PlayerController::MovementControll() {
     const ov::Vec2 v = body->velocity();
     const ov::Input* input = ov::Engine::Get().Find<ov::Input>();
     Gamemanager* gm = Gamemanager::Instance();
-    if (input && input->GetButton("Fire1")) {
+    if (ThrustHeld(input && input->GetButton("Fire1"))) {
         curSpeedV = v.y + dt * accelerateV * speedV;
         float a = dt * accelerateH * speedH;
         // Thrust against a fast leftward bounce pulls the flyer round ten times as hard.
@@ -128,7 +139,9 @@ void PlayerController::StopThrustSound() {
 }
 
 void PlayerController::PlayerDead() {
-    if (ov::FeedbackPlayer* feedbacks = DeadFeedbacks.Get()) feedbacks->PlayFeedbacks();
+    // The death feedback flashes the screen and shakes the camera: left out for reduced motion.
+    if (ov::FeedbackPlayer* feedbacks = DeadFeedbacks.Get(); feedbacks && !AccessibilitySettings::ReducedMotion())
+        feedbacks->PlayFeedbacks();
     if (ov::AudioManager* audio = ov::Engine::Get().Find<ov::AudioManager>()) audio->PlaySound("Dog Cries 4", 1);
 }
 

@@ -42,6 +42,9 @@ public:
     void SetRigidBodyState(ov::RigidbodyType2D type);
     void SetGamePause(bool isPause);
     void SetGameOverPlayerAction();
+    /// Whether thrust applies this step, given whether the thrust input is down: the input
+    /// itself, or with toggle thrust on, a state that each new press switches.
+    bool ThrustHeld(bool pressed);
     /// Stops the looping thrust sound and re-arms its start for the next press.
     void StopThrustSound();
     void PlayerDead();
@@ -58,4 +61,8 @@ protected:
 
 private:
     void SetFlameAlpha(float alpha);
+
+private:
+    bool thrustLatched_ = false;
+    bool pressedBefore_ = true;
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/AccessibilitySettings.h"
 #include "core/Gamemanager.h"
 #include "core/OVUtility.h"
 #include "core/PlayerController.h"
@@ -22,7 +23,15 @@ constexpr int kStepsPerSecond = 50;
 static_assert(ov::Time::kFixedDelta == 1.0f / kStepsPerSecond, "the run timer assumes steps of 1/50 s");
 }  // namespace
 
-void UILevelMain::OnStart() { ResetSlider(); }
+void UILevelMain::OnStart() {
+    if (AccessibilitySettings::LargeHudText()) {
+        // The chips grow from their own corner, so they stay clear of each other.
+        for (const char* chip : {"LevelChip", "TimeChip", "Split"})
+            if (ov::GameObject* o = gameObject().FindChild(chip))
+                o->localScale = ov::Vec3(AccessibilitySettings::kLargeHudScale, AccessibilitySettings::kLargeHudScale, 1);
+    }
+    ResetSlider();
+}
 
 void UILevelMain::SetBoth(const ov::Handle<ov::Text>& main, const ov::Handle<ov::Text>& shadow,
                           const std::string& text) {
@@ -87,6 +96,7 @@ void UILevelMain::UpdateSlider(float curValue) {
     rotation.vibrato = 10;
     rotation.randomness = 6;
     rotation.fadeOut = false;
+    if (AccessibilitySettings::ReducedMotion()) return;  // the bar fills, without shaking
     tweens.ShakeRotation(bar, kSliderAnimTime, {10, 10, 10}, rotation);
     ov::ShakeOptions position;
     position.vibrato = 10;

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "app/Engine.h"
+#include "core/AccessibilitySettings.h"
 #include "core/GameDefine.h"
+#include "core/GhostManager.h"
 #include "core/Gamemanager.h"
 #include "services/PrivacyController.h"
 #include "text/Localization.h"
@@ -17,6 +19,7 @@ void UISetting::OnStart() {
     SetSFXBtn(audio && audio->SoundEffectsMuted());
     SetBGMBtn(audio && audio->MusicMuted());
     SetVibrateBtn(GameDefine::VibrateMuted().value_or(false));
+    ShowFeelSwitches();
 
     optionDataList.clear();
     int selected = kDefaultLanguageIndex;
@@ -55,6 +58,35 @@ void UISetting::SetBGMBtn(bool musicMuted) { ShowSwitch(bgmBtn.Get(), bgmImg.Get
 void UISetting::SetVibrateBtn(bool vibrateMuted) {
     ShowSwitch(vibrationBtn.Get(), vibrationImg.Get(), vibrationLabel.Get(), vibrateMuted);
     if (ov::Haptics* haptics = ov::Engine::Get().Find<ov::Haptics>()) haptics->enabled = !vibrateMuted;
+}
+
+void UISetting::ShowFeelSwitches() {
+    ShowSwitch(ghostBtn.Get(), ghostImg.Get(), ghostLabel.Get(), !GhostManager::GhostsOn());
+    ShowSwitch(toggleThrustBtn.Get(), toggleThrustImg.Get(), toggleThrustLabel.Get(),
+               !AccessibilitySettings::ToggleThrust());
+    ShowSwitch(reducedMotionBtn.Get(), reducedMotionImg.Get(), reducedMotionLabel.Get(),
+               !AccessibilitySettings::ReducedMotion());
+    ShowSwitch(largeTextBtn.Get(), largeTextImg.Get(), largeTextLabel.Get(), !AccessibilitySettings::LargeHudText());
+}
+
+void UISetting::OnGhostBtnClick() {
+    GhostManager::SetGhostsOn(!GhostManager::GhostsOn());
+    ShowFeelSwitches();
+}
+
+void UISetting::OnToggleThrustBtnClick() {
+    AccessibilitySettings::SetToggleThrust(!AccessibilitySettings::ToggleThrust());
+    ShowFeelSwitches();
+}
+
+void UISetting::OnReducedMotionBtnClick() {
+    AccessibilitySettings::SetReducedMotion(!AccessibilitySettings::ReducedMotion());
+    ShowFeelSwitches();
+}
+
+void UISetting::OnLargeTextBtnClick() {
+    AccessibilitySettings::SetLargeHudText(!AccessibilitySettings::LargeHudText());
+    ShowFeelSwitches();
 }
 
 void UISetting::OnSFXBtnClick() {
@@ -118,10 +150,26 @@ OV_REGISTER_COMPONENT(UISetting, [](ov::TypeBuilder<UISetting>& t) {
         .Field("onSP", &UISetting::onSP)
         .Field("offSP", &UISetting::offSP)
         .Field("languageDropDown", &UISetting::languageDropDown)
+        .Field("ghostBtn", &UISetting::ghostBtn)
+        .Field("ghostImg", &UISetting::ghostImg)
+        .Field("ghostLabel", &UISetting::ghostLabel)
+        .Field("toggleThrustBtn", &UISetting::toggleThrustBtn)
+        .Field("toggleThrustImg", &UISetting::toggleThrustImg)
+        .Field("toggleThrustLabel", &UISetting::toggleThrustLabel)
+        .Field("reducedMotionBtn", &UISetting::reducedMotionBtn)
+        .Field("reducedMotionImg", &UISetting::reducedMotionImg)
+        .Field("reducedMotionLabel", &UISetting::reducedMotionLabel)
+        .Field("largeTextBtn", &UISetting::largeTextBtn)
+        .Field("largeTextImg", &UISetting::largeTextImg)
+        .Field("largeTextLabel", &UISetting::largeTextLabel)
         .Field("optionDataList", &UISetting::optionDataList)
         .Method("OnSFXBtnClick", &UISetting::OnSFXBtnClick)
         .Method("OnBgmBtnClick", &UISetting::OnBgmBtnClick)
         .Method("OnVibrateBtnClick", &UISetting::OnVibrateBtnClick)
+        .Method("OnGhostBtnClick", &UISetting::OnGhostBtnClick)
+        .Method("OnToggleThrustBtnClick", &UISetting::OnToggleThrustBtnClick)
+        .Method("OnReducedMotionBtnClick", &UISetting::OnReducedMotionBtnClick)
+        .Method("OnLargeTextBtnClick", &UISetting::OnLargeTextBtnClick)
         .Method("OnLanguageDropDownChange", &UISetting::OnLanguageDropDownChange)
         .Method("OnCloseSettingClick", &UISetting::OnCloseSettingClick)
         .Method("ShowPreviewDefaultConsentDialog", &UISetting::ShowPreviewDefaultConsentDialog);

@@ -36,6 +36,11 @@ public:
     std::string onSP;
     std::string offSP;
     ov::Handle<ov::Dropdown> languageDropDown;
+    // The ghost and the accessibility switches, shown like the three above; "ON" means the
+    // feature is on.
+    ov::Handle<ov::Button> ghostBtn, toggleThrustBtn, reducedMotionBtn, largeTextBtn;
+    ov::Handle<ov::Image> ghostImg, toggleThrustImg, reducedMotionImg, largeTextImg;
+    ov::Handle<ov::Text> ghostLabel, toggleThrustLabel, reducedMotionLabel, largeTextLabel;
     /// The drop-down's choices, built at set-up from the game's language list.
     std::vector<std::string> optionDataList;
 
@@ -46,6 +51,12 @@ public:
     void OnSFXBtnClick();
     void OnBgmBtnClick();
     void OnVibrateBtnClick();
+    void OnGhostBtnClick();
+    void OnToggleThrustBtnClick();
+    void OnReducedMotionBtnClick();
+    void OnLargeTextBtnClick();
+    /// Shows the four switches above from what is stored.
+    void ShowFeelSwitches();
     /// Makes the language at VALUE of the game's list the current one.
     void SetLanguage(int value);
     /// Applies the drop-down's current choice (not INDEX).

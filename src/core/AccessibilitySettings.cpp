@@ -1,0 +1,18 @@
+#include "core/AccessibilitySettings.h"
+
+#include "app/Engine.h"
+#include "data/Prefs.h"
+
+namespace {
+
+bool Read(const char* key) { return ov::Engine::Get().prefs().GetInt(key, 0) == 1; }
+void Write(const char* key, bool on) { ov::Engine::Get().prefs().SetInt(key, on ? 1 : 0); }
+
+}  // namespace
+
+bool AccessibilitySettings::ToggleThrust() { return Read(kToggleThrustKey); }
+void AccessibilitySettings::SetToggleThrust(bool on) { Write(kToggleThrustKey, on); }
+bool AccessibilitySettings::ReducedMotion() { return Read(kReducedMotionKey); }
+void AccessibilitySettings::SetReducedMotion(bool on) { Write(kReducedMotionKey, on); }
+bool AccessibilitySettings::LargeHudText() { return Read(kLargeHudTextKey); }
+void AccessibilitySettings::SetLargeHudText(bool on) { Write(kLargeHudTextKey, on); }
