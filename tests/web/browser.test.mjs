@@ -1,7 +1,8 @@
 // The web build in a real browser: the level 1 trace replayed through drive() in headless
 // Chromium reaches the door and stores the same record as the desktop game, the record survives
-// a reload, the canvas follows the window and its rotation, and the screenshots of the home
-// screen and of level 1 at a phone's size and in portrait land in docs/screenshots/web/.
+// a reload, the canvas follows the window and its rotation, the region follows the browser's
+// language, the first touch starts audio, and the screenshots of the home screen and of level 1
+// at a phone's size and in portrait land in docs/screenshots/web/.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -139,5 +140,29 @@ test('level 1 at a phone size and in portrait', { skip }, async () => {
   await page.screenshot({ path: join(shots, 'level1-2340x1080.png') });
   await page.setViewport(portrait);
   await page.screenshot({ path: join(shots, 'level1-portrait.png') });
+  await page.browserContext().close();
+});
+
+test('the region comes from the browser language and audio starts with the first touch', { skip }, async () => {
+  const page = await fresh();
+  await page.setViewport(landscape);
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(navigator, 'languages', { get: () => ['fr-FR', 'en-US'] });
+    Object.defineProperty(navigator, 'language', { get: () => 'fr-FR' });
+  });
+  await openGame(page, session.base, '');
+  await page.waitForFunction(() => JSON.parse(window.orvantis.drive('find UICanvas/UIMain')).active === true,
+                             { timeout: 30000 });
+  const tree = JSON.stringify(await drive(page, 'dump UICanvas/UIMain'));
+  assert.ok(tree.includes('Français'), 'a browser in French from France did not start the game in French');
+
+  const states = () => page.evaluate(() => Module.audioContexts.map((c) => c.state));
+  assert.ok((await states()).length > 0, 'the game opened no audio');
+  // Headless Chromium lets audio start on its own; a phone's browser holds it suspended as here.
+  await page.evaluate(() => Promise.all(Module.audioContexts.map((c) => c.suspend())));
+  const before = await states();
+  assert.deepEqual(before, before.map(() => 'suspended'));
+  await page.mouse.click(20, 1060);  // a real touch of the page, away from any button
+  await page.waitForFunction(() => Module.audioContexts.every((c) => c.state === 'running'), { timeout: 10000 });
   await page.browserContext().close();
 });
