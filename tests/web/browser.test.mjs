@@ -118,8 +118,12 @@ test('the home screen shows at a phone size, follows rotation and asks for lands
   // The canvas and the game's screen follow the new size within a few frames.
   await page.waitForFunction(() => window.orvantis && document.getElementById('canvas').width === 1080,
                              { timeout: 10000 });
-  await page.waitForFunction(() => [...document.querySelectorAll('canvas')].length > 0);
   assert.equal(await notice(), 'flex');
+  // The game itself saw the new shape: its camera adapted to a 1080x2340 screen.
+  const deadline = Date.now() + 10000;
+  while (!log.includes('AdaptationManager.Instance.actualRatio0.46153846') && Date.now() < deadline)
+    await new Promise((r) => setTimeout(r, 100));
+  assert.ok(log.includes('AdaptationManager.Instance.actualRatio0.46153846'), 'the game did not follow the rotation');
   await page.screenshot({ path: join(shots, 'home-portrait.png') });
 
   await page.setViewport(landscape);
