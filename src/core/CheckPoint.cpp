@@ -10,18 +10,13 @@
 #include "core/PlayerController.h"
 #include "core/LevelController.h"
 #include "physics/Collider.h"
-#include "screens/UILevelMain.h"
-#include "screens/UIManager.h"
 
 namespace {
 
 void UpdateProgress(Gamemanager& gm, int sectionId, int totalSections) {
-    UIManager* ui = gm.UIManagerComp.Get();
-    UILevelMain* hud = ui ? ui->GetUILevelMainComp() : nullptr;
-    if (!hud) return;
     // A level template that forgets its section count must not put infinity on the bar.
     const float progress = totalSections > 0 ? static_cast<float>(sectionId) / static_cast<float>(totalSections) : 1.0f;
-    hud->UpdateSlider(progress);
+    gm.ShowLevelProgress(progress);
 }
 
 }  // namespace

@@ -220,6 +220,16 @@ void Gamemanager::GameOver() {
     if (ui) ui->ShowUIGameOver();
 }
 
+void Gamemanager::PauseRunTimer() {
+    if (UIManager* ui = UIManagerComp.Get())
+        if (UILevelMain* hud = ui->GetUILevelMainComp()) hud->SetLevelMainTimerPause(true);
+}
+
+void Gamemanager::ShowLevelProgress(float progress) {
+    if (UIManager* ui = UIManagerComp.Get())
+        if (UILevelMain* hud = ui->GetUILevelMainComp()) hud->UpdateSlider(progress);
+}
+
 void Gamemanager::LevelFinish() {
     PlayerController* player = playerController.Get();
     if (player) player->SetRigidBodyState(ov::RigidbodyType2D::Static);

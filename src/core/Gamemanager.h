@@ -72,6 +72,10 @@ public:
     void GameStart();
     void GameOver();
     void LevelFinish();
+    /// Stops the HUD's run timer (the door and a game over stop the recorded time).
+    void PauseRunTimer();
+    /// Moves the HUD's progress bar to PROGRESS (0 at the start, 1 at the door).
+    void ShowLevelProgress(float progress);
     void ReLoadLevel();
     void NextLevel();
     void ComeBackHome();

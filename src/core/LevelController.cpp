@@ -4,8 +4,6 @@
 #include "core/PlayerController.h"
 #include "render/Camera.h"
 #include "presentation/EffectManager.h"
-#include "screens/UILevelMain.h"
-#include "screens/UIManager.h"
 
 void LevelController::NextSection(ov::Vec3 addCameraPos) {
     curSectionId += 1;
@@ -19,8 +17,7 @@ void LevelController::LevelFinish() {
     Gamemanager* gm = Gamemanager::Instance();
     if (!gm) return;
     // The recorded time stops at the moment of crossing, before anything else happens.
-    if (UIManager* ui = gm->UIManagerComp.Get())
-        if (UILevelMain* hud = ui->GetUILevelMainComp()) hud->SetLevelMainTimerPause(true);
+    gm->PauseRunTimer();
     gm->LevelFinish();
     EffectManager* fx = gm->EffectManagerComp.Get();
     ov::Camera* cam = ov::Camera::Main();
