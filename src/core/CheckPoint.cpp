@@ -1,12 +1,10 @@
 #include "core/CheckPoint.h"
 
-#include <optional>
 #include <string>
 
 #include "app/Engine.h"
 #include "audio/AudioManager.h"
 #include "core/Gamemanager.h"
-#include "core/GhostManager.h"
 #include "core/PlayerController.h"
 #include "core/LevelController.h"
 #include "physics/Collider.h"
@@ -17,19 +15,6 @@ void UpdateProgress(Gamemanager& gm, int sectionId, int totalSections) {
     // A level template that forgets its section count must not put infinity on the bar.
     const float progress = totalSections > 0 ? static_cast<float>(sectionId) / static_cast<float>(totalSections) : 1.0f;
     gm.ShowLevelProgress(progress);
-}
-
-}  // namespace
-
-namespace {
-
-/// The run against its ghost at this checkpoint, on the HUD.
-void ShowSplit(Gamemanager& gm) {
-    UIManager* ui = gm.UIManagerComp.Get();
-    UILevelMain* hud = ui ? ui->GetUILevelMainComp() : nullptr;
-    GhostManager* ghost = gm.GhostManagerComp.Get();
-    if (!hud || !ghost) return;
-    if (const std::optional<int> lead = ghost->PassCheckpoint(hud->GetTimerCount())) hud->ShowSplit(*lead);
 }
 
 }  // namespace
@@ -47,7 +32,7 @@ void CheckPoint::OnTriggerEnter(ov::Collider& other) {
         return;
     }
     UpdateProgress(*gm, sectionId, level->totalSections);
-    ShowSplit(*gm);
+    gm->ShowCheckpointSplit();
     // A short chime for a section passed; the door has its own fanfare.
     if (ov::AudioManager* audio = ov::Engine::Get().Find<ov::AudioManager>()) audio->PlaySound("checkpoint", 1);
     DealRoomShow();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "core/BuffManager.h"
@@ -228,6 +229,14 @@ void Gamemanager::PauseRunTimer() {
 void Gamemanager::ShowLevelProgress(float progress) {
     if (UIManager* ui = UIManagerComp.Get())
         if (UILevelMain* hud = ui->GetUILevelMainComp()) hud->UpdateSlider(progress);
+}
+
+void Gamemanager::ShowCheckpointSplit() {
+    UIManager* ui = UIManagerComp.Get();
+    UILevelMain* hud = ui ? ui->GetUILevelMainComp() : nullptr;
+    GhostManager* ghost = GhostManagerComp.Get();
+    if (!hud || !ghost) return;
+    if (const std::optional<int> lead = ghost->PassCheckpoint(hud->GetTimerCount())) hud->ShowSplit(*lead);
 }
 
 void Gamemanager::LevelFinish() {

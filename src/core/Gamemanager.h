@@ -76,6 +76,8 @@ public:
     void PauseRunTimer();
     /// Moves the HUD's progress bar to PROGRESS (0 at the start, 1 at the door).
     void ShowLevelProgress(float progress);
+    /// The run against its ghost at the checkpoint just passed, on the HUD.
+    void ShowCheckpointSplit();
     void ReLoadLevel();
     void NextLevel();
     void ComeBackHome();
