@@ -25,8 +25,13 @@ TEST(WindowTest, TheGameRunsInAWindowUnderXvfbAndAnswersTheDriver) {
     const fs::path script = dir.path() / "window.drive";
     const fs::path shot = dir.path() / "window.png";
     std::ofstream(script) << "frames 30\nfind UICanvas\nscreenshot " << shot.string() << "\nquit\n";
-    // The test runner's own SDL_VIDEODRIVER (offscreen) must not reach the windowed game.
-    const std::string command = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '" +
+    // The test runner's own SDL_VIDEODRIVER (offscreen) must not reach the windowed game. Under
+    // the sanitizers, the leak check is off for this one run: the display stack (D-Bus, the GL
+    // drivers SDL loads and unloads) keeps allocations of its own to the end; headless runs are
+    // still checked.
+    const std::string command =
+        "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" "
+        "xvfb-run -a -s '-screen 0 1280x720x24' '" +
                                 std::string(ORVANTIS_BINARY) + "' --data-dir '" + (dir.path() / "data").string() +
                                 "' --script '" + script.string() + "' 2>'" + (dir.path() / "err.txt").string() + "'";
     const RunResult run = RunCommand(command);
