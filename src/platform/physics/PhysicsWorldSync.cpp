@@ -1,0 +1,374 @@
+#include "physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "scene/GameObject.h"
+#include "base/Log.h"
+#include "scene/Scene.h"
+#include "physics/Collider.h"
+#include "physics/PhysicsBody.h"
+#include "physics/PolygonDecomposition.h"
+#include "physics/Rigidbody2D.h"
+#include "physics/PhysicsWorldHelpers.h"
+
+// PhysicsWorld: keeping Box2D in line with the scene, fixtures and the step.
+namespace ov {
+
+using namespace physics_helpers;
+
+// ---------------------------------------------------------------------------------------------
+// Keeping Box2D in line with the scene
+
+void PhysicsWorld::RemoveDead() {
+    // Dead colliders are dropped by the collider pass of SyncScene.
+    std::vector<Rigidbody2D*> dead;
+    for (auto& pb : bodies_)
+        if (pb->rigidbody && !pb->rigidbody->IsActiveAndEnabled()) dead.push_back(pb->rigidbody);
+    for (Rigidbody2D* rb : dead) RemoveRigidbody(*rb);
+    if (nullColliders_ > 64 && nullColliders_ * 4 > colliders_.size()) {
+        size_t w = 0;
+        for (Collider* c : colliders_) {
+            if (!c) continue;
+            c->worldIndex_ = w;
+            colliders_[w++] = c;
+        }
+        colliders_.resize(w);
+        nullColliders_ = 0;
+    }
+}
+
+PhysicsBody* PhysicsWorld::FindBodyFor(const Collider& c) {
+    for (const GameObject* o = &c.gameObject(); o; o = o->Parent()) {
+        auto it = byOwner_.find(o);
+        if (it != byOwner_.end() && it->second->rigidbody) return it->second;
+    }
+    GameObject& own = c.gameObject();
+    if (auto it = byOwner_.find(&own); it != byOwner_.end()) return it->second;
+    return CreateBody(own, nullptr);
+}
+
+void PhysicsWorld::Resolve(Collider& c) {
+    PhysicsBody* want = FindBodyFor(c);
+    if (want == c.body_) return;
+    PhysicsBody* was = c.body_;
+    Detach(c);
+    c.body_ = want;
+    want->colliders.push_back(&c);
+    c.shapeDirty_ = true;
+    if (was && !was->rigidbody && was->colliders.empty()) DestroyBody(was);
+}
+
+void PhysicsWorld::ResolveAll() {
+    topologyDirty_ = false;
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        if (Collider* c = colliders_[i]) Resolve(*c);
+    ReleaseEmptyImplicitBodies();
+}
+
+void PhysicsWorld::ReleaseEmptyImplicitBodies() {
+    std::vector<PhysicsBody*> empty;
+    for (auto& pb : bodies_)
+        if (!pb->rigidbody && pb->colliders.empty()) empty.push_back(pb.get());
+    for (PhysicsBody* pb : empty) DestroyBody(pb);
+}
+
+void PhysicsWorld::WakeTouching(PhysicsBody& pb) {
+    for (b2ContactEdge* e = pb.body->GetContactList(); e; e = e->next) e->other->SetAwake(true);
+}
+
+void PhysicsWorld::PushPose(PhysicsBody& pb) {
+    GameObject* o = pb.owner;
+    const Vec2 scale = o->LossyScale();
+    if (!SameBits(scale, pb.ownerScale)) {
+        pb.ownerScale = scale;
+        for (Collider* c : pb.colliders) c->shapeDirty_ = true;
+    }
+    const Vec2 p = o->Position().xy();
+    const float rot = o->WorldRotation();
+    if (SameBits(p, pb.ownerPosition) && SameBits(rot, pb.ownerRotation)) return;
+    pb.ownerPosition = p;
+    pb.ownerRotation = rot;
+    if (!Finite(p) || !std::isfinite(rot)) {
+        if (!pb.reportedBadPose)
+            Log::Warning("Physics: " + o->Path() + " has a position or rotation that is not a number; its body "
+                         "stays where it was");
+        pb.reportedBadPose = true;
+        return;
+    }
+    pb.reportedBadPose = false;
+    pb.body->SetTransform(ToB2(p), rot * kDegToRad);
+    pb.bodyPosition = FromB2(pb.body->GetPosition());
+    pb.bodyAngle = pb.body->GetAngle();
+    // Box2D wakes nothing on a teleport: bodies resting on a moved platform must notice it.
+    if (pb.body->GetType() != b2_staticBody) pb.body->SetAwake(true);
+    WakeTouching(pb);
+}
+
+void PhysicsWorld::UpdateSurface(Collider& c) {
+    if (c.material.size() != c.resolvedMaterialPath_.size() || c.material != c.resolvedMaterialPath_) c.SharedMaterial();
+    PhysicsMaterial2D* m = c.sharedMaterial_.get();
+    const float friction = m ? m->friction : PhysicsMaterial2D::kDefaultFriction;
+    const float bounciness = m ? m->bounciness : PhysicsMaterial2D::kDefaultBounciness;
+    if (m != c.appliedMaterial_ || !SameBits(friction, c.appliedFriction_) ||
+        !SameBits(bounciness, c.appliedBounciness_)) {
+        c.appliedMaterial_ = m;
+        c.appliedFriction_ = friction;
+        c.appliedBounciness_ = bounciness;
+        if (!c.fixtures_.empty()) {
+            const float f = SurfaceValue(friction, PhysicsMaterial2D::kDefaultFriction, "friction", c);
+            const float r = SurfaceValue(bounciness, PhysicsMaterial2D::kDefaultBounciness, "bounciness", c);
+            for (b2Fixture* fx : c.fixtures_) {
+                fx->SetFriction(f);
+                fx->SetRestitution(r);
+            }
+            // Contacts mix the surfaces when they start; the ones under way take the new values.
+            for (b2ContactEdge* e = c.body_->body->GetContactList(); e; e = e->next) {
+                b2Contact* k = e->contact;
+                if (ColliderOf(k->GetFixtureA()) == &c || ColliderOf(k->GetFixtureB()) == &c) {
+                    k->ResetFriction();
+                    k->ResetRestitution();
+                }
+            }
+        }
+    }
+    if (!SameBits(c.density, c.appliedDensity_)) {
+        c.appliedDensity_ = c.density;
+        if (c.body_) ApplyMass(*c.body_);
+    }
+}
+
+bool PhysicsWorld::NeedsBuild(Collider& c) {
+    if (!c.built_ || c.shapeDirty_ || c.isTrigger != c.appliedTrigger_ || c.ShapeFieldsChanged()) return true;
+    const GameObject* o = &c.gameObject();
+    for (const Collider::ChainLink& link : c.chain_) {
+        if (o != link.object) {
+            Resolve(c);  // moved to another parent: maybe onto another body
+            return true;
+        }
+        if (!SameBits3(o->localPosition, link.localPosition) || !SameBits(o->localEulerAngles.z, link.rotation) ||
+            !SameBits3(o->localScale, link.localScale))
+            return true;
+        o = o->Parent();
+    }
+    if (o != c.body_->owner) {
+        Resolve(c);
+        return true;
+    }
+    return false;
+}
+
+void PhysicsWorld::Build(Collider& c) {
+    PhysicsBody& pb = *c.body_;
+    suspendEnds_ = true;
+    DestroyFixtures(c);
+    suspendEnds_ = false;
+    c.RememberShapeFields();
+    c.shapeDirty_ = false;
+    c.built_ = true;
+    c.appliedTrigger_ = c.isTrigger;
+    c.refused_.clear();
+    c.chain_.clear();
+    for (const GameObject* o = &c.gameObject(); o && o != pb.owner; o = o->Parent())
+        c.chain_.push_back({o, o->localPosition, o->localEulerAngles.z, o->localScale});
+
+    auto refuse = [&](const std::string& reason) {
+        c.refused_ = reason;
+        Log::Warning("Physics: " + c.gameObject().Path() + " " + c.TypeName() + " refused: " + reason +
+                     "; it has no fixture");
+        ApplyMass(pb);
+    };
+    ColliderGeometry g;
+    std::string error;
+    if (!c.Describe(g, error)) return refuse(error);
+
+    const float angle = pb.ownerRotation * kDegToRad;
+    const float cs = std::cos(angle), sn = std::sin(angle);
+    const Vec2 origin = pb.ownerPosition;
+    GameObject& self = c.gameObject();
+    auto toBody = [&](Vec2 local) {
+        const Vec3 w = self.TransformPoint(Vec3(local.x, local.y, 0));
+        const float dx = w.x - origin.x, dy = w.y - origin.y;
+        return Vec2(cs * dx + sn * dy, -sn * dx + cs * dy);
+    };
+
+    b2FixtureDef fd;
+    fd.density = 0;
+    fd.isSensor = c.isTrigger;
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    PhysicsMaterial2D* m = c.sharedMaterial_.get();
+    fd.friction = SurfaceValue(m ? m->friction : PhysicsMaterial2D::kDefaultFriction,
+                               PhysicsMaterial2D::kDefaultFriction, "friction", c);
+    fd.restitution = SurfaceValue(m ? m->bounciness : PhysicsMaterial2D::kDefaultBounciness,
+                                  PhysicsMaterial2D::kDefaultBounciness, "bounciness", c);
+    c.appliedMaterial_ = m;
+    c.appliedFriction_ = m ? m->friction : PhysicsMaterial2D::kDefaultFriction;
+    c.appliedBounciness_ = m ? m->bounciness : PhysicsMaterial2D::kDefaultBounciness;
+    c.appliedDensity_ = c.density;
+
+    switch (g.kind) {
+        case ColliderGeometry::Kind::Circle: {
+            const Vec2 centre = toBody(g.points.empty() ? Vec2{} : g.points[0]);
+            const Vec2 s = self.LossyScale();
+            const float r = g.radius * std::max(std::fabs(s.x), std::fabs(s.y));
+            if (!Finite(centre) || !std::isfinite(r)) return refuse("the centre or radius is not a finite number");
+            if (!(r > 0)) return refuse("the scaled radius is " + std::to_string(r) + ", not above 0");
+            b2CircleShape shape;
+            shape.m_p = ToB2(centre);
+            shape.m_radius = r;
+            fd.shape = &shape;
+            c.fixtures_.push_back(pb.body->CreateFixture(&fd));
+            break;
+        }
+        case ColliderGeometry::Kind::Polygon: {
+            std::vector<Vec2> outline;
+            for (Vec2 p : g.points) outline.push_back(toBody(p));
+            std::vector<std::vector<Vec2>> pieces;
+            if (!PolygonDecomposition::Decompose(outline, pieces, error)) return refuse(error);
+            for (const auto& piece : pieces) {
+                b2Vec2 v[b2_maxPolygonVertices];
+                for (size_t i = 0; i < piece.size(); ++i) v[i] = ToB2(piece[i]);
+                b2PolygonShape shape;
+                shape.Set(v, static_cast<int32>(piece.size()));
+                fd.shape = &shape;
+                c.fixtures_.push_back(pb.body->CreateFixture(&fd));
+            }
+            break;
+        }
+        case ColliderGeometry::Kind::Chain: {
+            std::vector<Vec2> line;
+            for (Vec2 p : g.points) line.push_back(toBody(p));
+            if (!PolygonDecomposition::CheckChain(line, error)) return refuse(error);
+            for (size_t i = 0; i + 1 < line.size(); ++i) {
+                b2EdgeShape shape;
+                shape.SetTwoSided(ToB2(line[i]), ToB2(line[i + 1]));
+                fd.shape = &shape;
+                c.fixtures_.push_back(pb.body->CreateFixture(&fd));
+            }
+            break;
+        }
+    }
+    ApplyMass(pb);
+}
+
+void PhysicsWorld::SyncScene() {
+    RemoveDead();
+    for (size_t i = 0; i < bodies_.size(); ++i) ApplySettings(*bodies_[i]);
+    if (topologyDirty_) ResolveAll();
+    for (size_t i = 0; i < bodies_.size(); ++i) PushPose(*bodies_[i]);
+    bool released = false;
+    const size_t count = colliders_.size();
+    for (size_t i = 0; i < count; ++i) {
+        // The checks below chase pointers (collider, its object, the object's parents); asking
+        // for the next colliders early hides most of that latency on a 300-collider section.
+        if (i + 8 < count) __builtin_prefetch(colliders_[i + 8]);
+        if (i + 4 < count && colliders_[i + 4]) __builtin_prefetch(&colliders_[i + 4]->gameObject());
+        Collider* c = colliders_[i];
+        if (!c) continue;
+        // A deferred destroy or a deactivation not yet seen by OnDisable takes it out now.
+        if (!c->IsActiveAndEnabled()) {
+            RemoveCollider(*c);
+            released = true;
+            continue;
+        }
+        if (!c->body_) Resolve(*c);
+        PhysicsBody* before = c->body_;
+        UpdateSurface(*c);
+        if (NeedsBuild(*c)) Build(*c);
+        if (before != c->body_) released = true;
+    }
+    if (released) ReleaseEmptyImplicitBodies();
+}
+
+void PhysicsWorld::Sync() { SyncScene(); }
+
+void PhysicsWorld::BeforeStep(float dt) {
+    SyncScene();
+    for (auto& holder : bodies_) {
+        PhysicsBody& pb = *holder;
+        Rigidbody2D* rb = pb.rigidbody;
+        if (!rb) continue;
+        b2Body* b = pb.body;
+        if (rb->hasMovePosition_ || rb->hasMoveRotation_) {
+            const b2Vec2 target = rb->hasMovePosition_ ? ToB2(rb->movePosition_) : b->GetPosition();
+            const float targetAngle = rb->hasMoveRotation_ ? rb->moveRotation_ * kDegToRad : b->GetAngle();
+            rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
+            if (b->GetType() == b2_kinematicBody) {
+                // Travelling there in one step lets the kinematic body push what is in its way.
+                pb.restoreVelocity = true;
+                pb.savedVelocity = FromB2(b->GetLinearVelocity());
+                pb.savedAngularVelocity = b->GetAngularVelocity();
+                b->SetLinearVelocity((1.0f / dt) * (target - b->GetPosition()));
+                b->SetAngularVelocity((targetAngle - b->GetAngle()) / dt);
+                pb.snapAfterStep = true;
+                pb.snapPosition = FromB2(target);
+                pb.snapAngle = targetAngle;
+            } else {
+                // bodyPosition keeps the old pose so that the move is written back after the step.
+                b->SetTransform(target, targetAngle);
+                if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
+                WakeTouching(pb);
+            }
+        }
+        // Box2D's fixed rotation only removes inertia: a velocity written since would still turn it.
+        if (pb.appliedConstraints & 4) b->SetAngularVelocity(0);
+        if (b->GetType() == b2_dynamicBody && (pb.appliedConstraints & 3)) {
+            b2Vec2 v = b->GetLinearVelocity();
+            if (pb.appliedConstraints & 1) v.x = 0;
+            if (pb.appliedConstraints & 2) v.y = 0;
+            b->SetLinearVelocity(v);
+            pb.frozenAt = FromB2(b->GetPosition());
+        }
+    }
+}
+
+void PhysicsWorld::AfterStep() {
+    for (auto& holder : bodies_) {
+        PhysicsBody& pb = *holder;
+        b2Body* b = pb.body;
+        if (pb.snapAfterStep) {
+            pb.snapAfterStep = false;
+            b->SetTransform(ToB2(pb.snapPosition), pb.snapAngle);
+        }
+        if (pb.restoreVelocity) {
+            pb.restoreVelocity = false;
+            b->SetLinearVelocity(ToB2(pb.savedVelocity));
+            b->SetAngularVelocity(pb.savedAngularVelocity);
+        }
+        if (b->GetType() == b2_dynamicBody && (pb.appliedConstraints & 3)) {
+            b2Vec2 p = b->GetPosition(), v = b->GetLinearVelocity();
+            if (pb.appliedConstraints & 1) p.x = pb.frozenAt.x, v.x = 0;
+            if (pb.appliedConstraints & 2) p.y = pb.frozenAt.y, v.y = 0;
+            if (!(p == b->GetPosition())) b->SetTransform(p, b->GetAngle());
+            b->SetLinearVelocity(v);
+        }
+        if (!pb.rigidbody) continue;
+        pb.rigidbody->velocity_ = FromB2(b->GetLinearVelocity());
+        pb.rigidbody->angularVelocity_ = b->GetAngularVelocity() * kRadToDeg;
+        const Vec2 pos = FromB2(b->GetPosition());
+        const float angle = b->GetAngle();
+        const bool moved = !SameBits(pos, pb.bodyPosition), turned = !SameBits(angle, pb.bodyAngle);
+        if (!moved && !turned) continue;
+        GameObject* o = pb.owner;
+        if (moved) o->SetPosition(Vec3(pos.x, pos.y, o->Position().z));
+        if (turned) o->localEulerAngles.z = angle * kRadToDeg - (o->Parent() ? o->Parent()->WorldRotation() : 0.0f);
+        pb.bodyPosition = pos;
+        pb.bodyAngle = angle;
+        pb.ownerPosition = o->Position().xy();
+        pb.ownerRotation = o->WorldRotation();
+    }
+}
+
+void PhysicsWorld::PhysicsStep(float dt) {
+    if (!(dt > 0) || !std::isfinite(dt)) return;
+    lastDt_ = dt;
+    BeforeStep(dt);
+    ++stepCount_;
+    world_->Step(dt, kVelocityIterations, kPositionIterations);
+    AfterStep();
+    CollectAndDispatch();
+}
+
+}  // namespace ov
