@@ -1,10 +1,16 @@
 // Every level template under assets/Prefabs/Level is checked as shipped: it loads, its sections
 // are "Section1".."SectionN", its checkpoints lead from one section to the next and exactly one
-// of them ends the level, the door is set, and the physics layer accepts every collider.
+// of them ends the level, the door is set, and the physics layer accepts every collider. And it
+// is fair to the eye: everything that kills is in view below the HUD at every aspect ratio the
+// game supports, a ring catches the player where it is drawn and lets it out into a clear spot,
+// the door is the exit, and every hazard is drawn where it can hurt and shows what it is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <regex>
@@ -15,15 +21,25 @@
 #include "TempDir.h"
 #include "core/CheckPoint.h"
 #include "core/LevelController.h"
+#include "anim/Animator.h"
+#include "anim/SplineFollower.h"
 #include "app/Engine.h"
-#include "scene/GameObject.h"
 #include "base/Log.h"
-#include "scene/Scene.h"
-#include "templates/TemplateLibrary.h"
+#include "core/Obstacle.h"
+#include "data/JsonDocument.h"
+#include "physics/CircleCollider2D.h"
 #include "physics/Collider.h"
 #include "physics/PhysicsWorld.h"
+#include "render/SpriteRenderer.h"
+#include "render/SpriteShape.h"
+#include "scene/GameObject.h"
+#include "scene/Scene.h"
+#include "templates/TemplateLibrary.h"
 
 namespace {
+
+using ov::JsonDocument;
+using ov::JsonView;
 
 const std::filesystem::path kAssets = ORVANTIS_SOURCE_ASSETS;
 
@@ -176,6 +192,382 @@ TEST_P(LevelCheckTest, PhysicsAcceptsEveryColliderOfEverySection) {
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Fair to the eye.
+
+/// An axis-aligned box in a section's own coordinates (its origin is the middle of the view).
+struct Box {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    void Add(float x, float y) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    void Add(const Box& b) { Add(b.x0, b.y0), Add(b.x1, b.y1); }
+    bool Empty() const { return x0 > x1; }
+    bool Overlaps(const Box& b) const { return x0 <= b.x1 && b.x0 <= x1 && y0 <= b.y1 && b.y0 <= y1; }
+    bool Contains(const Box& b, float slack) const {
+        return b.x0 >= x0 - slack && b.x1 <= x1 + slack && b.y0 >= y0 - slack && b.y1 <= y1 + slack;
+    }
+    float DistanceTo(float x, float y) const {
+        const float dx = std::max({x0 - x, 0.0f, x - x1}), dy = std::max({y0 - y, 0.0f, y - y1});
+        return std::hypot(dx, dy);
+    }
+};
+
+JsonDocument ReadJson(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return JsonDocument::Parse(text.str());
+}
+
+/// What the camera shows at aspect ratio RATIO, in section coordinates, and where the HUD's
+/// lowest part ends (the camera keeps 24 m of width up to 2.3:1 and 10 m of height beyond).
+struct View {
+    float halfWidth, halfHeight, hudBottom;
+};
+View ViewAt(float ratio, float hudPixels) {
+    const float half = ratio >= 2.3f ? 5.0f : 12.0f / ratio;
+    return {half * ratio, half, half - 2 * half * hudPixels / 720.0f};
+}
+
+/// The HUD's depth from the top of the 720-pixel canvas: the lowest edge of its top-anchored
+/// parts.
+float HudPixels() {
+    const JsonDocument doc = ReadJson(kAssets / "Prefabs" / "UI" / "UILevelMain.json");
+    float deepest = 0;
+    const JsonView children = doc.Root().Get("children");
+    for (size_t i = 0; i < children.Size(); ++i) {
+        const JsonView comps = children.At(i).Get("components");
+        for (size_t k = 0; k < comps.Size(); ++k) {
+            const JsonView c = comps.At(k);
+            if (c.Get("type").AsString() != "RectTransform") continue;
+            if (c.Get("anchorMin").At(1).AsNumber() != 1) continue;
+            const float top = -static_cast<float>(c.Get("anchoredPosition").At(1).AsNumber());
+            const float pivotY = static_cast<float>(c.Get("pivot").At(1).AsNumber());
+            const float h = static_cast<float>(c.Get("sizeDelta").At(1).AsNumber());
+            deepest = std::max(deepest, top + h * pivotY);
+        }
+    }
+    return deepest;
+}
+
+/// The part of the world that is in view at every supported aspect ratio, below the HUD.
+Box SafeView() {
+    const float hud = HudPixels();
+    Box safe{-1e9f, -1e9f, 1e9f, 1e9f};
+    for (float ratio : {4.0f / 3.0f, 16.0f / 9.0f, 19.5f / 9.0f, 2.3f, 2.35f, 2.4f}) {
+        const View v = ViewAt(ratio, hud);
+        safe.x0 = std::max(safe.x0, -v.halfWidth), safe.x1 = std::min(safe.x1, v.halfWidth);
+        safe.y0 = std::max(safe.y0, -v.halfHeight), safe.y1 = std::min(safe.y1, v.hudBottom);
+    }
+    return safe;
+}
+
+ov::Vec3 Local(const ov::GameObject& section, ov::Vec3 world) {
+    const ov::Vec3 origin = section.Position();
+    return {world.x - origin.x, world.y - origin.y, 0};
+}
+
+/// The collider's outline as it stands now, as a box in section coordinates.
+Box ColliderBox(const ov::GameObject& section, const ov::Collider& c) {
+    ov::ColliderGeometry g;
+    std::string error;
+    Box b;
+    if (!c.Describe(g, error)) return b;
+    const ov::GameObject& o = c.gameObject();
+    if (g.kind == ov::ColliderGeometry::Kind::Circle) {
+        const ov::Vec3 p = Local(section, o.TransformPoint({g.points[0].x, g.points[0].y, 0}));
+        const ov::Vec2 s = o.LossyScale();
+        const float r = g.radius * std::max(std::fabs(s.x), std::fabs(s.y));
+        b.Add(p.x - r, p.y - r), b.Add(p.x + r, p.y + r);
+        return b;
+    }
+    for (ov::Vec2 q : g.points) {
+        const ov::Vec3 p = Local(section, o.TransformPoint({q.x, q.y, 0}));
+        b.Add(p.x, p.y);
+    }
+    return b;
+}
+
+/// Where a renderer draws, as a box in section coordinates.
+Box DrawnBox(const ov::GameObject& section, const ov::Component& r) {
+    Box b;
+    const ov::GameObject& o = r.gameObject();
+    if (auto* sr = dynamic_cast<const ov::SpriteRenderer*>(&r)) {
+        const ov::Vec2 size = sr->size;
+        for (float u : {0.0f, 1.0f})
+            for (float v : {0.0f, 1.0f}) {
+                const ov::Vec3 p = Local(section, o.TransformPoint({(u - sr->pivot.x) * size.x, (v - sr->pivot.y) * size.y, 0}));
+                b.Add(p.x, p.y);
+            }
+    } else if (auto* shape = dynamic_cast<const ov::SpriteShape*>(&r)) {
+        for (ov::Vec2 q : shape->points) {
+            const ov::Vec3 p = Local(section, o.TransformPoint({q.x, q.y, 0}));
+            b.Add(p.x, p.y);
+        }
+    }
+    return b;
+}
+
+/// The closest ancestor (or the object itself) that moves it during play, or null.
+const ov::GameObject* Mover(const ov::GameObject& o) {
+    for (const ov::GameObject* p = &o; p; p = p->Parent()) {
+        if (p->GetComponent<ov::SplineFollower>() || p->GetComponent<ov::Animator>()) return p;
+        if (p->name.rfind("Section", 0) == 0) break;
+    }
+    return nullptr;
+}
+
+/// Everywhere a lethal collider can be during play: its box, carried along its mover's path, or
+/// for an animated mover the whole circle its parts sweep round it.
+Box ReachBox(const ov::GameObject& section, const ov::Collider& c) {
+    Box now = ColliderBox(section, c);
+    const ov::GameObject* mover = Mover(c.gameObject());
+    if (!mover || now.Empty()) return now;
+    if (auto* follower = mover->GetComponent<ov::SplineFollower>()) {
+        // The follower puts its object at the place it was created plus the point of the path.
+        Box all = now;
+        for (ov::Vec2 q : follower->points) all.Add(Box{now.x0 + q.x, now.y0 + q.y, now.x1 + q.x, now.y1 + q.y});
+        return all;
+    }
+    // An animation may turn the collider (sweep its corners through every angle the clip takes it
+    // to, round the object it turns) or slide it (grow the box by the largest slide the clip
+    // makes; a laser beam parked far away while it is off does not count).
+    Box b = now;
+    float slideX = 0, slideY = 0;
+    for (const auto& state : mover->GetComponent<ov::Animator>()->states)
+        for (const auto& track : state.clip.tracks) {
+            if (track.property == ov::AnimatedProperty::Rotation) {
+                const ov::GameObject* pivot = track.target.empty() ? mover : mover->FindPath(track.target);
+                if (!pivot) continue;
+                const ov::Vec3 centre = Local(section, pivot->Position());
+                const float base = pivot->localEulerAngles.z;
+                for (float t = 0; t <= state.clip.duration + 1e-4f; t += state.clip.duration / 96) {
+                    ov::AnimationKey k;
+                    if (!track.Sample(t, k)) continue;
+                    const float a = (k.values[0] - base) * 3.14159265f / 180.0f;
+                    for (float x : {now.x0, now.x1})
+                        for (float y : {now.y0, now.y1}) {
+                            const float dx = x - centre.x, dy = y - centre.y;
+                            b.Add(centre.x + dx * std::cos(a) - dy * std::sin(a), centre.y + dx * std::sin(a) + dy * std::cos(a));
+                        }
+                }
+            }
+            if (track.property != ov::AnimatedProperty::Position) continue;
+            for (const auto& k : track.keys) {
+                if (std::fabs(k.values[1]) >= 100) continue;
+                slideX = std::max(slideX, std::fabs(k.values[0])), slideY = std::max(slideY, std::fabs(k.values[1]));
+            }
+        }
+    return {b.x0 - slideX, b.y0 - slideY, b.x1 + slideX, b.y1 + slideY};
+}
+
+std::vector<ov::Collider*> LethalColliders(ov::GameObject& section) {
+    std::vector<ov::Collider*> all, lethal;
+    section.GetComponentsInChildren<ov::Collider>(all, true);
+    for (ov::Collider* c : all)
+        if (!c->isTrigger && c->gameObject().GetComponent<Obstacle>()) lethal.push_back(c);
+    return lethal;
+}
+
+/// The player's collider as a circle: the farthest corner of its outline from the centre.
+float PlayerRadius() {
+    const JsonDocument doc = ReadJson(kAssets / "Prefabs" / "Player.json");
+    const JsonView comps = doc.Root().Get("components");
+    for (size_t k = 0; k < comps.Size(); ++k) {
+        if (comps.At(k).Get("type").AsString() != "PolygonCollider2D") continue;
+        const JsonView pts = comps.At(k).Get("points");
+        float cx = 0, cy = 0;
+        for (size_t i = 0; i < pts.Size(); ++i) cx += pts.At(i).At(0).AsNumber(), cy += pts.At(i).At(1).AsNumber();
+        cx /= pts.Size(), cy /= pts.Size();
+        float r = 0;
+        for (size_t i = 0; i < pts.Size(); ++i)
+            r = std::max(r, std::hypot(static_cast<float>(pts.At(i).At(0).AsNumber()) - cx,
+                                       static_cast<float>(pts.At(i).At(1).AsNumber()) - cy));
+        return r;
+    }
+    return 0;
+}
+
+/// The ring picture's outer edge, as a share of half the sprite's size (the stroke of its outer
+/// circle ends 131 of 128 pixels from the middle).
+constexpr float kRingPictureEdge = 131.0f / 128.0f;
+
+float TriggerRadius(const CheckPoint& cp) {
+    auto* circle = cp.gameObject().GetComponent<ov::CircleCollider2D>();
+    return circle ? circle->radius * std::fabs(cp.gameObject().LossyScale().x) : 0;
+}
+
+TEST_P(LevelCheckTest, EverythingThatKillsIsInViewBelowTheHudAtEveryAspectRatio) {
+    ov::GameObject* level = Build();
+    ASSERT_NE(level, nullptr);
+    const Box safe = SafeView();
+    ASSERT_LT(safe.y1, 4.0f) << "the HUD's depth was not read";
+    for (auto& [id, section] : Sections(*level)) {
+        // The frame: the lethal blocks that span the view are the floor and the ceiling; the
+        // corridor between them is where the player can be.
+        float floorTop = -1e9f, ceilingBottom = 1e9f, rightWall = 1e9f;
+        const auto lethal = LethalColliders(*section);
+        for (ov::Collider* c : lethal) {
+            const Box b = ColliderBox(*section, *c);
+            if (b.x0 <= safe.x0 && b.x1 >= safe.x1) {
+                if (b.y1 <= 0) floorTop = std::max(floorTop, b.y1);
+                if (b.y0 >= 0) ceilingBottom = std::min(ceilingBottom, b.y0);
+            }
+        }
+        for (ov::Collider* c : lethal) {
+            const Box b = ColliderBox(*section, *c);
+            if (b.x0 > 8 && b.y0 <= floorTop + 0.01f && b.y1 >= ceilingBottom - 0.01f) rightWall = std::min(rightWall, b.x0);
+        }
+        const std::string where = section->name;
+        EXPECT_GE(floorTop, safe.y0) << where << ": the lethal floor lies below the view at 2.4:1";
+        EXPECT_LE(ceilingBottom, safe.y1) << where << ": the lethal ceiling lies above the view or under the HUD";
+        EXPECT_LE(rightWall, safe.x1) << where << ": the lethal right wall lies beyond the view at 2.3:1";
+        const Box corridor{safe.x0, floorTop, rightWall, ceilingBottom};
+        for (ov::Collider* c : lethal) {
+            const Box reach = ReachBox(*section, *c);
+            EXPECT_TRUE(reach.Overlaps(corridor)) << c->gameObject().Path() << " kills out of sight";
+        }
+    }
+}
+
+TEST_P(LevelCheckTest, RingsCatchWhereTheyAreDrawn) {
+    ov::GameObject* level = Build();
+    ASSERT_NE(level, nullptr);
+    std::vector<CheckPoint*> checkpoints;
+    CollectAll(*level, checkpoints);
+    ASSERT_FALSE(checkpoints.empty());
+    for (CheckPoint* cp : checkpoints) {
+        ov::GameObject* ring = cp->gameObject().FindChild("Ring");
+        ASSERT_NE(ring, nullptr) << cp->gameObject().Path() << " has no ring drawn";
+        auto* sr = ring->GetComponent<ov::SpriteRenderer>();
+        ASSERT_NE(sr, nullptr);
+        const float drawn = sr->size.x / 2 * kRingPictureEdge * std::fabs(ring->LossyScale().x);
+        EXPECT_NEAR(TriggerRadius(*cp), drawn, 0.02f) << cp->gameObject().Path();
+    }
+}
+
+TEST_P(LevelCheckTest, EveryHeightARingCatchesAtLeadsIntoAClearEntry) {
+    ov::GameObject* level = Build();
+    ASSERT_NE(level, nullptr);
+    const auto sections = Sections(*level);
+    const Box safe = SafeView();
+    const float player = PlayerRadius();
+    ASSERT_GT(player, 0.1f);
+    std::vector<CheckPoint*> checkpoints;
+    CollectAll(*level, checkpoints);
+    for (CheckPoint* cp : checkpoints) {
+        if (cp->isFinal || !sections.count(cp->sectionId + 1)) continue;
+        ov::GameObject& next = *sections.at(cp->sectionId + 1);
+        const ov::Vec3 ring = cp->gameObject().Position();
+        const float catchAt = TriggerRadius(*cp) + player;
+        std::vector<std::pair<Box, std::string>> solids;
+        for (ov::Collider* c : LethalColliders(next)) solids.emplace_back(ReachBox(next, *c), c->gameObject().Path());
+        for (float h = -catchAt; h <= catchAt + 1e-4f; h += catchAt / 20) {
+            // Flying in from the left at this height, the player touches the trigger here and
+            // comes out 2.5 m further on, in the next section's view.
+            const float x = ring.x - std::sqrt(std::max(0.0f, catchAt * catchAt - h * h)) + 2.5f;
+            const ov::Vec3 out = Local(next, {x, ring.y + h, 0});
+            EXPECT_GE(out.x - player, safe.x0) << cp->gameObject().Path() << " lets the player out off screen at height " << h;
+            for (const auto& [box, path] : solids) {
+                if (box.Empty()) continue;
+                ASSERT_GE(box.DistanceTo(out.x, out.y), 1.0f + player)
+                    << cp->gameObject().Path() << ": a player caught " << h << " m from its middle comes out at (" << out.x
+                    << ", " << out.y << "), too close to " << path << " (within " << box.x0 << ".." << box.x1 << ", "
+                    << box.y0 << ".." << box.y1 << ")";
+            }
+        }
+    }
+}
+
+TEST_P(LevelCheckTest, TheDoorIsTheExit) {
+    ov::GameObject* level = Build();
+    ASSERT_NE(level, nullptr);
+    auto* controller = level->GetComponent<LevelController>();
+    ASSERT_NE(controller, nullptr);
+    ov::GameObject* door = controller->door.Get();
+    ASSERT_NE(door, nullptr);
+    std::vector<CheckPoint*> checkpoints;
+    CollectAll(*level, checkpoints);
+    const CheckPoint* last = nullptr;
+    for (CheckPoint* cp : checkpoints)
+        if (cp->isFinal) last = cp;
+    ASSERT_NE(last, nullptr);
+    const ov::Vec3 ring = last->gameObject().Position(), doorway = door->Position();
+    // The final ring sits in the doorway...
+    EXPECT_NEAR(ring.x, doorway.x, 0.05f);
+    EXPECT_NEAR(ring.y, doorway.y, 0.05f);
+    // ...and takes a player who touches any part of the door's picture.
+    const float player = PlayerRadius();
+    const float catchAt = TriggerRadius(*last) + player;
+    ov::GameObject* section = last->gameObject().Parent();
+    ASSERT_NE(section, nullptr);
+    std::vector<ov::SpriteRenderer*> pictures;
+    door->GetComponentsInChildren<ov::SpriteRenderer>(pictures, true);
+    ASSERT_FALSE(pictures.empty()) << "the door is not drawn";
+    const ov::Vec3 centre = Local(*section, ring);
+    for (ov::SpriteRenderer* picture : pictures) {
+        const Box b = DrawnBox(*section, *picture);
+        for (float x : {b.x0, b.x1})
+            for (float y : {b.y0, b.y1})
+                EXPECT_LE(std::hypot(x - centre.x, y - centre.y), catchAt + player)
+                    << "a player touching the door's corner (" << x << ", " << y << ") is not in the ring";
+    }
+    // Nothing that kills is within reach of a player the ring is taking.
+    for (ov::Collider* c : LethalColliders(*section))
+        EXPECT_GE(ReachBox(*section, *c).DistanceTo(centre.x, centre.y), catchAt + player + 0.2f)
+            << c->gameObject().Path() << " kills a player who aims at the door";
+}
+
+TEST_P(LevelCheckTest, EveryHazardIsDrawnWhereItKillsAndMovesWithItsPicture) {
+    ov::GameObject* level = Build();
+    ASSERT_NE(level, nullptr);
+    for (auto& [id, section] : Sections(*level)) {
+        for (ov::Collider* c : LethalColliders(*section)) {
+            // The picture is on the collider's object or below it, so it goes where the collider goes.
+            const Box solid = ColliderBox(*section, *c);
+            std::vector<ov::Component*> renderers;
+            c->gameObject().GetComponentsInChildren<ov::Component>(renderers, true);
+            Box drawn;
+            for (ov::Component* r : renderers)
+                if (dynamic_cast<ov::SpriteRenderer*>(r) || dynamic_cast<ov::SpriteShape*>(r)) drawn.Add(DrawnBox(*section, *r));
+            ASSERT_FALSE(drawn.Empty()) << c->gameObject().Path() << " kills but is not drawn";
+            EXPECT_TRUE(drawn.Contains(solid, 0.12f)) << c->gameObject().Path() << " kills beyond its picture";
+        }
+    }
+}
+
+TEST_P(LevelCheckTest, LaserGatesShowTheirLineWhileOff) {
+    ov::GameObject* level = Build();
+    ASSERT_NE(level, nullptr);
+    std::vector<ov::Animator*> animators;
+    level->GetComponentsInChildren<ov::Animator>(animators, true);
+    for (ov::Animator* a : animators) {
+        ov::GameObject* warn = a->gameObject().FindChild("Warn");
+        ov::GameObject* beam = a->gameObject().FindChild("Beam");
+        if (!warn || !beam) continue;
+        auto* line = warn->GetComponent<ov::SpriteRenderer>();
+        auto* ray = beam->GetComponent<ov::SpriteRenderer>();
+        ASSERT_TRUE(line && ray);
+        EXPECT_NEAR(line->size.x, ray->size.x, 0.01f) << warn->Path() << " does not run the beam's length";
+        bool animated = false;
+        for (const auto& state : a->states)
+            for (const auto& track : state.clip.tracks) {
+                if (track.target != "Warn" || track.property != ov::AnimatedProperty::Alpha) continue;
+                animated = true;
+                float lowest = 1, highest = 0;
+                for (float t = 0; t <= state.clip.duration; t += 0.01f) {
+                    ov::AnimationKey k;
+                    ASSERT_TRUE(track.Sample(t, k));
+                    lowest = std::min(lowest, k.values[0]), highest = std::max(highest, k.values[0]);
+                }
+                EXPECT_GE(lowest, 0.25f) << warn->Path() << ": the gate's line vanishes while it is off";
+                EXPECT_GE(highest, lowest + 0.4f) << warn->Path() << ": no warning before the beam comes on";
+            }
+        EXPECT_TRUE(animated) << a->gameObject().Path() << " never warns";
+    }
+}
+
 std::string LevelName(const ::testing::TestParamInfo<std::string>& info) {
     return info.param.substr(info.param.rfind('/') + 1);
 }
@@ -195,6 +587,8 @@ INSTANTIATE_TEST_SUITE_P(
     Parts, SharedTemplateTest,
     ::testing::Values("Prefabs/Player", "Prefabs/Obstacles/Wall", "Prefabs/Obstacles/Rock", "Prefabs/Obstacles/Spikes",
                       "Prefabs/Obstacles/Saw", "Prefabs/Obstacles/MovingBlock", "Prefabs/Obstacles/LaserGate",
+                      "Prefabs/Obstacles/RotatingBar", "Prefabs/Obstacles/Pendulum", "Prefabs/Obstacles/Crusher",
+                      "Prefabs/Obstacles/SweepLaser", "Prefabs/Obstacles/Debris",
                       "Prefabs/Level/Parts/CheckPoint", "Prefabs/Level/Parts/Door", "Prefabs/Level/Parts/Portal",
                       "Prefabs/Level/Parts/Backdrop", "Prefabs/Buff/DefenseBuff", "Effect/Prefabs/Star_A",
                       "Effect/Prefabs/Background_04_confetti"),

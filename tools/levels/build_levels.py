@@ -5,16 +5,20 @@
     python3 tools/levels/build_levels.py            # write everything
     python3 tools/levels/build_levels.py --check    # exit 1 if a written file would change
 
-Layout rules (docs/levels.md): a section is one screen, 24 x 13.5 m, centred on its own origin;
-section k sits 24 (k - 1) m to the right of the first, at the camera's height 0.54. The corridor
-between the lethal floor and ceiling runs from y -5.6 to 5.6; the right edge is a lethal wall
-from x 11.6 with the section's checkpoint ring in front of it at x 11.2. Crossing the ring moves
-the camera 24 m on and the player 2.5 m, so the player comes out at x -11.4 to -10.5 of the next
-section at the height it entered: keep that spot clear (a portal marks it).
+Layout rules (docs/levels.md): a section is one screen, centred on its own origin; section k sits
+23 (k - 1) m to the right of the first, at the camera's height 0.54. The view is 24 m wide (23 m
+on screens between 2.3:1 and 2.4:1) and at least 10 m tall; the HUD covers its top 1.72 m at
+2.4:1. So the corridor between the lethal floor and ceiling runs from y -4.7 to 3.1 and the
+lethal right wall starts at x 11.35, all of it in view at every aspect ratio from 4:3 to 2.4:1.
+The section's checkpoint ring sits in front of that wall at x 11.0. Crossing it moves the camera
+23 m on and the player 2.5 m, so the player comes out at x -10.6 to -9.5 of the next section at
+the height it entered: that spot is kept clear (a portal marks it).
 """
 
 import json
+import math
 import os
+import random
 import sys
 
 import prefabs
@@ -22,14 +26,40 @@ import prefabs
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 
-SECTION_WIDTH = 24.0
+SECTION_WIDTH = 23.0
 CAMERA_Y = 0.54
-FLOOR_Y = -5.6
-CEILING_Y = 5.6
-FRAME_DEPTH = 4.0        # floor and ceiling reach 4 m beyond the corridor (tall screens)
-RIGHT_WALL_X = 11.6
-RING_X = 11.2
-EXIT_X = -11.0           # where the portal of the next section is drawn
+FLOOR_Y = -4.7
+CEILING_Y = 3.1
+FLOOR_DEPTH = 5.5        # the floor reaches down past the bottom of a 4:3 view
+CEILING_DEPTH = 6.5      # and the ceiling up past its top
+RIGHT_WALL_X = 11.35
+RING_X = 11.0
+EXIT_X = -10.0           # where the portal of the next section is drawn
+DOOR_X = 9.4
+# Where the view ends, in section coordinates, at the narrowest and flattest aspect ratios.
+VIEW_HALF_WIDTH = 11.5
+VIEW_BOTTOM = -5.0
+HUD_BOTTOM = 3.28
+# Where the ring can take the player: within the ring's radius plus the player's.
+PLAYER_R = 0.31
+CATCH = prefabs.RING_RADIUS + PLAYER_R
+# The rings' heights keep the whole band at which they catch, and a metre round it, inside the
+# corridor on both sides of the jump.
+RING_Y_MIN = FLOOR_Y + CATCH + 1.0 + PLAYER_R
+RING_Y_MAX = CEILING_Y - CATCH - 1.0 - PLAYER_R
+# Nothing but the frame stands left of this in a section (the clear entry).
+ENTRY_CLEAR_X = -7.6
+
+
+def backdrop(chapter):
+    """The scenery of a section of CHAPTER. Until every chapter has its own world, all of them
+    show the first chapter's."""
+    look = 1
+    return {"template": "Prefabs/Level/Parts/Backdrop",
+            "overrides": {"Far": {"components": {"SpriteRenderer": {
+                "sprite": "Sprites/Game/background_%d" % look}}},
+                "Near": {"components": {"SpriteRenderer": {
+                    "sprite": "Sprites/Game/background_%d_layer" % look}}}}}
 
 
 def bl_start_x():
@@ -43,20 +73,19 @@ def r(v):
 class Section:
     """Builds one section's children in its own coordinates."""
 
-    def __init__(self, index, entry_y=None, chapter=1):
+    def __init__(self, index, entry_y=None, chapter=1, seed=0):
         self.index = index
         self.entry_y = entry_y
         self.children = []
         self.counts = {}
+        self.chapter = chapter
+        self.rng = random.Random(seed)
         self.shapes = []  # (kind, ...) in section coordinates, for sketch checks of a layout
-        self.children.append({"template": "Prefabs/Level/Parts/Backdrop",
-                              "overrides": {"Far": {"components": {"SpriteRenderer": {
-                                  "sprite": "Sprites/Game/background_%d" % chapter}}},
-                                  "Near": {"components": {"SpriteRenderer": {
-                                      "sprite": "Sprites/Game/background_%d_layer" % chapter}}}}})
+        self.children.append(backdrop(chapter))
         if entry_y is not None:
             self.children.append({"template": "Prefabs/Level/Parts/Portal", "name": "Portal",
                                   "transform": {"position": [EXIT_X, r(entry_y)]}})
+        self.backdrop_chapter = chapter
 
     def name(self, kind):
         self.counts[kind] = self.counts.get(kind, 0) + 1
@@ -91,20 +120,20 @@ class Section:
 
     def ceiling_profile(self, pts):
         """Cave roof: PTS are (x, y) along its underside from left to right."""
-        top = CEILING_Y + FRAME_DEPTH
+        top = CEILING_Y + 0.5
         self.rock([[pts[-1][0], top], [pts[0][0], top]] + [list(p) for p in pts])
 
     def floor_profile(self, pts):
         """Cave floor: PTS are (x, y) along its top from left to right."""
-        bottom = FLOOR_Y - FRAME_DEPTH
+        bottom = FLOOR_Y - 0.5
         self.rock([[pts[0][0], bottom], [pts[-1][0], bottom]] + [list(p) for p in reversed(pts)])
 
     def frame(self, floor=True, ceiling=True):
         """The lethal floor, ceiling and right edge every section has."""
         if ceiling:
-            self.wall(-12.5, CEILING_Y, 12.5, CEILING_Y + FRAME_DEPTH)
+            self.wall(-12.5, CEILING_Y, 12.5, CEILING_Y + CEILING_DEPTH)
         if floor:
-            self.wall(-12.5, FLOOR_Y - FRAME_DEPTH, 12.5, FLOOR_Y)
+            self.wall(-12.5, FLOOR_Y - FLOOR_DEPTH, 12.5, FLOOR_Y)
         self.wall(RIGHT_WALL_X, FLOOR_Y, RIGHT_WALL_X + 1.4, CEILING_Y)
 
     def pillar_up(self, x, top, width=1.2):
@@ -156,7 +185,7 @@ class Section:
         reach the gate is nearly the same on every run; without PHASE the gate is timed to be in
         the middle of its pause then, at a cruise of 4.2 m/s from the section's entry."""
         if phase is None:
-            entry = bl_start_x() if self.index == 1 else -11.0
+            entry = bl_start_x() if self.index == 1 else EXIT_X
             arrival = (x - entry) / 4.2
             phase = (on + (period - on) / 2 - arrival) % period
         y0, y1 = sorted((y0, y1))
@@ -168,17 +197,73 @@ class Section:
             "overrides": prefabs.laser_overrides(r(length), r(period), r(on), r(phase)),
         })
 
+    # -- machinery of the later chapters --------------------------------------------------------
+
+    def rotating_bar(self, x, y, length, period=4.0, turns=1.0, phase=0.0):
+        """A bar of LENGTH spinning round (X, Y), TURNS turns every PERIOD seconds of play."""
+        self.shapes.append(("bar", x, y, length, period, turns, phase))
+        self.children.append({
+            "template": "Prefabs/Obstacles/RotatingBar", "name": self.name("RotatingBar"),
+            "transform": {"position": [r(x), r(y)]},
+            "overrides": prefabs.rotating_bar_overrides(r(length), r(period), r(turns), r(phase))})
+
+    def pendulum(self, x, length, radius=0.65, period=3.0, amplitude=50.0, phase=0.0, y=None):
+        """A saw of RADIUS on a chain of LENGTH hanging from the ceiling at X."""
+        y = CEILING_Y if y is None else y
+        self.shapes.append(("pendulum", x, y, length, radius, period, amplitude, phase))
+        self.children.append({
+            "template": "Prefabs/Obstacles/Pendulum", "name": self.name("Pendulum"),
+            "transform": {"position": [r(x), r(y)]},
+            "overrides": prefabs.pendulum_overrides(r(length), r(radius), r(period), r(amplitude), r(phase))})
+
+    def crusher(self, x, y, gap, period=3.0, closed_for=0.35, phase=0.0, width=1.5):
+        """Jaws from the ceiling and the floor that meet at height Y, open GAP metres apart."""
+        reach = max(CEILING_Y + 0.6 - y, y - (FLOOR_Y - 0.6))
+        self.shapes.append(("crusher", x, y, gap, period, closed_for, phase, width))
+        self.children.append({
+            "template": "Prefabs/Obstacles/Crusher", "name": self.name("Crusher"),
+            "transform": {"position": [r(x), r(y)]},
+            "overrides": prefabs.crusher_overrides(r(gap), r(reach), r(width), r(period), r(closed_for), r(phase))})
+
+    def sweep_laser(self, x, y, length, period=3.0, amplitude=40.0, centre=90.0, phase=0.0):
+        """An emitter at (X, Y) whose always-lethal beam of LENGTH sweeps +-AMPLITUDE degrees
+        round CENTRE (90 points up, -90 down)."""
+        self.shapes.append(("sweep", x, y, length, period, amplitude, centre, phase))
+        self.children.append({
+            "template": "Prefabs/Obstacles/SweepLaser", "name": self.name("SweepLaser"),
+            "transform": {"position": [r(x), r(y)]},
+            "overrides": prefabs.sweep_laser_overrides(r(length), r(period), r(amplitude), r(centre), r(phase))})
+
+    def debris(self, x, y, size, path, speed=1.0, wrap="PingPong", distance=0.0, seed=0):
+        """A lump of rock about SIZE across drifting along PATH (offsets from (X, Y))."""
+        rng = random.Random(seed)
+        corners = 7
+        pts = []
+        for i in range(corners):
+            a = 2 * math.pi * i / corners + rng.uniform(-0.2, 0.2)
+            rad = size / 2 * rng.uniform(0.78, 1.0)
+            pts.append([r(rad * math.cos(a)), r(rad * math.sin(a))])
+        self.shapes.append(("debris", x, y, pts, path, speed, wrap, distance))
+        self.children.append({
+            "template": "Prefabs/Obstacles/Debris", "name": self.name("Debris"),
+            "transform": {"position": [r(x), r(y)]},
+            "overrides": {"": {"components": {
+                "SpriteShape": {"points": pts}, "PolygonCollider2D": {"points": pts},
+                "SplineFollower": {"points": [[r(p[0]), r(p[1])] for p in path], "speed": r(speed),
+                                   "wrapMode": wrap, "distance": r(distance)}}}}})
+
     # -- checkpoints ----------------------------------------------------------------------------
 
     def checkpoint(self, y, section_id, final=False, x=RING_X):
+        radius = prefabs.FINAL_RING_RADIUS if final else prefabs.RING_RADIUS
         self.shapes.append(("ring", x, y, final))
+        overrides = prefabs.ring_parts(radius)
+        overrides[""]["components"]["CheckPoint"] = {
+            "sectionId": section_id, "isFinal": final,
+            "addCameraPos": [0, 0, 0] if final else [SECTION_WIDTH, 0, 0]}
         self.children.append({
             "template": "Prefabs/Level/Parts/CheckPoint", "name": "CheckPoint",
-            "transform": {"position": [r(x), r(y)]},
-            "overrides": {"": {"components": {"CheckPoint": {
-                "sectionId": section_id, "isFinal": final,
-                "addCameraPos": [0, 0, 0] if final else [SECTION_WIDTH, 0, 0]}}}},
-        })
+            "transform": {"position": [r(x), r(y)]}, "overrides": overrides})
         self.exit_y = y
 
     def door(self, x, y):
@@ -192,12 +277,13 @@ class Section:
                 "children": self.children}
 
 
-def sections_of(builders):
+def sections_of(builders, number=0):
     """The Section objects of a level, built (for the templates and for sketch checks)."""
     sections = []
     entry = None
+    chapter = chapter_of(number) if number else 1
     for i, build in enumerate(builders, start=1):
-        s = Section(i, entry)
+        s = Section(i, entry, chapter, seed=number * 100 + i)
         build(s)
         entry = getattr(s, "exit_y", None)
         sections.append(s)
@@ -207,7 +293,7 @@ def sections_of(builders):
 def level(number, builders):
     """BUILDERS: one function per section taking (Section); the last one must set a final
     checkpoint and the door."""
-    sections = sections_of(builders)
+    sections = sections_of(builders, number)
     n = len(sections)
     return {
         "name": "Level%d" % number,
@@ -217,252 +303,379 @@ def level(number, builders):
 
 
 def finale(s, y):
-    """The last stretch: the final ring at x 8 and the door behind it, on a low plinth."""
-    plinth = FLOOR_Y + 0.5
-    s.checkpoint(y, s.index, final=True, x=8.0)
-    s.door(10.4, plinth + 1.0)
-    s.wall(9.3, FLOOR_Y, RIGHT_WALL_X, plinth)
+    """The last stretch: the door, with the final ring in its doorway, so flying into the door
+    is what ends the level; nothing lethal stands within reach of a player aiming at it."""
+    s.checkpoint(y, s.index, final=True, x=DOOR_X)
+    s.door(DOOR_X, y)
 
 
 # =============================================================================================
-# Level 1: three open screens; one kind of obstacle at a time, wide gaps.
+# The pieces a section is made of. Each pattern fills the stretch between X0 and X1 of a section
+# at difficulty D (0 gentle .. 1 the hardest of the game); everything it places keeps left of
+# X1 and right of X0, so the section's entry and the way to its ring stay clear.
 
-def l1_s1(s):
-    s.frame()
-    s.spikes(-5, 3)
-    s.pillar_up(0.5, -1.8)
-    s.spikes(4, 4)
-    s.pillar_down(6.5, 2.6)
-    s.checkpoint(0.0, 1)
+MID_Y = (FLOOR_Y + CEILING_Y) / 2
+HEIGHT = CEILING_Y - FLOOR_Y
+CRUISE = 4.2  # m/s: how fast a player drifts through a section, for timing gates and crushers
 
 
-def l1_s2(s):
-    s.frame()
-    s.pillar_down(-5, 0.8, width=1.4)
-    s.spikes(-3, 3)
-    s.pillar_up(2.5, -0.8, width=1.4)
-    s.spikes(6, 3, y=CEILING_Y, down=True)
-    s.checkpoint(1.0, 2)
+def gap(d):
+    """The narrowest opening at difficulty D: 4.4 m at the start of the game, 2.4 m at its end."""
+    return 4.4 - 2.0 * d
 
 
-def l1_s3(s):
-    s.frame()
-    s.saw(-3.5, -2.2, scale=1.1)
-    s.spikes(-6, 2)
-    s.spikes(0, 4, y=CEILING_Y, down=True)
-    s.saw(3.5, 2.6, scale=0.9)
-    finale(s, 0.5)
+def spots(x0, x1, n):
+    """N x positions spread evenly over [X0, X1]."""
+    if n == 1:
+        return [(x0 + x1) / 2]
+    return [x0 + (x1 - x0) * i / (n - 1) for i in range(n)]
 
 
-# =============================================================================================
-# Level 2: four screens; the first moving parts, gaps of about 4.5 m.
-
-def l2_s1(s):
-    s.frame()
-    s.pillar_up(-4, -1.0)
-    s.pillar_down(0.5, 1.4)
-    s.pillar_up(5, -0.6)
-    s.spikes(-2, 2)
-    s.checkpoint(1.5, 1)
+def count_for(x0, x1, spacing):
+    return max(1, min(4, int((x1 - x0) / spacing) + 1))
 
 
-def l2_s2(s):
-    s.frame()
-    s.block(-3, -2.5, [[0, 0], [0, 5]], speed=2.2)
-    s.spikes(-8, 3)
-    s.saw(4, -3.2, scale=1.2)
-    s.pillar_down(4, 2.4)
-    s.checkpoint(-0.5, 2)
+def entry_time(s, x):
+    """Seconds a cruising player needs from the section's entry to X."""
+    entry = bl_start_x() if s.index == 1 else EXIT_X
+    return (x - entry) / CRUISE
 
 
-def l2_s3(s):
-    s.frame()
-    s.saw(-4, 1.5, scale=1.0, path=[[0, 0], [0, -4]], speed=2.0)
-    s.pillar_up(1, -2.2)
-    s.pillar_down(1, 3.2)
-    s.spikes(3, 5)
-    s.block(6.5, 2.5, [[0, 0], [0, -3.5]], speed=2.0)
-    s.checkpoint(0.5, 3)
+def p_pillars(s, d, x0, x1):
+    rng = s.rng
+    # Pillars alternate between floor and ceiling, so the player weaves: from the second chapter
+    # on they stand further apart and leave more room, or the weave outruns the thrust.
+    weave = d > 0.3
+    xs = spots(x0 + 0.8, x1 - 0.8, count_for(x0, x1, 5.6 if weave else 4.6 - 1.0 * d))
+    up = rng.random() < 0.5
+    for x in xs:
+        g = gap(d) + rng.uniform(0.0, 0.5) + (0.9 if weave else 0.0)
+        w = rng.uniform(1.1, 1.5)
+        if up:
+            s.pillar_up(x, CEILING_Y - g, width=w)
+        else:
+            s.pillar_down(x, FLOOR_Y + g, width=w)
+        up = not up
+    if d > 0.15 and len(xs) > 1:
+        mid = (xs[0] + xs[1]) / 2
+        s.spikes(mid - 1, 2)
 
 
-def l2_s4(s):
-    s.frame()
-    s.pillar_down(-5, -0.5)
-    s.spikes(-7, 5)
-    s.pillar_up(-0.5, -1.0)
-    s.saw(3.5, 3.4, scale=0.9)
-    s.spikes(2, 4)
-    finale(s, 0.0)
+def p_windows(s, d, x0, x1):
+    rng = s.rng
+    xs = spots(x0 + 0.7, x1 - 0.7, count_for(x0, x1, 4.4 - 1.0 * d))
+    g = gap(d) + 0.3
+    c = rng.uniform(FLOOR_Y + g / 2 + 0.8, CEILING_Y - g / 2 - 0.8)
+    for x in xs:
+        w = rng.uniform(1.0, 1.4)
+        s.pillar_up(x, c - g / 2, width=w)
+        s.pillar_down(x, c + g / 2, width=w)
+        c = min(max(c + rng.uniform(-2.6, 2.6), FLOOR_Y + g / 2 + 0.7), CEILING_Y - g / 2 - 0.7)
 
 
-# =============================================================================================
-# Level 3: four screens; laser gates and narrower passages of about 4 m.
-
-def l3_s1(s):
-    s.frame()
-    s.laser(-3, FLOOR_Y, CEILING_Y, period=2.6, on=1.3)
-    s.pillar_up(2, -1.6)
-    s.pillar_down(2, 2.6)
-    s.spikes(5, 4)
-    s.checkpoint(-1.0, 1)
-
-
-def l3_s2(s):
-    s.frame()
-    s.pillar_up(-6, -2.8)
-    s.pillar_down(-6, 1.4)
-    s.block(-1, 3.0, [[0, 0], [0, -6]], speed=3.0)
-    s.laser(4, -3.0, CEILING_Y, period=2.4, on=1.2)
-    s.spikes(2, 6)
-    s.checkpoint(-3.5, 2)
-
-
-def l3_s3(s):
-    s.frame()
-    s.ceiling_profile([[-12.5, 2.8], [-8, 2.2], [-5, 3.6], [-1, 0.8], [3, 2.4], [7, 3.4], [12.5, 3.0]])
-    s.floor_profile([[-12.5, -5.0], [-7, -1.6], [-3, -3.4], [1, -3.2], [4, -1.2], [8, -3.0], [12.5, -2.4]])
-    s.wall(RIGHT_WALL_X, -2.5, RIGHT_WALL_X + 1.4, 3.1)
-    s.saw(-3, -1.0, scale=0.7, path=[[0, 0], [0, 2.6]], speed=1.6)
-    s.laser(6, -1.8, 3.0, period=2.2, on=0.8)
-    s.checkpoint(0.5, 3)
+def p_saws(s, d, x0, x1, moving=False):
+    rng = s.rng
+    xs = spots(x0 + 1.0, x1 - 1.0, count_for(x0, x1, 4.4 - 0.8 * d))
+    low = rng.random() < 0.5
+    for x in xs:
+        scale = rng.uniform(0.8, 1.05)
+        rad = 0.84 * scale
+        g = gap(d) + 0.3
+        if moving:
+            travel = HEIGHT - 2 * rad - 1.4
+            y = FLOOR_Y + 0.7 + rad
+            dist = rng.uniform(0, travel)
+            s.saw(x, y, scale=scale * 0.85, path=[[0, 0], [0, travel]], speed=1.6 + 1.6 * d)
+            s.children[-1]["overrides"][""]["components"]["SplineFollower"]["distance"] = r(dist)
+        elif low:
+            s.saw(x, CEILING_Y - g - rad, scale=scale)
+            s.spikes(x - 1.5, 3)
+        else:
+            s.saw(x, FLOOR_Y + g + rad, scale=scale)
+            s.spikes(x - 1.5, 3, y=CEILING_Y, down=True)
+        low = not low
 
 
-def l3_s4(s):
-    s.frame()
-    s.laser(-6, FLOOR_Y, CEILING_Y, period=2.0, on=1.0)
-    s.block(-1.5, -4.0, [[0, 0], [0, 7]], speed=3.5)
-    s.pillar_down(3, 0.8)
-    s.spikes(1, 5)
-    finale(s, -1.5)
+def p_moving_saws(s, d, x0, x1):
+    p_saws(s, d, x0, x1, moving=True)
 
 
-# =============================================================================================
-# Level 4: five screens; caves, moving saws and gates together, passages of about 3.5 m.
-
-def l4_s1(s):
-    s.frame()
-    s.pillar_up(-5, -0.5)
-    s.pillar_down(-1, 1.0)
-    s.saw(3, -2.5, scale=0.9, path=[[0, 0], [0, 5]], speed=3.0)
-    s.pillar_up(7, -1.0)
-    s.spikes(-3, 2)
-    s.checkpoint(1.5, 1)
-
-
-def l4_s2(s):
-    s.frame()
-    s.ceiling_profile([[-12.5, 3.6], [-8, 4.2], [-4, 1.2], [0, 2.6], [4, 0.4], [8, 2.2], [12.5, 3.4]])
-    s.floor_profile([[-12.5, -2.4], [-8, -1.2], [-4, -2.6], [0, -1.4], [4, -3.6], [8, -1.6], [12.5, -1.2]])
-    s.wall(RIGHT_WALL_X, -1.4, RIGHT_WALL_X + 1.4, 3.5)
-    s.saw(0.2, 0.4, scale=0.55)
-    s.laser(6, -1.8, 1.7, period=2.0, on=0.9)
-    s.checkpoint(1.0, 2)
+def p_blocks(s, d, x0, x1):
+    rng = s.rng
+    xs = spots(x0 + 1.0, x1 - 1.0, count_for(x0, x1, 4.0 - 0.6 * d))
+    travel = HEIGHT - 1.6
+    for i, x in enumerate(xs):
+        down = i % 2 == 0
+        y = CEILING_Y - 0.8 if down else FLOOR_Y + 0.8
+        s.block(x, y, [[0, 0], [0, -travel if down else travel]], speed=1.8 + 1.8 * d,
+                distance=rng.uniform(0, travel))
+    if d > 0.25:
+        s.spikes((xs[0] + xs[-1]) / 2 - 1, 2)
 
 
-def l4_s3(s):
-    s.frame()
-    s.block(-6, 3.5, [[0, 0], [0, -7]], speed=3.5)
-    s.block(-1, -3.5, [[0, 0], [0, 7]], speed=3.5)
-    s.laser(4, FLOOR_Y, CEILING_Y, period=2.2, on=0.8)
-    s.pillar_down(8, 2.0)
-    s.pillar_up(8, -2.0)
-    s.checkpoint(0.0, 3)
+def p_lasers(s, d, x0, x1):
+    rng = s.rng
+    n = 2 if x1 - x0 > 10 else 1
+    xs = spots(x0 + 1.0, x1 - 1.0, n)
+    period = 2.7 - 0.7 * d
+    for x in xs:
+        s.laser(x, FLOOR_Y, CEILING_Y, period=period, on=round(period * (0.38 + 0.12 * d), 3))
+    if n == 2 and d > 0.1:
+        g = gap(d) + 0.6
+        c = rng.uniform(FLOOR_Y + g / 2 + 0.8, CEILING_Y - g / 2 - 0.8)
+        x = (xs[0] + xs[1]) / 2
+        s.pillar_up(x, c - g / 2)
+        s.pillar_down(x, c + g / 2)
 
 
-def l4_s4(s):
-    s.frame()
-    s.saw(-6, 0.0, scale=1.2, path=[[0, 3.5], [0, -3.5]], speed=3.0)
-    s.pillar_up(-1.5, -2.0)
-    s.pillar_down(-1.5, 1.5)
-    s.saw(3.5, 3.0, scale=0.8, path=[[0, 0], [3, -5.5]], speed=2.5)
-    s.spikes(1, 8)
-    s.checkpoint(-1.5, 4)
+def p_gate_sequence(s, d, x0, x1):
+    """Gates in a row, each timed to be off when a player cruising through reaches it."""
+    n = count_for(x0, x1, 3.6)
+    period = 2.4 - 0.4 * d
+    for x in spots(x0 + 0.6, x1 - 0.6, n):
+        s.laser(x, FLOOR_Y, CEILING_Y, period=period, on=round(period * 0.45, 3))
 
 
-def l4_s5(s):
-    s.frame()
-    s.laser(-6.5, FLOOR_Y, CEILING_Y, period=1.8, on=0.9)
-    s.pillar_down(-2, 0.0)
-    s.pillar_up(2, -1.0)
-    s.block(5, 3.0, [[0, 0], [0, -3.0]], speed=2.5)
-    s.spikes(3, 4)
-    finale(s, 0.5)
+def wave(rng, x0, x1, opening, step=2.6, swing=1.6, start=None):
+    """Points of a cave's middle line between X0 and X1, and the opening round it."""
+    pts = []
+    n = max(2, int((x1 - x0) / step) + 1)
+    c = MID_Y if start is None else start
+    for i in range(n):
+        x = x0 + (x1 - x0) * i / (n - 1)
+        lo = FLOOR_Y + opening / 2 + 0.35
+        hi = CEILING_Y - opening / 2 - 0.35
+        c = min(max(c + rng.uniform(-swing, swing), lo), hi)
+        pts.append((x, c))
+    return pts
 
 
-# =============================================================================================
-# Level 5: six screens; everything together, passages of about 3 m and quicker rhythms.
-
-def l5_s1(s):
-    s.frame()
-    s.pillar_up(-6, -1.6)
-    s.pillar_down(-6, 1.8)
-    s.saw(-1.5, 0.0, scale=0.8, path=[[0, 3.2], [0, -3.2]], speed=3.2)
-    s.pillar_up(3, 0.0)
-    s.pillar_down(7, 0.8)
-    s.spikes(4, 2)
-    s.checkpoint(-2.5, 1)
+def cave(s, x0, x1, middles, openings):
+    """A roof and a floor of rock that leave OPENINGS round the MIDDLES between X0 and X1; at X0
+    and X1 they meet the frame."""
+    roof = [[x0, CEILING_Y]] + [[x, c + o / 2] for (x, c), o in zip(middles, openings)] + [[x1, CEILING_Y]]
+    ground = [[x0, FLOOR_Y]] + [[x, c - o / 2] for (x, c), o in zip(middles, openings)] + [[x1, FLOOR_Y]]
+    s.ceiling_profile([[round(x, 3), round(min(y, CEILING_Y), 3)] for x, y in roof])
+    s.floor_profile([[round(x, 3), round(max(y, FLOOR_Y), 3)] for x, y in ground])
 
 
-def l5_s2(s):
-    s.frame()
-    s.ceiling_profile([[-12.5, 0.6], [-9, 0.4], [-6, 2.6], [-3, 0.6], [0, 1.8], [3, -0.6], [6, 1.2], [9, 2.0], [12.5, 1.4]])
-    s.floor_profile([[-12.5, -5.0], [-9, -3.2], [-6, -1.2], [-3, -2.8], [0, -1.6], [3, -4.0], [6, -1.8], [9, -1.2], [12.5, -2.4]])
-    s.wall(RIGHT_WALL_X, -2.6, RIGHT_WALL_X + 1.4, 1.5)
-    s.laser(4.5, -4.0, -0.6, period=1.8, on=0.6)
-    s.checkpoint(-0.5, 2)
+def p_cave(s, d, x0, x1):
+    rng = s.rng
+    g = gap(d) + 0.5
+    mids = wave(rng, x0 + 1.5, x1 - 1.5, g)
+    cave(s, x0, x1, mids, [g + rng.uniform(0, 0.6) for _ in mids])
+    if d > 0.2:
+        x, c = mids[len(mids) // 2]
+        s.saw(x, c, scale=0.4, path=[[0, -g / 2 + 0.55], [0, g / 2 - 0.55]], speed=1.2 + d)
 
 
-def l5_s3(s):
-    s.frame()
-    s.block(-7, -3.5, [[0, 0], [0, 6.5]], speed=4.0)
-    s.block(-3, 3.0, [[0, 0], [0, -6.5]], speed=4.0)
-    s.laser(1, FLOOR_Y, CEILING_Y, period=1.8, on=0.8)
-    s.saw(5.5, 0.0, scale=0.9, path=[[0, -3.5], [0, 3.5]], speed=3.5)
-    s.spikes(7, 3)
-    s.checkpoint(1.5, 3)
+def p_tunnel(s, d, x0, x1):
+    """A tunnel that narrows to its tightest in the middle and opens again."""
+    rng = s.rng
+    g = gap(d) + 0.3
+    mids = wave(rng, x0 + 1.2, x1 - 1.2, g, step=2.2, swing=1.0)
+    n = len(mids)
+    openings = []
+    for i in range(n):
+        t = abs(i - (n - 1) / 2) / ((n - 1) / 2)
+        openings.append(g + (HEIGHT - 1.2 - g) * t * t)
+    cave(s, x0, x1, mids, openings)
 
 
-def l5_s4(s):
-    s.frame()
-    s.pillar_down(-7, 2.6)
-    s.pillar_up(-7, -0.6)
-    s.pillar_down(-2.5, -0.5)
-    s.pillar_up(-2.5, -3.7)
-    s.laser(2, -3.0, 4.0, period=1.6, on=0.7)
-    s.pillar_down(6.5, 0.3)
-    s.pillar_up(6.5, -2.9)
-    s.spikes(3, 3)
-    s.checkpoint(-1.5, 4)
+def p_rotating_bars(s, d, x0, x1):
+    rng = s.rng
+    n = count_for(x0, x1, 6.5)
+    for i, x in enumerate(spots(x0 + 2.6, x1 - 2.6, n)):
+        y = MID_Y + rng.uniform(-0.8, 0.8)
+        room = 1.6 - 0.6 * d
+        half = min(y - FLOOR_Y, CEILING_Y - y) - room
+        s.rotating_bar(x, y, 2 * half, period=round(5.5 - 1.8 * d, 3), turns=1 if i % 2 == 0 else -1,
+                       phase=round(rng.uniform(0, 4), 3))
 
 
-def l5_s5(s):
-    s.frame()
-    s.ceiling_profile([[-12.5, 1.6], [-8, 0.6], [-5, 2.8], [-2, 1.4], [1, 3.2], [4, 0.4], [8, 2.2], [12.5, 2.6]])
-    s.floor_profile([[-12.5, -3.6], [-8, -2.6], [-5, -0.8], [-2, -2.0], [1, -0.6], [4, -2.8], [8, -1.0], [12.5, -0.6]])
-    s.wall(RIGHT_WALL_X, -0.7, RIGHT_WALL_X + 1.4, 2.7)
-    s.saw(-2, 0.0, scale=0.45, path=[[0, -1.4], [0, 1.0]], speed=1.5)
-    s.saw(6, 0.9, scale=0.45, path=[[0, 0.9], [0, -1.6]], speed=1.5)
-    s.checkpoint(1.0, 5)
+def p_debris(s, d, x0, x1):
+    rng = s.rng
+    cols = count_for(x0, x1, 3.4 - 0.5 * d)
+    for i, x in enumerate(spots(x0 + 0.9, x1 - 0.9, cols)):
+        size = rng.uniform(1.0, 1.5)
+        span = rng.uniform(2.0, 3.6)
+        y = rng.uniform(FLOOR_Y + size / 2 + 0.4, CEILING_Y - size / 2 - 0.4 - span)
+        s.debris(x, y, size, [[0, 0], [rng.uniform(-0.6, 0.6), span]], speed=round(0.7 + 0.9 * d, 3),
+                 distance=round(rng.uniform(0, span), 3), seed=rng.randrange(1000))
 
 
-def l5_s6(s):
-    s.frame()
-    s.laser(-7.5, FLOOR_Y, CEILING_Y, period=1.6, on=0.7)
-    s.block(-3.5, 3.5, [[0, 0], [0, -7.5]], speed=4.5)
-    s.saw(0.5, -3.0, scale=0.9, path=[[0, 0], [0, 6]], speed=3.5)
-    s.pillar_down(4, 1.6)
-    s.pillar_up(4, -2.0)
-    s.spikes(5, 3)
-    finale(s, 0.0)
+def p_saw_loops(s, d, x0, x1):
+    rng = s.rng
+    n = count_for(x0, x1, 6.5)
+    for x in spots(x0 + 2.4, x1 - 2.4, n):
+        rad = rng.uniform(1.5, 2.0)
+        y = MID_Y + rng.uniform(-0.6, 0.6)
+        loop = [[r(rad * math.cos(2 * math.pi * k / 8)), r(rad * math.sin(2 * math.pi * k / 8))] for k in range(8)]
+        s.saw(x - rad, y, scale=0.55, path=[[p[0] + rad, p[1]] for p in loop], speed=2.2 + 1.6 * d, wrap="Loop")
+        s.children[-1]["overrides"][""]["components"]["SplineFollower"]["distance"] = r(rng.uniform(0, 10))
+        if d > 0.3:
+            s.spikes(x - 1, 2)
 
 
-LEVELS = {
-    1: [l1_s1, l1_s2, l1_s3],
-    2: [l2_s1, l2_s2, l2_s3, l2_s4],
-    3: [l3_s1, l3_s2, l3_s3, l3_s4],
-    4: [l4_s1, l4_s2, l4_s3, l4_s4, l4_s5],
-    5: [l5_s1, l5_s2, l5_s3, l5_s4, l5_s5, l5_s6],
+def p_pendulums(s, d, x0, x1):
+    rng = s.rng
+    radius = rng.uniform(0.6, 0.75)
+    under = max(1.7, gap(d) - 0.4)
+    length = HEIGHT - under - radius
+    amplitude = rng.uniform(42, 56)
+    # The swing keeps inside the stretch: the saw's widest reach is length sin(amplitude).
+    side = (length + radius) * math.sin(math.radians(amplitude)) + 0.2
+    n = count_for(x0 + side, x1 - side, 5.5)
+    for x in spots(x0 + side, x1 - side, n):
+        s.pendulum(x, length, radius=radius, period=round(3.4 - 0.9 * d, 3), amplitude=round(amplitude, 2),
+                   phase=round(rng.uniform(0, 3), 3))
+    if d > 0.3:
+        s.spikes(x0 + 1.0, 2)
+
+
+def p_crushers(s, d, x0, x1):
+    rng = s.rng
+    n = count_for(x0, x1, 5.0)
+    for x in spots(x0 + 1.0, x1 - 1.0, n):
+        g = gap(d) + 0.7
+        y = rng.uniform(FLOOR_Y + g / 2 + 0.6, CEILING_Y - g / 2 - 0.6)
+        period = round(3.2 - 0.6 * d, 3)
+        closed = round(0.3 + 0.15 * d, 3)
+        move = 0.25 * (period - closed)
+        open_mid = (period - closed - 2 * move) / 2
+        phase = round((open_mid - entry_time(s, x)) % period, 3)
+        s.crusher(x, y, g, period=period, closed_for=closed, phase=phase)
+
+
+def p_sweep_lasers(s, d, x0, x1):
+    rng = s.rng
+    top = rng.random() < 0.5
+    room = max(1.8, gap(d) - 0.3)
+    length = HEIGHT - room - 0.6
+    amplitude = rng.uniform(38, 52)
+    side = (length + 0.3) * math.sin(math.radians(amplitude)) + 0.3
+    n = count_for(x0 + side, x1 - side, 6.0)
+    for x in spots(x0 + side, x1 - side, n):
+        y = CEILING_Y - 0.35 if top else FLOOR_Y + 0.35
+        s.sweep_laser(x, y, length, period=round(3.6 - 0.9 * d, 3), amplitude=round(amplitude, 2),
+                      centre=-90 if top else 90, phase=round(rng.uniform(0, 3), 3))
+        top = not top
+
+
+PATTERNS = {
+    "pillars": p_pillars, "windows": p_windows, "saws": p_saws, "moving_saws": p_moving_saws,
+    "blocks": p_blocks, "lasers": p_lasers, "cave": p_cave, "gates": p_gate_sequence,
+    "tunnel": p_tunnel, "bars": p_rotating_bars, "debris": p_debris, "loops": p_saw_loops,
+    "pendulums": p_pendulums, "crushers": p_crushers, "sweeps": p_sweep_lasers,
 }
+
+
+def section(pattern, d, ring_y=None):
+    """A section builder: the frame, PATTERN at difficulty D, and the ring (or, in the last
+    section, the door)."""
+    def build(s, final=False):
+        s.frame()
+        x1 = 6.4 if final else 8.6
+        PATTERNS[pattern](s, d, ENTRY_CLEAR_X, x1)
+        if final:
+            y = ring_y if ring_y is not None else s.rng.uniform(-2.4, 0.8)
+            finale(s, y)
+        else:
+            y = ring_y if ring_y is not None else s.rng.uniform(RING_Y_MIN + 0.2, RING_Y_MAX - 0.2)
+            s.checkpoint(round(y, 2), s.index)
+    build.pattern = pattern
+    build.difficulty = d
+    return build
+
+
+def final(build):
+    def last(s):
+        build(s, final=True)
+    last.pattern = build.pattern
+    last.difficulty = build.difficulty
+    return last
+
+
+# =============================================================================================
+# The fifty levels. Each chapter opens more gently than the last one ended and closes with its
+# hardest level; the difficulty of a section sets its openings, speeds and rhythms (gap()).
+
+CHAPTERS = [(1, 10), (11, 22), (23, 32), (33, 50)]
+
+
+def chapter_of(number):
+    for i, (a, b) in enumerate(CHAPTERS, start=1):
+        if a <= number <= b:
+            return i
+    return 1
+
+
+# Sections per level, in order.
+SECTIONS = {
+    1: [3, 4, 4, 5, 6, 5, 6, 6, 7, 7],
+    2: [5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 8],
+    3: [6, 6, 7, 7, 7, 8, 8, 8, 9, 9],
+    4: [6, 6, 7, 7, 7, 8, 8, 8, 8, 9, 9, 9, 9, 10, 10, 10, 10, 10],
+}
+# Difficulty at the first and the last level of each chapter.
+CURVE = {1: (0.0, 0.42), 2: (0.22, 0.58), 3: (0.34, 0.74), 4: (0.44, 1.0)}
+# What each chapter builds its sections from: its own new pieces and the ones it keeps.
+NEW = {1: [], 2: ["bars", "debris", "loops"], 3: ["tunnel", "pendulums", "crushers"], 4: ["sweeps", "gates"]}
+OLD = {1: ["pillars", "windows", "saws", "moving_saws", "blocks", "lasers", "cave"],
+       2: ["pillars", "windows", "blocks", "lasers", "saws", "moving_saws"],
+       3: ["windows", "cave", "lasers", "bars", "debris", "loops", "moving_saws"],
+       4: ["crushers", "pendulums", "tunnel", "bars", "loops", "lasers", "blocks", "debris"]}
+# The first levels teach one kind of piece at a time.
+INTRO = {
+    1: ["pillars", "windows", "saws"],
+    2: ["pillars", "blocks", "moving_saws", "windows"],
+    3: ["lasers", "windows", "cave", "blocks"],
+    4: ["cave", "lasers", "blocks", "moving_saws", "windows"],
+    5: ["pillars", "cave", "blocks", "lasers", "moving_saws", "saws"],
+}
+
+
+def level_difficulty(number):
+    c = chapter_of(number)
+    a, b = CHAPTERS[c - 1]
+    lo, hi = CURVE[c]
+    return lo + (hi - lo) * (number - a) / (b - a)
+
+
+def plan(number):
+    """The section builders of level NUMBER."""
+    c = chapter_of(number)
+    a, _ = CHAPTERS[c - 1]
+    n = SECTIONS[c][number - a]
+    d = level_difficulty(number)
+    rng = random.Random(number * 7919)
+    if number in INTRO:
+        kinds = INTRO[number]
+    else:
+        kinds = []
+        new, old = NEW[c], OLD[c]
+        for i in range(n):
+            # Half the sections or more show the chapter's own pieces.
+            share = 2 if c < 4 else 3
+            pool = new if (new and (i % share == 0 or rng.random() < 0.25)) else old
+            k = rng.choice(pool)
+            while kinds and k == kinds[-1] and len(pool) > 1:
+                k = rng.choice(pool)
+            kinds.append(k)
+        if new:
+            # A chapter's first level starts with its first new piece, alone.
+            if number == a:
+                kinds[0] = new[0]
+    builders = []
+    for i, k in enumerate(kinds):
+        # Within a level the sections rise gently towards its end.
+        ds = max(0.0, min(1.0, d - 0.08 + 0.16 * i / max(1, n - 1)))
+        builders.append(section(k, round(ds, 3)))
+    builders[-1] = final(builders[-1])
+    return builders
+
+
+LEVELS = {n: plan(n) for n in range(1, 51)}
 
 
 def outputs():

@@ -17,7 +17,7 @@ WALL_FILL = "#5B529E"
 PALETTE_FX = ["#FFB42E", "#4D8DFF", "#FF5FA8", "#34D488", "#FFD23F"]
 
 
-def sprite(path, size, order, pivot=None, color=None, ppu=None, sliced=False):
+def sprite(path, size, order, pivot=None, color=None, ppu=None, sliced=False, tiled=False):
     c = {"type": "SpriteRenderer", "sprite": "Sprites/Game/" + path, "size": list(size),
          "sortingOrder": ORDER[order] if isinstance(order, str) else order}
     if pivot is not None:
@@ -28,6 +28,8 @@ def sprite(path, size, order, pivot=None, color=None, ppu=None, sliced=False):
         c["pixelsPerUnit"] = ppu
     if sliced:
         c["drawMode"] = "Sliced"
+    if tiled:
+        c["drawMode"] = "Tiled"
     return c
 
 
@@ -211,26 +213,31 @@ def moving_block():
     }
 
 
-def laser_clip(period, on_time, length, warn=0.4):
+def laser_clip(period, on_time, length, warn=0.45):
     """The beam is lethal for ON_TIME seconds of each PERIOD; while off it is parked far below the
-    world (so its collider leaves the play area without being rebuilt as a degenerate shape),
-    and a faint flicker warns of its return."""
+    world (so its collider leaves the play area without being rebuilt as a degenerate shape).
+    Its line stays drawn dimly all the time, so the gate reads as a gate when it is off, and
+    flickers brighter for WARN seconds before the beam returns."""
     off = -400.0
     t_off = on_time
     keys_pos = [[0, 0, 0], [t_off, 0, 0], [t_off, 0, off], [period, 0, off], [period, 0, 0]]
     keys_alpha = [[0, 1], [t_off - 0.001, 1], [t_off, 0], [period, 0]]
-    warn_keys = [[0, 0], [period - warn, 0]]
+    warn_keys = [[0, LASER_DIM], [period - warn, LASER_DIM]]
     n = 4
     for i in range(n):
         t0 = period - warn + warn * i / n
-        warn_keys.append([round(t0, 4), 0.55])
-        warn_keys.append([round(t0 + warn / n / 2, 4), 0.1])
-    warn_keys.append([period, 0])
+        warn_keys.append([round(t0, 4), 0.95])
+        warn_keys.append([round(t0 + warn / n / 2, 4), 0.5])
+    warn_keys.append([period, LASER_DIM])
     return {"duration": period, "loop": True, "tracks": [
         {"target": "Beam", "property": "position", "keys": [[round(k[0], 4), k[1], k[2]] for k in keys_pos]},
         {"target": "Beam", "property": "alpha", "keys": [[round(k[0], 4), k[1]] for k in keys_alpha]},
         {"target": "Warn", "property": "alpha", "keys": warn_keys},
     ]}
+
+
+# How bright a laser's line is drawn while the gate is off.
+LASER_DIM = 0.35
 
 
 def laser_gate_parts(length):
@@ -239,7 +246,7 @@ def laser_gate_parts(length):
     beam_len = max(length - 0.5, 0.5)
     return [
         {"name": "Warn", "transform": {"rotation": 90},
-         "components": [sprite("laser_beam", (beam_len, 0.12), "beam", color=[1, 1, 1, 0])]},
+         "components": [sprite("laser_beam", (beam_len, 0.12), "beam", color=[1, 1, 1, LASER_DIM])]},
         {"name": "Beam", "transform": {"rotation": 90},
          "components": [sprite("laser_beam", (beam_len, 0.25), "beam"),
                         {"type": "BoxCollider2D", "size": [beam_len, 0.12]},
@@ -287,21 +294,228 @@ def laser_overrides(length, period, on, phase):
 
 
 # ---------------------------------------------------------------------------------------------
+# Moving machinery of the later chapters. Each is an Animator (its clip set per instance) with
+# ObstacleAnimControl, so it stands still before the tap to start, while paused and after the
+# run, and moves with its section's clock; the lethal parts carry kinematic bodies, and their
+# pictures are children of the moving objects, so what the player sees is where the collider is.
+
+def spin_clip(period, turns=1.0):
+    """A steady turn of TURNS full circles (negative: clockwise) every PERIOD seconds."""
+    return {"duration": period, "loop": True, "tracks": [
+        {"target": "Arm", "property": "rotation", "keys": [[0, 0], [period, round(360.0 * turns, 4)]]}]}
+
+
+def swing_clip(period, amplitude, centre=0.0, keys=24):
+    """A swing of +-AMPLITUDE degrees round CENTRE, once every PERIOD seconds."""
+    pts = []
+    for i in range(keys + 1):
+        t = period * i / keys
+        pts.append([round(t, 4), round(centre + amplitude * math.sin(2 * math.pi * i / keys), 4)])
+    return {"duration": period, "loop": True, "tracks": [
+        {"target": "Arm", "property": "rotation", "keys": pts}]}
+
+
+def crush_clip(period, travel, closed_for=0.35, open_for=None):
+    """Top and Bottom jaws meet (each moves TRAVEL metres towards the other), stay shut for
+    CLOSED_FOR seconds and open again; they rest open for the rest of PERIOD."""
+    move = 0.35 * (period - closed_for) if open_for is None else (period - closed_for - open_for) / 2
+    t1 = round(period - closed_for - 2 * move, 4)
+    t2 = round(t1 + move, 4)
+    t3 = round(t2 + closed_for, 4)
+    return {"duration": period, "loop": True, "tracks": [
+        {"target": "Top", "property": "position", "keys": [[0, 0, 0], [t1, 0, 0], [t2, 0, -travel], [t3, 0, -travel], [period, 0, 0]]},
+        {"target": "Bottom", "property": "position", "keys": [[0, 0, 0], [t1, 0, 0], [t2, 0, travel], [t3, 0, travel], [period, 0, 0]]},
+    ]}
+
+
+def hazard_bar(name, length, thick, position=(0.0, 0.0)):
+    """A red striped bar of LENGTH along x, lethal where it is drawn."""
+    return {"name": name, "transform": {"position": [round(position[0], 4), round(position[1], 4)]},
+            "components": [sprite("hazard_bar", (length, thick), "block", ppu=128, tiled=True),
+                           {"type": "BoxCollider2D", "size": [round(length - 0.04, 4), round(thick - 0.08, 4)]},
+                           {"type": "Obstacle"}]}
+
+
+def rotating_bar():
+    """A bar spinning round its middle. Override Arm/Bar sizes with rotating_bar_overrides."""
+    return {
+        "name": "RotatingBar",
+        "components": [{"type": "Animator", "states": [{"name": "Spin", "clip": spin_clip(4.0)}], "state": "Spin"},
+                       {"type": "ObstacleAnimControl"}],
+        "children": [
+            {"name": "Arm", "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}],
+             "children": [hazard_bar("Bar", 4.0, 0.5),
+                          {"name": "Hub", "components": [sprite("hub", (0.7, 0.7), "emitter")]}]},
+        ],
+    }
+
+
+def rotating_bar_overrides(length, period, turns, phase):
+    start = round(360.0 * turns * (phase % period) / period, 4)  # drawn as it will stand at the tap
+    return {"": {"components": {"Animator": {"states": [{"name": "Spin", "clip": spin_clip(period, turns)}],
+                                             "stateTime": phase}}},
+            "Arm": {"transform": {"rotation": start}},
+            "Arm/Bar": {"components": {"SpriteRenderer": {"size": [length, 0.5]},
+                                       "BoxCollider2D": {"size": [round(length - 0.04, 4), 0.42]}}}}
+
+
+def pendulum():
+    """A saw on a rod swinging from a pivot (the object's position). Override with
+    pendulum_overrides."""
+    return {
+        "name": "Pendulum",
+        "components": [{"type": "Animator", "states": [{"name": "Swing", "clip": swing_clip(3.0, 50)}], "state": "Swing"},
+                       {"type": "ObstacleAnimControl"}],
+        "children": [
+            {"name": "Arm", "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}],
+             "children": [
+                 {"name": "Rod", "transform": {"position": [0, -1.5], "rotation": 90},
+                  "components": [sprite("pendulum_rod", (3.0, 0.25), "spike", ppu=128, tiled=True)]},
+                 {"name": "Bob", "transform": {"position": [0, -3.0]},
+                  "components": [{"type": "CircleCollider2D", "radius": 0.6}, {"type": "Obstacle"}],
+                  "children": [{"name": "Blade", "components": [sprite("saw", (1.43, 1.43), "saw"),
+                                                                {"type": "Rotate", "speed": -5}]}]},
+                 {"name": "Pivot", "components": [sprite("hub", (0.5, 0.5), "emitter")]},
+             ]},
+        ],
+    }
+
+
+def pendulum_overrides(length, radius, period, amplitude, phase):
+    blade = round(2 * radius / 0.84, 4)  # the saw picture's teeth reach 0.84 of its half size
+    start = round(amplitude * math.sin(2 * math.pi * (phase % period) / period), 4)
+    return {"": {"components": {"Animator": {"states": [{"name": "Swing", "clip": swing_clip(period, amplitude)}],
+                                             "stateTime": phase}}},
+            "Arm": {"transform": {"rotation": start}},
+            "Arm/Rod": {"transform": {"position": [0, round(-length / 2, 4)]},
+                        "components": {"SpriteRenderer": {"size": [round(length, 4), 0.25]}}},
+            "Arm/Bob": {"transform": {"position": [0, round(-length, 4)]},
+                        "components": {"CircleCollider2D": {"radius": round(radius, 4)}}},
+            "Arm/Bob/Blade": {"components": {"SpriteRenderer": {"size": [blade, blade]}}}}
+
+
+def crusher():
+    """Two jaws that close and open: Top hangs from above the gap, Bottom stands below it.
+    Override with crusher_overrides."""
+    return {
+        "name": "Crusher",
+        "components": [{"type": "Animator", "states": [{"name": "Crush", "clip": crush_clip(3.0, 1.5)}], "state": "Crush"},
+                       {"type": "ObstacleAnimControl"}],
+        "children": [
+            {"name": "Top", "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}],
+             "children": [{"name": "Jaw", "transform": {"position": [0, 2.5]},
+                           "components": [sprite("crusher_jaw", (1.6, 5.0), "block", ppu=80, tiled=True),
+                                          {"type": "BoxCollider2D", "size": [1.5, 4.92]}, {"type": "Obstacle"}]}]},
+            {"name": "Bottom", "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}],
+             "children": [{"name": "Jaw", "transform": {"position": [0, -2.5], "rotation": 180},
+                           "components": [sprite("crusher_jaw", (1.6, 5.0), "block", ppu=80, tiled=True),
+                                          {"type": "BoxCollider2D", "size": [1.5, 4.92]}, {"type": "Obstacle"}]}]},
+        ],
+    }
+
+
+def crusher_overrides(gap, reach, width, period, closed_for, phase):
+    """GAP metres open between the jaws, each jaw REACH metres long (down from the top or up from
+    the bottom edge of the gap), closing to nothing."""
+    travel = round(gap / 2, 4)
+    h = round(reach, 4)
+    size = [round(width, 4), h]
+    col = [round(width - 0.1, 4), round(h - 0.08, 4)]
+    ppu = round(128 / width, 4)  # one tile across the jaw
+    return {"": {"components": {"Animator": {"states": [{"name": "Crush", "clip": crush_clip(period, travel, closed_for)}],
+                                             "stateTime": phase}}},
+            "Top/Jaw": {"transform": {"position": [0, round(gap / 2 + h / 2, 4)]},
+                        "components": {"SpriteRenderer": {"size": size, "pixelsPerUnit": ppu}, "BoxCollider2D": {"size": col}}},
+            "Bottom/Jaw": {"transform": {"position": [0, round(-gap / 2 - h / 2, 4)]},
+                           "components": {"SpriteRenderer": {"size": size, "pixelsPerUnit": ppu}, "BoxCollider2D": {"size": col}}}}
+
+
+def sweep_laser():
+    """An emitter whose beam, always lethal, sweeps to and fro (the beam points along the arm's
+    +x). Override with sweep_laser_overrides."""
+    return {
+        "name": "SweepLaser",
+        "components": [{"type": "Animator", "states": [{"name": "Sweep", "clip": swing_clip(3.0, 40, 90)}], "state": "Sweep"},
+                       {"type": "ObstacleAnimControl"}],
+        "children": [
+            {"name": "Arm", "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}],
+             "children": [
+                 {"name": "Beam", "transform": {"position": [2.25, 0]},
+                  "components": [sprite("laser_beam", (4.0, 0.25), "beam"),
+                                 {"type": "BoxCollider2D", "size": [4.0, 0.12]}, {"type": "Obstacle"}]},
+                 {"name": "Emitter", "components": [sprite("laser_emitter", (0.6, 0.6), "emitter"),
+                                                    {"type": "BoxCollider2D", "size": [0.5, 0.5]}, {"type": "Obstacle"}]},
+             ]},
+        ],
+    }
+
+
+def sweep_laser_overrides(length, period, amplitude, centre, phase):
+    start = round(centre + amplitude * math.sin(2 * math.pi * (phase % period) / period), 4)
+    return {"": {"components": {"Animator": {"states": [{"name": "Sweep", "clip": swing_clip(period, amplitude, centre)}],
+                                             "stateTime": phase}}},
+            "Arm": {"transform": {"rotation": start}},
+            "Arm/Beam": {"transform": {"position": [round(0.25 + length / 2, 4), 0]},
+                         "components": {"SpriteRenderer": {"size": [round(length, 4), 0.25]},
+                                        "BoxCollider2D": {"size": [round(length, 4), 0.12]}}}}
+
+
+def debris():
+    """A lump of rock drifting along SplineFollower.points during play, red-rimmed like every
+    hazard. Override SpriteShape.points and PolygonCollider2D.points together."""
+    square = [[-0.5, -0.5], [0.5, -0.5], [0.5, 0.5], [-0.5, 0.5]]
+    return {
+        "name": "Debris",
+        "components": [
+            {"type": "Rigidbody2D", "bodyType": "Kinematic"},
+            {"type": "SpriteShape", "points": square, "fillColor": DEBRIS_FILL, "edgeColor": DANGER,
+             "edgeWidth": 0.12, "sortingOrder": ORDER["block"]},
+            {"type": "PolygonCollider2D", "points": square},
+            {"type": "Obstacle"},
+            {"type": "SplineFollower", "points": [], "speed": 1, "wrapMode": "PingPong"},
+            {"type": "SplineFollowControl"},
+        ],
+    }
+
+
+DEBRIS_FILL = "#6B3A4E"
+
+
+# ---------------------------------------------------------------------------------------------
 # Level parts
+
+# The checkpoint ring: its trigger is exactly as large as the ring drawn (the picture's outer
+# edge lies at 131/128 of half its size). The final ring, in the doorway, is wider, so that it
+# covers the whole door a player aims at.
+RING_RADIUS = 0.75
+FINAL_RING_RADIUS = 1.0
+RING_PICTURE_EDGE = 131.0 / 128.0
+
+
+def ring_parts(radius):
+    """Overrides of a CheckPoint instance for a ring of RADIUS metres."""
+    size = round(2 * radius / RING_PICTURE_EDGE, 4)
+    hole = round(size * 0.75, 4)
+    return {"": {"components": {"CircleCollider2D": {"radius": radius}}},
+            "Ring": {"components": {"SpriteRenderer": {"size": [size, size]}}},
+            "BlackHole": {"components": {"SpriteRenderer": {"size": [hole, hole]}}}}
+
 
 def checkpoint():
     """The trigger that closes a section: a ring round a spinning black hole. CheckPoint's
     sectionId, isFinal and addCameraPos are set by each level."""
+    size = round(2 * RING_RADIUS / RING_PICTURE_EDGE, 4)
+    hole = round(size * 0.75, 4)
     return {
         "name": "CheckPoint",
         "components": [
-            {"type": "CircleCollider2D", "isTrigger": True, "radius": 0.8},
-            {"type": "CheckPoint", "sectionId": 1, "isFinal": False, "addCameraPos": [24, 0, 0]},
+            {"type": "CircleCollider2D", "isTrigger": True, "radius": RING_RADIUS},
+            {"type": "CheckPoint", "sectionId": 1, "isFinal": False, "addCameraPos": [23, 0, 0]},
         ],
         "children": [
-            {"name": "BlackHole", "components": [sprite("black_hole", (1.5, 1.5), "blackhole"),
+            {"name": "BlackHole", "components": [sprite("black_hole", (hole, hole), "blackhole"),
                                                  {"type": "Rotate", "speed": -2.5}]},
-            {"name": "Ring", "components": [sprite("checkpoint", (2, 2), "ring")]},
+            {"name": "Ring", "components": [sprite("checkpoint", (size, size), "ring")]},
         ],
     }
 
@@ -432,6 +646,11 @@ PREFABS = {
     "Prefabs/Obstacles/Saw": saw,
     "Prefabs/Obstacles/MovingBlock": moving_block,
     "Prefabs/Obstacles/LaserGate": laser_gate,
+    "Prefabs/Obstacles/RotatingBar": rotating_bar,
+    "Prefabs/Obstacles/Pendulum": pendulum,
+    "Prefabs/Obstacles/Crusher": crusher,
+    "Prefabs/Obstacles/SweepLaser": sweep_laser,
+    "Prefabs/Obstacles/Debris": debris,
     "Prefabs/Level/Parts/CheckPoint": checkpoint,
     "Prefabs/Level/Parts/Portal": portal,
     "Prefabs/Level/Parts/Door": door,

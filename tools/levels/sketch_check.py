@@ -3,7 +3,9 @@
 the player (the controller's velocity rule, gravity and drag integrated as Box2D does, a circle
 of the collider's size) flown through each level's shapes by a small beam search. Every solid
 thing is lethal, so no contact response is needed. It is a sketch: the recorded traces come from
-tools/levels/level_solver, which runs the real game.
+tools/levels/level_solver, which runs the real game. It models the first chapter's pieces
+(walls, rocks, spikes, saws, blocks, laser gates); the machinery of the later chapters (bars,
+pendulums, crushers, sweeping lasers, debris) is left out, so there it only checks the rest.
 
     python3 tools/levels/sketch_check.py [LEVEL...]
 """
@@ -184,7 +186,7 @@ def select(uniq, sections, beam, rng):
 
 
 def solve(number, beam=48, seed=1):
-    sections = bl.sections_of(bl.LEVELS[number])
+    sections = bl.sections_of(bl.LEVELS[number], number)
     rng = random.Random(seed)
     # The opening: 42 frames, the tap's press giving one step of thrust from rest.
     start = step((0, prefabs.PLAYER_START[0], prefabs.PLAYER_START[1] - bl.CAMERA_Y, 0.0, 0.0, 0.0, 0.0), True)
