@@ -51,7 +51,7 @@ TEST_P(LevelFiguresTest, MeasuredAgainTheTraceHoldsItsBoundsAndItsHeader) {
     ASSERT_TRUE(ParseFigures(text, header)) << trace << " carries no figures";
 
     const RunResult run = RunCommand("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen '" +
-                                     std::string(ORVANTIS_LEVEL_SOLVER) + "' --jobs 2 --measure '" + trace.string() +
+                                     std::string(ORVANTIS_LEVEL_SOLVER) + "' --jobs 4 --measure '" + trace.string() +
                                      "' 2>/dev/null");
     ASSERT_EQ(run.exitStatus, 0) << "the trace does not reach the door";
     ASSERT_FALSE(run.lines.empty());
@@ -67,8 +67,14 @@ TEST_P(LevelFiguresTest, MeasuredAgainTheTraceHoldsItsBoundsAndItsHeader) {
     EXPECT_EQ(measured.window, header.window);
 }
 
-// The first and the last level of the first chapter, and the last level of the second.
-INSTANTIATE_TEST_SUITE_P(Sample, LevelFiguresTest, ::testing::Values(Sample{1, 5}, Sample{10, 5}, Sample{22, 3}),
+// The first and the last level of the first chapter, and the last level of the second; under the
+// sanitizers, whose forks are slow, the first level only.
+#if defined(__SANITIZE_ADDRESS__)
+const Sample kSample[] = {{1, 5}};
+#else
+const Sample kSample[] = {{1, 5}, {10, 5}, {22, 3}};
+#endif
+INSTANTIATE_TEST_SUITE_P(Sample, LevelFiguresTest, ::testing::ValuesIn(kSample),
                          [](const ::testing::TestParamInfo<Sample>& info) {
                              return "Level" + std::to_string(info.param.level);
                          });

@@ -108,7 +108,7 @@ struct Options {
     /// A trace is written only when every input allows at least this many frames.
     int minWindow = 3;
     /// States that came closer than this to an obstacle give way to others (metres).
-    float room = 0.25f;
+    float room = 0.45f;
     std::filesystem::path assets = ov::AppOptions::DefaultAssetsDir();
     std::filesystem::path preamble = std::filesystem::path(ORVANTIS_TRACES_DIR) / "first_launch.drive";
     /// Instead of searching: play this trace and print where the player is as it goes.

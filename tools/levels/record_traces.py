@@ -44,6 +44,8 @@ def main(argv):
     ap = argparse.ArgumentParser()
     ap.add_argument("--solver", default=os.path.join(ROOT, "build", "release", "tools", "levels", "level_solver"))
     ap.add_argument("--parallel", type=int, default=3)
+    ap.add_argument("--max-total", type=int, default=6,
+                    help="solvers at once counting those of other record_traces runs on this tree")
     ap.add_argument("--jobs", type=int, default=2)
     ap.add_argument("levels", nargs="+")
     args = ap.parse_args(argv)
@@ -53,9 +55,13 @@ def main(argv):
     running = {}
     failed = []
     started = {}
+    def busy():
+        return len([f for f in os.listdir(logs) if f.endswith(".running")])
+
     while todo or running:
-        while todo and len(running) < args.parallel:
+        while todo and len(running) < args.parallel and busy() < args.max_total:
             n = todo.pop(0)
+            open(os.path.join(logs, "level%d.running" % n), "w").close()
             window = CHAPTER_MIN_WINDOW.get(chapter_of(n), 3)
             cmd = [args.solver, "--level", str(n), "--jobs", str(args.jobs), "--min-window", str(window),
                    "--out", os.path.join(ROOT, "tests", "traces", "level%d.drive" % n)] + extra
@@ -67,6 +73,7 @@ def main(argv):
                 continue
             log.close()
             del running[n]
+            os.remove(os.path.join(logs, "level%d.running" % n))
             took = time.time() - started[n]
             tail = open(os.path.join(logs, "level%d.log" % n)).read().strip().splitlines()[-1:]
             print("level %d: %s in %.0f s: %s" % (n, "recorded" if proc.returncode == 0 else "FAILED", took,
