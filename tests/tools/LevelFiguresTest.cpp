@@ -8,6 +8,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "../integration/RunGame.h"
 
@@ -67,14 +68,23 @@ TEST_P(LevelFiguresTest, MeasuredAgainTheTraceHoldsItsBoundsAndItsHeader) {
     EXPECT_EQ(measured.window, header.window);
 }
 
-// The first and the last level of the first chapter, and the last level of the second; under the
-// sanitizers, whose forks are slow, the first level only.
-#if defined(__SANITIZE_ADDRESS__)
-const Sample kSample[] = {{1, 5}};
-#else
-const Sample kSample[] = {{1, 5}, {10, 5}, {22, 3}};
+// The first and the last level of the first chapter, and the last level of the game that has a
+// trace (the hardest); under the sanitizers, whose forks are slow, the first level only.
+std::vector<Sample> Samples() {
+    std::vector<Sample> samples{{1, 5}};
+#if !defined(__SANITIZE_ADDRESS__)
+    samples.push_back({10, 5});
+    for (int level = 50; level > 10; --level) {
+        if (fs::exists(kTraces / ("level" + std::to_string(level) + ".drive"))) {
+            samples.push_back({level, 3});
+            break;
+        }
+    }
 #endif
-INSTANTIATE_TEST_SUITE_P(Sample, LevelFiguresTest, ::testing::ValuesIn(kSample),
+    return samples;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, LevelFiguresTest, ::testing::ValuesIn(Samples()),
                          [](const ::testing::TestParamInfo<Sample>& info) {
                              return "Level" + std::to_string(info.param.level);
                          });

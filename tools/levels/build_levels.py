@@ -22,6 +22,7 @@ import random
 import sys
 
 import prefabs
+import worlds
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
@@ -270,6 +271,34 @@ class Section:
         self.children.append({"template": "Prefabs/Level/Parts/Door", "name": "Door",
                               "transform": {"position": [r(x), r(y)]}})
 
+    def areas(self):
+        """Where the machinery can reach, as ("area", x0, y0, x1, y1) boxes, for the scenery to
+        keep out of."""
+        out = []
+        for sh in self.shapes:
+            k = sh[0]
+            if k == "bar":
+                _, x, y, length = sh[:4]
+                out.append(("area", x - length / 2, y - length / 2, x + length / 2, y + length / 2))
+            elif k == "pendulum":
+                _, x, y, length, radius = sh[:5]
+                out.append(("area", x - length - radius, y - length - radius, x + length + radius, y))
+            elif k == "crusher":
+                _, x, y, gap, period, closed, phase, width = sh
+                out.append(("area", x - width / 2, FLOOR_Y, x + width / 2, CEILING_Y))
+            elif k == "sweep":
+                _, x, y, length = sh[:4]
+                reach = length + 0.3
+                out.append(("area", x - reach, min(y, y - reach if y > MID_Y else y), x + reach,
+                            max(y, y + reach if y < MID_Y else y)))
+            elif k == "debris":
+                _, x, y, pts, path = sh[:5]
+                size = max(max(abs(p[0]), abs(p[1])) for p in pts)
+                xs = [x + p[0] for p in path] + [x]
+                ys = [y + p[1] for p in path] + [y]
+                out.append(("area", min(xs) - size, min(ys) - size, max(xs) + size, max(ys) + size))
+        return out
+
     def node(self):
         return {"name": "Section%d" % self.index, "active": self.index == 1,
                 "transform": {"position": [r(SECTION_WIDTH * (self.index - 1)), CAMERA_Y]},
@@ -295,10 +324,13 @@ def level(number, builders):
     checkpoint and the door."""
     sections = sections_of(builders, number)
     n = len(sections)
+    world = worlds.world_of_level(number)
+    nodes = [worlds.dress(world, s.node(), s.index, s.shapes + s.areas(), entry_y=s.entry_y, level=number)
+             for s in sections]
     return {
         "name": "Level%d" % number,
         "components": [{"type": "LevelController", "totalSections": n, "door": "Section%d/Door" % n}],
-        "children": [s.node() for s in sections],
+        "children": nodes,
     }
 
 
@@ -614,8 +646,8 @@ def chapter_of(number):
 SECTIONS = {
     1: [3, 4, 4, 5, 6, 5, 6, 6, 7, 7],
     2: [5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 8],
-    3: [6, 6, 7, 7, 7, 8, 8, 8, 9, 9],
-    4: [6, 6, 7, 7, 7, 8, 8, 8, 8, 9, 9, 9, 9, 10, 10, 10, 10, 10],
+    3: [5, 6, 6, 6, 7, 7, 7, 8, 8, 9],
+    4: [6, 6, 6, 7, 7, 7, 7, 8, 8, 8, 8, 8, 9, 9, 9, 9, 10, 10],
 }
 # Difficulty at the first and the last level of each chapter.
 CURVE = {1: (0.0, 0.42), 2: (0.22, 0.58), 3: (0.34, 0.74), 4: (0.44, 1.0)}
