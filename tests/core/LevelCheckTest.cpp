@@ -231,12 +231,15 @@ View ViewAt(float ratio, float hudPixels) {
 }
 
 /// The HUD's depth from the top of the 720-pixel canvas: the lowest edge of its top-anchored
-/// parts.
+/// parts that stay on screen through a run (a part the template keeps hidden, such as the split
+/// time shown for a moment after a checkpoint, does not count).
 float HudPixels() {
     const JsonDocument doc = ReadJson(kAssets / "Prefabs" / "UI" / "UILevelMain.json");
     float deepest = 0;
     const JsonView children = doc.Root().Get("children");
     for (size_t i = 0; i < children.Size(); ++i) {
+        const JsonView active = children.At(i).Get("active");
+        if (active.IsBool() && !active.AsBool()) continue;
         const JsonView comps = children.At(i).Get("components");
         for (size_t k = 0; k < comps.Size(); ++k) {
             const JsonView c = comps.At(k);
