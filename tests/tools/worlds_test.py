@@ -291,7 +291,7 @@ class DecorationTest(unittest.TestCase):
                     art, (x, y) = art_of(node)
                     if art.get("pivot") == [0.5, 0.0]:
                         grounded += 1
-                        self.assertAlmostEqual(y, -5.6 - worlds.SINK, places=3)
+                        self.assertAlmostEqual(y, build_levels.FLOOR_Y - worlds.SINK, places=3)
                         half = art["size"][0] / 2
                         self.assertTrue(x + half < -4.0 or x - half > 0.0, (world.name, node))
             self.assertGreater(grounded, 0, world.name)
