@@ -166,7 +166,8 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     engine_->AddSubsystem(std::make_unique<PhysicsWorld>());
     engine_->AddSubsystem(std::make_unique<BodyInterpolation>());
     engine_->AddSubsystem(std::make_unique<Localization>(options_.assetsDir / "Localization"));
-    engine_->AddSubsystem(std::make_unique<AudioManager>(options_.assetsDir, engine_->prefs()));
+    // Nobody listens to a headless run: no audio device, no audio thread to wait for at exit.
+    engine_->AddSubsystem(std::make_unique<AudioManager>(options_.assetsDir, engine_->prefs(), !options_.headless));
     Analytics* analytics = engine_->AddSubsystem(std::make_unique<Analytics>(options_.dataDir, services));
     AdMediation* ads = engine_->AddSubsystem(std::make_unique<AdMediation>(engine_->prefs(), services));
     MobileServices* mobile = engine_->AddSubsystem(std::make_unique<MobileServices>(engine_->prefs(), options_.assetsDir, services));

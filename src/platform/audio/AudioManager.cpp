@@ -50,7 +50,7 @@ struct AudioManager::Clip {
     }
 };
 
-AudioManager::AudioManager(std::filesystem::path dir, Prefs& prefs) : prefs_(prefs) {
+void AudioManager::OpenDevice() {
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info(std::string("audio: no audio device (") + SDL_GetError() + "); trying the dummy driver");
     }
@@ -67,6 +67,10 @@ AudioManager::AudioManager(std::filesystem::path dir, Prefs& prefs) : prefs_(pre
             Log::Info(std::string("audio: even the dummy driver failed (") + SDL_GetError() + "); no sound");
         }
     }
+}
+
+AudioManager::AudioManager(std::filesystem::path dir, Prefs& prefs, bool openDevice) : prefs_(prefs) {
+    if (openDevice) OpenDevice();
     if (open_) {
         const char* name = SDL_GetCurrentAudioDriver();
         driver_ = name ? name : "";

@@ -20,8 +20,10 @@ public:
     static constexpr const char* kSfxMutedKey = "OV_Audio_SfxMuted";
     static constexpr const char* kMusicMutedKey = "OV_Audio_MusicMuted";
 
-    /// Reads DIR/mixer.json (groups, clips, controllers) and opens the mixer.
-    AudioManager(std::filesystem::path dir, Prefs& prefs);
+    /// Reads DIR/mixer.json (groups, clips, controllers) and opens the mixer. Without
+    /// OPEN_DEVICE (a headless run: nobody listens) no audio device and no sample is opened;
+    /// every call still works and is journalled, silently.
+    AudioManager(std::filesystem::path dir, Prefs& prefs, bool openDevice = true);
     ~AudioManager() override;
 
     /// Plays one clip of a sound group once at VOLUME (0 to 1) times the group's volume.
@@ -53,6 +55,7 @@ public:
     void Shutdown() override;
 
 private:
+    void OpenDevice();
     struct Group;
     struct Clip;
     void Load(const std::filesystem::path& dir);

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cmath>
 #include <ctime>
 #include <fstream>
 #include <limits>
@@ -168,7 +169,15 @@ bool HasForeignHeader(const std::string& name) {
 }
 
 // Opens `name` (a path, or ":memory:") with the pragmas every connection needs and the table.
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// A fresh store holds nothing worth a disk sync: it is set up unsynced (a crash at worst loses an
+// empty store, which the next start makes again), and every write after that is synced.
 OpenResult OpenStore(const std::string& name, bool inMemory, sqlite3*& db) {
+    const bool fresh = !inMemory && !Exists(name);
     db = nullptr;
     if (!inMemory && HasForeignHeader(name)) return OpenResult{Opened::Damaged, "not an SQLite database"};
     int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -191,6 +200,7 @@ OpenResult OpenStore(const std::string& name, bool inMemory, sqlite3*& db) {
         const char* const wanted = "wal";
         const char* const label = "WAL";
 #endif
+        if (fresh && (rc = RunToEnd(db, "PRAGMA synchronous=OFF")) != SQLITE_OK) return Fail(db, rc, "synchronous");
         // The first statement that reads the file: garbage bytes show up here as "not a database".
         if ((rc = RunToEnd(db, journal, &mode)) != SQLITE_OK) return Fail(db, rc, "journal mode");
         if (mode != wanted) {
@@ -198,8 +208,9 @@ OpenResult OpenStore(const std::string& name, bool inMemory, sqlite3*& db) {
                          "'); writes stay durable but slower");
         }
     }
-    // Per connection in WAL mode, so it is set on every open.
-    if ((rc = RunToEnd(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return Fail(db, rc, "synchronous");
+    // Per connection in WAL mode, so it is set on every open (after the set-up of a fresh store).
+    const char* const synchronous = fresh ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL";
+    if ((rc = RunToEnd(db, synchronous)) != SQLITE_OK) return Fail(db, rc, "synchronous");
 
     if (!inMemory) {
         std::string verdict;
@@ -227,7 +238,18 @@ OpenResult OpenStore(const std::string& name, bool inMemory, sqlite3*& db) {
         const std::string set = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
         if ((rc = RunToEnd(db, set.c_str())) != SQLITE_OK) return Fail(db, rc, "user version");
     }
+    if (fresh && (rc = RunToEnd(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return Fail(db, rc, "synchronous");
     return OpenResult{Opened::Ok, {}};
+}
+
+// As the store reads values back: every NaN is the same NaN, and the sign of a zero is not kept.
+bool SameValue(const PrefValue& a, const PrefValue& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* fa = std::get_if<float>(&a)) {
+        const float fb = std::get<float>(b);
+        return *fa == fb || (std::isnan(*fa) && std::isnan(fb));
+    }
+    return a == b;
 }
 
 std::string TimeStamp() {
@@ -236,11 +258,6 @@ std::string TimeStamp() {
     char text[32] = "unknown-time";
     if (localtime_r(&now, &parts) != nullptr) std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
     return text;
-}
-
-bool Exists(const fs::path& p) {
-    std::error_code ec;
-    return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
 }
 
 // Renames db, db-wal and db-shm to db.corrupt-STAMP[-N] and its -wal/-shm. The old WAL must not
@@ -277,18 +294,23 @@ Prefs::Prefs(std::filesystem::path dataDir) : path_(std::move(dataDir) / "prefs.
     // A failure here shows up, with a better message, when SQLite tries to open the file.
     fs::create_directories(path_.parent_path(), ec);
 
+    bool fresh = !Exists(path_);
     OpenResult r = OpenStore(path_.string(), false, db_);
     if (r.status == Opened::Damaged) {
         std::string moveError;
         if (std::optional<fs::path> moved = MoveAside(path_, moveError)) {
             Log::Warning("Prefs: " + path_.string() + " is damaged (" + r.reason + "); moved it to " +
                          moved->string() + " and started with empty preferences");
+            fresh = true;
             r = OpenStore(path_.string(), false, db_);
         } else {
             r.reason += "; moving it aside failed: " + moveError;
         }
     }
-    if (r.status == Opened::Ok) return;
+    if (r.status == Opened::Ok) {
+        freshAndUnwritten_ = fresh;
+        return;
+    }
 
     Log::Warning("Prefs: cannot use " + path_.string() + " (" + r.reason +
                  "); keeping preferences in memory, nothing will be saved this run");
@@ -299,7 +321,12 @@ Prefs::Prefs(std::filesystem::path dataDir) : path_(std::move(dataDir) / "prefs.
     }
 }
 
-Prefs::~Prefs() { CloseQuietly(db_); }
+Prefs::~Prefs() {
+    // Closing checkpoints the log into the file; for a store that never held a value that is not
+    // worth a sync (the store is made again, empty, if a crash tears it).
+    if (db_ != nullptr && freshAndUnwritten_) RunToEnd(db_, "PRAGMA synchronous=OFF");
+    CloseQuietly(db_);
+}
 
 const std::filesystem::path& Prefs::Path() const { return path_; }
 
@@ -369,6 +396,9 @@ bool Prefs::HasKey(const std::string& key) const {
 void Prefs::Write(const std::string& key, const PrefValue& value) {
     std::lock_guard lock(mutex_);
     if (db_ == nullptr) return;
+    // The game sets many values at every start to what they already are; each write would be a
+    // transaction synced to disk. Nothing changes, so nothing is written.
+    if (const std::optional<PrefValue> stored = Read(key); stored && SameValue(*stored, value)) return;
     // One statement in autocommit mode: one transaction, synced before Set returns.
     if (WriteLocked(key, value)) ReportSuccess();
 }
@@ -419,6 +449,7 @@ void Prefs::SetAll(const std::vector<std::pair<std::string, PrefValue>>& entries
         (void)RunToEnd(db_, "ROLLBACK");
         return;
     }
+    freshAndUnwritten_ = false;
     ReportSuccess();
 }
 

@@ -70,6 +70,8 @@ private:
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
     bool inMemory_ = false;
+    // Made by this run and not written to since: closing it needs no disk sync either.
+    bool freshAndUnwritten_ = false;
     mutable std::mutex mutex_;
     // A failing disk would otherwise repeat the same line on every call.
     mutable bool failing_ = false;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <iterator>
 #include <thread>
 
 #include "data/Prefs.h"
@@ -74,6 +76,37 @@ TEST(AudioManagerTest, ALoopingGroupPlaysUntilStoppedAndAOneShotEnds) {
     EXPECT_FALSE(audio.IsSoundPlaying("checkpoint"));
     audio.StopAllOfSound("missile");
     EXPECT_FALSE(audio.IsSoundPlaying("missile"));
+}
+
+size_t ThreadsOfThisProcess() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+// A headless run opens no device: no audio thread starts, nothing sounds, and the calls the game
+// makes still work, mute flags included. Opening one afterwards, in the same process, does start
+// the mixer's thread, which is what the first count would have seen.
+TEST(AudioManagerTest, WithoutADeviceNoAudioThreadStartsAndEveryCallStillWorks) {
+    ov::test::TempDir data;
+    ov::Prefs prefs(data.path());
+    const size_t threads = ThreadsOfThisProcess();
+    {
+        ov::AudioManager silent(ORVANTIS_SOURCE_ASSETS, prefs, false);
+        EXPECT_FALSE(silent.DeviceOpen());
+        EXPECT_EQ(silent.DriverName(), "");
+        EXPECT_EQ(ThreadsOfThisProcess(), threads);
+        silent.PlaySound("missile");
+        EXPECT_FALSE(silent.IsSoundPlaying("missile"));
+        silent.TriggerPlaylistClip("Loop#1");
+        EXPECT_EQ(silent.CurrentClip("PlaylistController"), "Loop#1");
+        silent.SetMusicMuted(true);
+        EXPECT_TRUE(silent.MusicMuted());
+        EXPECT_EQ(ThreadsOfThisProcess(), threads);
+    }
+    ov::AudioManager audio(ORVANTIS_SOURCE_ASSETS, prefs);
+    ASSERT_TRUE(audio.DeviceOpen());
+    EXPECT_GT(ThreadsOfThisProcess(), threads);
+    EXPECT_TRUE(audio.MusicMuted());
 }
 
 }  // namespace

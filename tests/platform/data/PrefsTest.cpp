@@ -180,6 +180,46 @@ TEST_F(PrefsTest, WritingAnotherTypeReplacesTheEntry) {
     EXPECT_EQ(prefs.All().size(), 1u);
 }
 
+// A value set to what the store already holds is not written again (no transaction, no disk
+// sync); any other value is. The write-ahead log only grows with a write.
+TEST_F(PrefsTest, SettingTheStoredValueAgainWritesNothing) {
+    struct Case {
+        const char* name;
+        PrefValue stored;
+        PrefValue again;
+        bool written;
+    };
+    const Case cases[] = {
+        {"same int", 7, 7, false},
+        {"same float", 0.5f, 0.5f, false},
+        {"same string", "abc"s, "abc"s, false},
+        {"same NaN", std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(), false},
+        {"other int", 7, 8, true},
+        {"other type", 7, 7.0f, true},
+        {"other string", "abc"s, "abd"s, true},
+    };
+    auto walSize = [this] {
+        std::error_code ec;
+        const auto size = fs::file_size(dir_ / "prefs.db-wal", ec);
+        return ec ? 0u : size;
+    };
+    Prefs prefs(dir_);
+    for (const Case& c : cases) {
+        const std::string key = c.name;
+        Store(prefs, {key, c.stored});
+        const auto before = walSize();
+        Store(prefs, {key, c.again});
+        EXPECT_EQ(walSize() != before, c.written) << c.name;
+        const float* f = std::get_if<float>(&c.again);
+        if (f && std::isnan(*f)) {
+            EXPECT_TRUE(std::isnan(prefs.GetFloat(key))) << c.name;
+        } else {
+            ExpectStored(prefs, {key, c.again});
+        }
+    }
+    EXPECT_EQ(Log::TakeCaptured(), "");
+}
+
 TEST_F(PrefsTest, DeleteKeyRemovesOneEntryAndDeleteAllEvery) {
     {
         Prefs prefs(dir_);
