@@ -49,8 +49,10 @@ TEST_F(AccessibilityTest, WithToggleThrustEachPressSwitchesTheThrustOnOrOff) {
     Run("load 1");
     Frames(2);
     Click("UICanvas/UIStart/StartBtn");
-    Frames(10);
     Rigidbody2D& body = *gm().playerController->rid.Get();
+    // The run starts beside a pillar's foot; the thrust is switched in the open stretch past it.
+    body.MovePosition({-4.0f, 0.5f});
+    Frames(10);
     EXPECT_LT(body.velocity().y, 0.5f) << "the press that started the run does not latch the thrust";
     Run("hold");
     Frames(4);  // a press of 1/30 s: it spans a physics step

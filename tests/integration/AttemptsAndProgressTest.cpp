@@ -44,18 +44,15 @@ protected:
 };
 
 TEST_F(AttemptsAndProgressTest, TheGameOverScreenShowsHowFarTheRunGotAndWhichAttemptItWas) {
-    CrashAfter(0);
+    CrashAfter(40);
     const int first = gm().lastRunPercent;
     EXPECT_GE(first, 0);
     EXPECT_LT(first, 100);
     EXPECT_EQ(ProgressText(), std::to_string(first) + "% OF THE LEVEL · ATTEMPT 1");
     Click("UICanvas/UIGameOver/Panel/RetryBtn");
     Frames(2);
-    // A longer thrust flies further before the crash.
+    // Falling from the start flies further than thrusting into the first pillar.
     Click("UICanvas/UIStart/StartBtn");
-    Run("hold");
-    Frames(40);
-    Run("release");
     ASSERT_TRUE(WaitFor([&] { return Exists("UICanvas/UIGameOver"); }, 120 * 12));
     Frames(80);
     EXPECT_GT(gm().lastRunPercent, first);
@@ -64,13 +61,13 @@ TEST_F(AttemptsAndProgressTest, TheGameOverScreenShowsHowFarTheRunGotAndWhichAtt
 }
 
 TEST_F(AttemptsAndProgressTest, AttemptsAndTheFurthestPointSurviveARelaunchAndAShorterRunKeepsTheBest) {
-    CrashAfter(40);
+    CrashAfter(0);
     const int best = OVUtility::GetFurthest(1);
     ASSERT_GT(best, 0);
     Launch();
     EXPECT_EQ(prefs().GetInt("ORVANTIS_ATTEMPTS1", 0), 1);
     EXPECT_EQ(prefs().GetInt("ORVANTIS_FURTHEST1", 0), best);
-    CrashAfter(0);
+    CrashAfter(40);
     EXPECT_LT(gm().lastRunPercent, best);
     EXPECT_EQ(OVUtility::GetFurthest(1), best) << "the furthest point is a best, never lowered";
     EXPECT_EQ(OVUtility::GetAttempts(1), 2);

@@ -8,6 +8,7 @@
 #include "GameFixture.h"
 #include "app/Subsystem.h"
 #include "core/Gamemanager.h"
+#include "core/PlayerController.h"
 #include "physics/Rigidbody2D.h"
 
 namespace ov::test {
@@ -23,7 +24,10 @@ public:
     }
 };
 
-class SmoothMotionTest : public GameFixture {};
+class SmoothMotionTest : public GameFixture {
+protected:
+    Gamemanager& gm() { return *Gamemanager::Instance(); }
+};
 
 TEST_F(SmoothMotionTest, TheFlyingRobotMovesEveryFrameWithoutJumpsAtSixtyAndOneHundredFortyFourHz) {
     for (int rate : {60, 144}) {
@@ -33,6 +37,10 @@ TEST_F(SmoothMotionTest, TheFlyingRobotMovesEveryFrameWithoutJumpsAtSixtyAndOneH
         Run("load 1");
         Frames(2);
         Click("UICanvas/UIStart/StartBtn");
+        // The run starts beside a pillar's foot; the flight is measured in the open stretch past it.
+        gm().playerController->rid.Get()->MovePosition({-4.0f, 0.5f});
+        Frames(2);
+        probe->xs.clear();
         Run("hold");
         Frames(rate / 2);
         ASSERT_GT(probe->xs.size(), size_t(rate / 3));

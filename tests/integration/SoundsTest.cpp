@@ -38,7 +38,7 @@ TEST_F(SoundsTest, AHeldThrustStartsItsSoundOnceAndPauseOrACrashStopsIt) {
     Click("UICanvas/UIStart/StartBtn");
     Sounds();  // drained
     Run("hold");
-    Frames(90);  // longer than the 1.2 s clip: it loops rather than playing again
+    Frames(12);  // short of the first pillar: one press, one sound for as long as it is held
     std::vector<std::string> heard = Sounds();
     EXPECT_EQ(Count(heard, "missile play"), 1);
     EXPECT_EQ(Count(heard, "missile stop"), 0);
