@@ -17,6 +17,7 @@ LineDrawer::LineDrawer(SDL_Renderer* sdl, std::vector<Camera*> cameras, Vec2 scr
 void LineDrawer::Reset() {
     camera_ = cameras_.empty() ? nullptr : cameras_.front();
     transform_ = nullptr;
+    color_ = {1, 1, 1, 1};
 }
 
 void LineDrawer::Line(Vec3 a, Vec3 b, Color color) {

@@ -29,12 +29,18 @@ public:
     void SetCamera(Camera* camera) { camera_ = camera; }
     /// Points are in the local space of OBJECT from now on (null: world space).
     void SetTransform(const GameObject* object) { transform_ = object; }
-    /// Back to the main camera and world space.
+    /// Back to the main camera, world space and white.
     void Reset();
 
-    void Line(Vec3 a, Vec3 b, Color color = {1, 1, 1, 1});
+    /// The colour of lines drawn without one (a material's pass sets it; white after Reset).
+    void SetColor(Color color) { color_ = color; }
+    Color CurrentColor() const { return color_; }
+
+    void Line(Vec3 a, Vec3 b, Color color);
+    void Line(Vec3 a, Vec3 b) { Line(a, b, color_); }
     /// Every two points make one segment; an odd last point is left out.
-    void Lines(const std::vector<Vec3>& points, Color color = {1, 1, 1, 1});
+    void Lines(const std::vector<Vec3>& points, Color color);
+    void Lines(const std::vector<Vec3>& points) { Lines(points, color_); }
 
 private:
     SDL_Renderer* sdl_;
@@ -43,6 +49,7 @@ private:
     std::vector<WorldLine>* record_;
     Camera* camera_ = nullptr;
     const GameObject* transform_ = nullptr;
+    Color color_{1, 1, 1, 1};
 };
 
 }  // namespace ov
