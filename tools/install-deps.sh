@@ -11,6 +11,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick xdotool
   xdg-utils
+  clang libclang-rt-dev
 )
 
 # The web build and its browser test (tools/web/build.sh, tools/test.sh): Debian's emscripten

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the release build, then the same tests
-# under the address and undefined-behaviour sanitizers, then the asset checks, then the web build
-# in headless Chromium.
+# under the address and undefined-behaviour sanitizers, a short run of the fuzz targets, then the
+# asset checks, then the web build in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -13,6 +13,10 @@ for preset in release asan; do
   echo "== $preset tests" >&2
   ctest --preset "$preset" -j"$jobs" --timeout 600
 done
+echo "== fuzz targets, a short run" >&2
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j"$jobs"
+tools/fuzz.sh short
 if [ -f tools/soundgen/check_sounds.py ]; then
   echo "== sound assets" >&2
   python3 tools/soundgen/check_sounds.py

@@ -10,6 +10,7 @@
 
 #include "app/EventJournal.h"
 #include "base/Log.h"
+#include "data/JsonText.h"
 #include "data/Prefs.h"
 
 namespace ov {
@@ -103,43 +104,86 @@ void AudioManager::Shutdown() {
 
 void AudioManager::Load(const std::filesystem::path& dir) {
     const std::filesystem::path file = dir / "Audio" / "mixer.json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
         Log::Info("audio: no mixer settings at " + file.string() + "; no sounds");
         return;
     }
     nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        Log::Info("audio: " + file.string() + " is not valid JSON: " + e.what());
+    std::string error;
+    if (!ParseJsonFile(file.string(), j, error)) {
+        Log::Info("audio: " + file.string() + " " + error + "; no sounds");
         return;
     }
-    auto sample = [&](const std::string& res) -> std::filesystem::path {
-        if (!SafeRelative(res)) return {};
+    // Each damaged part costs one line naming the file and the place, and its default.
+    auto warn = [&](const std::string& where, const std::string& what) {
+        Log::Info("audio: " + file.string() + " at " + where + ": " + what);
+    };
+    if (!j.is_object()) {
+        warn("/", "expected an object of groups, clips and playlistController, got " + DescribeJson(j) + "; no sounds");
+        return;
+    }
+    auto key = [](const std::string& k) { return Excerpt(k); };
+    auto volumeOf = [&](const nlohmann::json& owner, const std::string& where) {
+        if (!owner.contains("volume")) return 1.0f;
+        const nlohmann::json& v = owner["volume"];
+        if (v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= 0 && v.get<double>() <= 1)
+            return static_cast<float>(v.get<double>());
+        warn(where + "/volume", "expected a number from 0 to 1, got " + DescribeJson(v) + "; using 1");
+        return 1.0f;
+    };
+    auto sample = [&](const std::string& res, const std::string& where) -> std::filesystem::path {
+        if (!SafeRelative(res)) {
+            warn(where, "\"" + Excerpt(res) + "\" is not a path inside the assets folder; skipped");
+            return {};
+        }
         for (const char* ext : {".wav", ".ogg"}) {
             std::filesystem::path p = dir / (res + ext);
-            if (std::filesystem::exists(p)) return p;
+            if (std::filesystem::exists(p, ec)) return p;
         }
         return {};
     };
-    if (j.contains("playlistController") && j["playlistController"].is_string())
-        defaultController_ = j["playlistController"].get<std::string>();
-    if (j.contains("groups") && j["groups"].is_object()) {
+    if (j.contains("playlistController")) {
+        if (j["playlistController"].is_string())
+            defaultController_ = j["playlistController"].get<std::string>();
+        else
+            warn("/playlistController", "expected a name, got " + DescribeJson(j["playlistController"]) + "; using \"" +
+                                            defaultController_ + "\"");
+    }
+    if (j.contains("groups") && !j["groups"].is_object()) {
+        warn("/groups", "expected an object of group name to settings, got " + DescribeJson(j["groups"]) + "; no sound groups");
+    } else if (j.contains("groups")) {
         for (auto it = j["groups"].begin(); it != j["groups"].end(); ++it) {
-            auto group = std::make_unique<Group>();
+            const std::string where = "/groups/" + key(it.key());
             const auto& g = it.value();
-            group->volume = Clamp01(g.value("volume", 1.0f));
-            group->loop = g.contains("loop") && g["loop"].is_boolean() && g["loop"].get<bool>();
-            if (g.contains("clips") && g["clips"].is_array()) {
-                for (const auto& c : g["clips"]) {
-                    if (!c.is_string()) continue;
-                    const auto path = sample(c.get<std::string>());
+            if (!g.is_object()) {
+                warn(where, "expected an object with volume and clips, got " + DescribeJson(g) + "; skipped");
+                continue;
+            }
+            auto group = std::make_unique<Group>();
+            group->volume = volumeOf(g, where);
+            if (g.contains("loop")) {
+                if (g["loop"].is_boolean())
+                    group->loop = g["loop"].get<bool>();
+                else
+                    warn(where + "/loop", "expected true or false, got " + DescribeJson(g["loop"]) + "; not looping");
+            }
+            if (g.contains("clips") && !g["clips"].is_array()) {
+                warn(where + "/clips", "expected a list of sound paths, got " + DescribeJson(g["clips"]) + "; no clips");
+            } else if (g.contains("clips")) {
+                for (size_t i = 0; i < g["clips"].size(); ++i) {
+                    const auto& c = g["clips"][i];
+                    const std::string at = where + "/clips/" + std::to_string(i);
+                    if (!c.is_string()) {
+                        warn(at, "expected a sound path, got " + DescribeJson(c) + "; skipped");
+                        continue;
+                    }
+                    const auto path = sample(c.get<std::string>(), at);
                     Mix_Chunk* chunk = open_ && !path.empty() ? Mix_LoadWAV(path.string().c_str()) : nullptr;
                     if (chunk) {
                         group->chunks.push_back(chunk);
                     } else if (open_) {
-                        Log::Info("audio: sound \"" + c.get<std::string>() + "\" of group \"" + it.key() +
+                        Log::Info("audio: sound \"" + Excerpt(c.get<std::string>()) + "\" of group \"" + key(it.key()) +
                                   "\" cannot be loaded");
                     }
                 }
@@ -147,16 +191,35 @@ void AudioManager::Load(const std::filesystem::path& dir) {
             groups_[it.key()] = std::move(group);
         }
     }
-    if (j.contains("clips") && j["clips"].is_object()) {
+    if (j.contains("clips") && !j["clips"].is_object()) {
+        warn("/clips", "expected an object of clip name to settings, got " + DescribeJson(j["clips"]) + "; no playlist clips");
+    } else if (j.contains("clips")) {
         for (auto it = j["clips"].begin(); it != j["clips"].end(); ++it) {
-            auto clip = std::make_unique<Clip>();
+            const std::string where = "/clips/" + key(it.key());
             const auto& c = it.value();
-            clip->loop = c.value("loop", false);
-            clip->volume = Clamp01(c.value("volume", 1.0f));
-            const std::string res = c.value("file", std::string());
-            const auto path = sample(res);
+            if (!c.is_object()) {
+                warn(where, "expected an object with file, loop and volume, got " + DescribeJson(c) + "; skipped");
+                continue;
+            }
+            auto clip = std::make_unique<Clip>();
+            if (c.contains("loop")) {
+                if (c["loop"].is_boolean())
+                    clip->loop = c["loop"].get<bool>();
+                else
+                    warn(where + "/loop", "expected true or false, got " + DescribeJson(c["loop"]) + "; not looping");
+            }
+            clip->volume = volumeOf(c, where);
+            std::string res;
+            if (!c.contains("file"))
+                warn(where, "has no file; the clip is silent");
+            else if (c["file"].is_string())
+                res = c["file"].get<std::string>();
+            else
+                warn(where + "/file", "expected a sound path, got " + DescribeJson(c["file"]) + "; the clip is silent");
+            const auto path = res.empty() ? std::filesystem::path() : sample(res, where + "/file");
             if (open_ && !path.empty()) clip->music = Mix_LoadMUS(path.string().c_str());
-            if (open_ && !clip->music) Log::Info("audio: playlist clip \"" + it.key() + "\" cannot be loaded");
+            if (open_ && !clip->music && !res.empty())
+                Log::Info("audio: playlist clip \"" + key(it.key()) + "\" cannot be loaded");
             clips_[it.key()] = std::move(clip);
         }
     }

@@ -179,8 +179,14 @@ bool Exists(const fs::path& p) {
 OpenResult OpenStore(const std::string& name, bool inMemory, sqlite3*& db) {
     const bool fresh = !inMemory && !Exists(name);
     db = nullptr;
+    std::error_code ec;
+    // A link is refused before anything reads through it, and never counts as damage (which would
+    // move it aside): the player's data stays where it is and this run keeps memory only.
+    if (!inMemory && fs::is_symlink(name, ec))
+        return OpenResult{Opened::Unusable, "is a symbolic link, not followed"};
     if (!inMemory && HasForeignHeader(name)) return OpenResult{Opened::Damaged, "not an SQLite database"};
-    int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // NOFOLLOW: a link planted as the store would have the game write wherever it points.
+    int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) return Fail(db, rc, "open");
     if ((rc = sqlite3_extended_result_codes(db, 1)) != SQLITE_OK) return Fail(db, rc, "result codes");
     // A second copy of the game may hold the write lock for a moment.

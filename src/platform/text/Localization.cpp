@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "base/Log.h"
+#include "data/JsonText.h"
 
 namespace ov {
 namespace {
@@ -13,21 +15,6 @@ namespace {
 constexpr const char* kLanguageOrder[] = {"Arabic",   "Chinese", "English", "French",     "German", "Italian",
                                           "Japanese", "Korean",  "Portuguese", "Russian", "Spanish"};
 
-bool ReadJsonObject(const std::filesystem::path& file, nlohmann::json& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    try {
-        out = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        Log::Info("localization table " + file.string() + " is not valid JSON: " + e.what());
-        return false;
-    }
-    if (!out.is_object()) {
-        Log::Info("localization table " + file.string() + " must be an object of phrase to text");
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -36,23 +23,14 @@ Localization::Localization(std::filesystem::path dir) {
     // Tables may be split into subfolders by area (menus, play); files of one language merge.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, ec)) {
         if (entry.path().extension() != ".json") continue;
-        const std::string stem = entry.path().stem().string();
-        nlohmann::json j;
-        if (!ReadJsonObject(entry.path(), j)) continue;
-        if (stem == "_tokens") {
-            for (auto it = j.begin(); it != j.end(); ++it)
-                tokens_[it.key()] = it.value().is_string() ? it.value().get<std::string>() : it.value().dump();
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!in) {
+            Log::Info("localization table " + entry.path().string() + " cannot be read");
             continue;
         }
-        auto& table = tables_[stem];
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (!it.value().is_string()) {
-                Log::Info("localization table " + entry.path().string() + ": phrase \"" + it.key() +
-                          "\" is not a string; skipped");
-                continue;
-            }
-            table[it.key()] = it.value().get<std::string>();
-        }
+        ReadTable(entry.path().stem().string(), text.str(), entry.path().string());
     }
     if (ec) Log::Info("localization folder " + dir.string() + " cannot be read: " + ec.message());
     for (const char* name : kLanguageOrder)
@@ -60,6 +38,35 @@ Localization::Localization(std::filesystem::path dir) {
     for (const auto& [name, table] : tables_)
         if (std::find(order_.begin(), order_.end(), name) == order_.end()) order_.push_back(name);
     current_ = tables_.count("English") ? "English" : (order_.empty() ? "" : order_.front());
+}
+
+bool Localization::ReadTable(std::string_view stem, std::string_view text, const std::string& source) {
+    nlohmann::json j;
+    std::string error;
+    if (!ParseJson(text, j, error)) {
+        Log::Info("localization table " + source + " is " + error);
+        return false;
+    }
+    if (!j.is_object()) {
+        Log::Info("localization table " + source + " must be an object of phrase to text, got " + DescribeJson(j));
+        return false;
+    }
+    const bool tokens = stem == "_tokens";
+    auto* table = tokens ? nullptr : &tables_[std::string(stem)];
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const bool isText = it.value().is_string();
+        if (!isText) {
+            Log::Info("localization table " + source + ": " + (tokens ? "token" : "phrase") + " \"" + Excerpt(it.key()) +
+                      "\" must be a string, got " + DescribeJson(it.value()) + (tokens ? "; it starts empty" : "; skipped"));
+        }
+        if (tokens) {
+            // The token exists (texts name it and the game sets it), only its written value is lost.
+            tokens_[it.key()] = isText ? it.value().get<std::string>() : std::string();
+        } else if (isText) {
+            (*table)[it.key()] = it.value().get<std::string>();
+        }
+    }
+    return true;
 }
 
 Localization::~Localization() = default;

@@ -46,6 +46,11 @@ public:
     /// Replaces {Token} by its value for every defined token; other braces stay as written.
     std::string ReplaceTokens(std::string_view text) const;
 
+    /// Merges the table of one file (STEM: the language, or "_tokens") from its TEXT. A value of
+    /// the wrong type is logged with SOURCE and its key and left out (a token keeps an empty
+    /// value); a text that is no JSON object is logged and adds nothing. False in that case.
+    bool ReadTable(std::string_view stem, std::string_view text, const std::string& source);
+
 private:
     void Notify();
 

@@ -379,6 +379,35 @@ TEST_F(PrefsTest, AnUnusableFolderFallsBackToAStoreInMemory) {
     EXPECT_EQ(ReadFile(dir_), "a file, not a folder");
 }
 
+TEST_F(PrefsTest, AStorePlantedAsASymbolicLinkIsNotFollowedNorMovedAside) {
+    // Whether the link points at a store, at another file or nowhere, nothing behind it changes.
+    struct Case {
+        const char* name;
+        const char* target;  // relative to the test folder; "" leaves it missing
+        const char* content;
+    } cases[] = {{"to a text file", "victim.txt", "precious\n"}, {"to nowhere", "", ""}};
+    for (const Case& c : cases) {
+        fs::remove_all(dir_.parent_path());
+        fs::create_directories(dir_);
+        const fs::path target = dir_.parent_path() / (*c.target ? c.target : "missing");
+        if (*c.target) WriteFile(target, c.content);
+        fs::create_symlink(target, db());
+        {
+            Prefs prefs(dir_);
+            EXPECT_TRUE(prefs.IsInMemory()) << c.name;
+            prefs.SetInt("level", 4);
+        }
+        const std::string log = Log::TakeCaptured();
+        EXPECT_NE(log.find("is a symbolic link, not followed"), std::string::npos) << c.name << ": " << log;
+        EXPECT_TRUE(fs::is_symlink(db())) << c.name << ": the link stays where it was";
+        if (*c.target) {
+            EXPECT_EQ(ReadFile(target), c.content) << c.name;
+        } else {
+            EXPECT_FALSE(fs::exists(target)) << c.name << ": nothing was created through the link";
+        }
+    }
+}
+
 // Reads the counters the child reports after each committed write until `until` is reached, the
 // pipe closes or the deadline passes; returns the last one.
 int ReadReports(int fd, int last, int until, std::chrono::milliseconds timeout) {

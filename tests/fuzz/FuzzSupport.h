@@ -1,0 +1,44 @@
+#pragma once
+// One quiet headless engine per fuzzing process, in a folder of its own: the targets feed it one
+// input after another, and nothing they do may crash it.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/Engine.h"
+#include "base/Log.h"
+
+namespace ov::fuzz {
+
+inline std::filesystem::path FuzzDir() {
+    static const std::filesystem::path dir = [] {
+        auto d = std::filesystem::temp_directory_path() / ("orvantis-fuzz-" + std::to_string(getpid()));
+        std::filesystem::create_directories(d / "assets");
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                                            ("orvantis-fuzz-" + std::to_string(getpid())),
+                                        ec);
+        });
+        return d;
+    }();
+    return dir;
+}
+
+inline Engine& FuzzEngine() {
+    static std::unique_ptr<Engine> engine = [] {
+        Log::SetQuiet(true);
+        return std::make_unique<Engine>(EngineConfig{FuzzDir() / "data", FuzzDir() / "assets", true});
+    }();
+    // The log keeps what it captured for tests; a long run must not grow it.
+    Log::TakeCaptured();
+    return *engine;
+}
+
+inline std::string Text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
+
+}  // namespace ov::fuzz

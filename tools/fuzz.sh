@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Runs the fuzz targets built by the "fuzz" preset (docs/fuzzing.md).
+#   tools/fuzz.sh short                    each target over its seeds, then a few seconds more
+#   tools/fuzz.sh long [SECONDS] [TARGET]  each target for SECONDS (default 1800), four at once
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mode="${1:-short}"
+bin=build/fuzz
+seeds=tests/fuzz/corpus
+all=(fuzz_template fuzz_mesh fuzz_localization fuzz_driver fuzz_consent fuzz_config)
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
+
+seed_dir() { echo "$seeds/${1#fuzz_}"; }
+
+case "$mode" in
+  short)
+    for t in "${all[@]}"; do
+      echo "== $t" >&2
+      mkdir -p "$bin/$t.out"
+      # The seeds first (a regression on a known input), then new inputs for a few seconds.
+      "$bin/$t" -runs=0 "$(seed_dir "$t")" 2>"$bin/$t.out/seeds.log" || { cat "$bin/$t.out/seeds.log" >&2; exit 1; }
+      "$bin/$t" -max_total_time=3 -max_len=4096 -artifact_prefix="$bin/$t.out/" "$(seed_dir "$t")" \
+        2>"$bin/$t.out/short.log" || { tail -50 "$bin/$t.out/short.log" >&2; exit 1; }
+      grep -h "^Done" "$bin/$t.out/short.log" >&2 || true
+    done
+    ;;
+  long)
+    seconds="${2:-1800}"
+    shift $(( $# >= 2 ? 2 : $# ))
+    targets=("$@")
+    [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
+    running=0
+    for t in "${targets[@]}"; do
+      mkdir -p "$bin/corpus/$t" "$bin/$t.out"
+      "$bin/$t" -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=4096 \
+        -artifact_prefix="$bin/$t.out/" -print_final_stats=1 "$bin/corpus/$t" "$(seed_dir "$t")" \
+        >"$bin/$t.out/long.log" 2>&1 &
+      running=$((running + 1))
+      if [ "$running" -ge 4 ]; then
+        wait -n || true
+        running=$((running - 1))
+      fi
+    done
+    wait || true
+    for t in "${targets[@]}"; do
+      echo "== $t: $(grep -h '^Done' "$bin/$t.out/long.log" || echo 'no closing line')" >&2
+      ls "$bin/$t.out"/crash-* "$bin/$t.out"/leak-* "$bin/$t.out"/timeout-* 2>/dev/null || true
+    done
+    ;;
+  *)
+    echo "usage: tools/fuzz.sh short | long [SECONDS] [TARGET...]" >&2
+    exit 2
+    ;;
+esac
