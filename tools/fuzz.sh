@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets built by the "fuzz" preset (docs/fuzzing.md).
-#   tools/fuzz.sh short                    each target over its seeds, then a few seconds more
+#   tools/fuzz.sh short                    each target over its seeds, then 20000 inputs more
 #   tools/fuzz.sh long [SECONDS] [TARGET]  each target for SECONDS (default 1800), four at once
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,9 +19,13 @@ case "$mode" in
     for t in "${all[@]}"; do
       echo "== $t" >&2
       mkdir -p "$bin/$t.out"
-      # The seeds first (a regression on a known input), then new inputs for a few seconds.
+      # The seeds first (a regression on a known input), then a fixed number of new inputs from a
+      # fixed seed, so that the same build runs the same inputs every time.
       "$bin/$t" -runs=0 "$(seed_dir "$t")" 2>"$bin/$t.out/seeds.log" || { cat "$bin/$t.out/seeds.log" >&2; exit 1; }
-      "$bin/$t" -max_total_time=3 -max_len=4096 -artifact_prefix="$bin/$t.out/" "$(seed_dir "$t")" \
+      runs="${FUZZ_SHORT_RUNS:-20000}"
+      # Each template input builds and runs a scene: fewer of them fit in the same seconds.
+      [ "$t" = fuzz_template ] && runs=$((runs / 10))
+      "$bin/$t" -seed=1 -runs="$runs" -max_len=4096 -artifact_prefix="$bin/$t.out/" "$(seed_dir "$t")" \
         2>"$bin/$t.out/short.log" || { tail -50 "$bin/$t.out/short.log" >&2; exit 1; }
       grep -h "^Done" "$bin/$t.out/short.log" >&2 || true
     done

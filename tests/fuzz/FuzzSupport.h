@@ -30,9 +30,10 @@ inline std::filesystem::path FuzzDir() {
 }
 
 inline Engine& FuzzEngine() {
-    static std::unique_ptr<Engine> engine = [] {
+    // Never destroyed: at exit the engine would outlive the static tables it refers to.
+    static Engine* engine = [] {
         Log::SetQuiet(true);
-        return std::make_unique<Engine>(EngineConfig{FuzzDir() / "data", FuzzDir() / "assets", true});
+        return new Engine(EngineConfig{FuzzDir() / "data", FuzzDir() / "assets", true});
     }();
     // The log keeps what it captured for tests; a long run must not grow it.
     Log::TakeCaptured();

@@ -1,9 +1,8 @@
 // Driver lines of any content: each answers one JSON object, and none runs away. Frames advance
 // the clock only, so that the longest allowed wait costs a moment.
-#include <nlohmann/json.hpp>
-
 #include "FuzzSupport.h"
 #include "app/Driver.h"
+#include "data/JsonDocument.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
 
@@ -26,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     input = input.substr(0, input.find('\n'));
     const std::string answer = driver.Execute(input);
     if (!answer.empty()) {
-        const auto json = nlohmann::json::parse(answer, nullptr, false);
-        if (json.is_discarded() || !json.is_object() || !json.contains("ok")) __builtin_trap();
+        const ov::JsonDocument json = ov::JsonDocument::Parse(answer);
+        if (!json.IsValid() || !json.Root().IsObject() || !json.Root().Get("ok").IsBool()) __builtin_trap();
     }
     return 0;
 }

@@ -45,6 +45,11 @@ std::unique_ptr<ServiceConfig> ServiceConfig::FromText(std::string_view text, st
         Log::Info("service configuration " + std::string(origin) + " is not JSON (fault at byte " +
                   std::to_string(e.byte) + "); the services use their defaults");
         return config;
+    } catch (const Json::exception&) {
+        // A number past the range of a double ("1e999") is no parse error to the library.
+        Log::Info("service configuration " + std::string(origin) +
+                  " is not JSON (a number out of range); the services use their defaults");
+        return config;
     }
     if (!root.is_object()) {
         Log::Info("service configuration " + std::string(origin) +

@@ -59,6 +59,7 @@ TEST(ServiceConfig, ABadFileGivesOneLineAndTheDefaults) {
         {"missing", nullptr, "cannot be read"},
         {"not JSON", "{\"ads\":{\"appKey\":\"3c9e1f07b2d84a6e5f10c7d29b8e4a31\" \"oops\"}}", "is not JSON"},
         {"empty", "", "is not JSON"},
+        {"a number past the range of a double", "{\"ads\":{\"loadTime\":1e999}}", "is not JSON (a number out of range)"},
         {"an array", "[1,2]", "must be a JSON object"},
     };
     for (const Case& c : cases) {
