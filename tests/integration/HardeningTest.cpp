@@ -9,7 +9,7 @@
 namespace ov::test {
 namespace {
 
-std::string Output(const std::string& command) {
+[[maybe_unused]] std::string Output(const std::string& command) {
     std::string all;
     for (const std::string& line : RunCommand(command).lines) all += line + "\n";
     return all;
