@@ -7,6 +7,7 @@
 #include <limits>
 #include <string_view>
 
+#include "app/Engine.h"
 #include "base/Log.h"
 #include "render/Camera.h"
 #include "render/LineDrawer.h"
@@ -140,9 +141,16 @@ bool RenderWireframe::InitMesh(const std::string& _objData, std::string* error) 
     return true;
 }
 
+namespace {
+ov::Renderer* RunningRenderer() {
+    ov::Engine* engine = ov::Engine::Current();
+    return engine ? engine->Find<ov::Renderer>() : nullptr;
+}
+}  // namespace
+
 void RenderWireframe::OnEnable() {
     // Without a renderer there is no end of frame to draw at, and nothing is drawn.
-    ov::Renderer* renderer = ov::Renderer::Current();
+    ov::Renderer* renderer = RunningRenderer();
     if (!renderer || drawer_ != 0) return;
     drawer_ = renderer->AddEndOfFrameDrawer(
         this, [this](ov::LineDrawer& lines) { OnCameraRender(lines, lines.Cameras()); });
@@ -150,7 +158,7 @@ void RenderWireframe::OnEnable() {
 
 void RenderWireframe::OnDisable() {
     if (drawer_ == 0) return;
-    if (ov::Renderer* renderer = ov::Renderer::Current()) renderer->RemoveEndOfFrameDrawer(drawer_);
+    if (ov::Renderer* renderer = RunningRenderer()) renderer->RemoveEndOfFrameDrawer(drawer_);
     drawer_ = 0;
 }
 
