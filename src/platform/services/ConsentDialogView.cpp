@@ -97,7 +97,7 @@ ConsentDialogView* ConsentDialogView::Create(Scene& scene, ConsentDialog& dialog
     view->scrollThumb_ = thumb;
 
     GameObject* buttons = ServiceUI::MakeRect(scene, "Buttons", panel, {0, -262}, {kColumnWidth, 96});
-    std::vector<const ConsentDialog::Button*> buttonSpecs;
+    std::vector<const ConsentDialog::Button*> buttonDefs;
     int textIndex = 0;
     for (const ConsentDialog::Element& e : dialog.Elements()) {
         switch (e.kind) {
@@ -108,12 +108,12 @@ ConsentDialogView* ConsentDialogView::Create(Scene& scene, ConsentDialog& dialog
                 break;
             }
             case ConsentDialog::Element::Kind::Toggle: {
-                const ConsentDialog::Toggle& spec = e.toggle;
-                GameObject* row = ColumnItem(scene, spec.id, content);
+                const ConsentDialog::Toggle& toggleDef = e.toggle;
+                GameObject* row = ColumnItem(scene, toggleDef.id, content);
                 GameObject* name = ColumnItem(scene, "Title", row);
                 name->GetComponent<RectTransform>()->sizeDelta = {-(kSwitchWidth + 24), 44};
                 name->GetComponent<RectTransform>()->anchoredPosition = {-(kSwitchWidth + 24) / 2, 0};
-                Text* label = ServiceUI::AddText(name, spec.title, 30, ServiceUI::kInk, true);
+                Text* label = ServiceUI::AddText(name, toggleDef.title, 30, ServiceUI::kInk, true);
                 label->alignment = TextAlign::MiddleLeft;
 
                 GameObject* sw = scene.CreateObject("Switch", row);
@@ -121,40 +121,40 @@ ConsentDialogView* ConsentDialogView::Create(Scene& scene, ConsentDialog& dialog
                 sr->anchorMin = sr->anchorMax = {1, 1};
                 sr->pivot = {1, 1};
                 sr->sizeDelta = {kSwitchWidth, 48};
-                Image* backdrop = ServiceUI::AddImage(sw, spec.isOn ? "Sprites/UI/toggle_on" : "Sprites/UI/toggle_off",
+                Image* backdrop = ServiceUI::AddImage(sw, toggleDef.isOn ? "Sprites/UI/toggle_on" : "Sprites/UI/toggle_off",
                                                       ServiceUI::kWhite, false, true);
-                GameObject* knob = ServiceUI::MakeRect(scene, "Knob", sw, {spec.isOn ? 24.f : -24.f, 0}, {40, 40});
+                GameObject* knob = ServiceUI::MakeRect(scene, "Knob", sw, {toggleDef.isOn ? 24.f : -24.f, 0}, {40, 40});
                 ServiceUI::AddImage(knob, "Sprites/UI/toggle_knob");
                 Toggle* toggle = sw->AddComponent<Toggle>();
-                toggle->SetIsOnWithoutNotify(spec.isOn);
-                toggle->interactable = spec.interactable;
-                if (!spec.interactable) backdrop->color = Color{1, 1, 1, 0.55f};
+                toggle->SetIsOnWithoutNotify(toggleDef.isOn);
+                toggle->interactable = toggleDef.interactable;
+                if (!toggleDef.interactable) backdrop->color = Color{1, 1, 1, 0.55f};
 
                 GameObject* desc = ColumnItem(scene, "Description", row);
                 desc->GetComponent<RectTransform>()->anchoredPosition = {0, -52};
                 RichText* description = AddRichText(
-                    desc, spec.toggleDescription && !spec.isOn ? spec.offDescription : spec.onDescription, services);
+                    desc, toggleDef.toggleDescription && !toggleDef.isOn ? toggleDef.offDescription : toggleDef.onDescription, services);
 
-                view->toggles_.push_back(ToggleRow{spec.id, row, toggle, description, knob, spec.onDescription,
-                                                   spec.offDescription, spec.toggleDescription});
-                const std::string id = spec.id;
+                view->toggles_.push_back(ToggleRow{toggleDef.id, row, toggle, description, knob, toggleDef.onDescription,
+                                                   toggleDef.offDescription, toggleDef.toggleDescription});
+                const std::string id = toggleDef.id;
                 toggle->onValueChanged.AddListener([view, id](bool on) { view->OnToggle(id, on); });
                 view->column_.push_back(row);
                 break;
             }
-            case ConsentDialog::Element::Kind::Button: buttonSpecs.push_back(&e.button); break;
+            case ConsentDialog::Element::Kind::Button: buttonDefs.push_back(&e.button); break;
         }
     }
     const float buttonWidth = 300, spacing = 24;
-    float x = -(buttonSpecs.size() * buttonWidth + (buttonSpecs.size() > 0 ? buttonSpecs.size() - 1 : 0) * spacing) / 2 +
+    float x = -(buttonDefs.size() * buttonWidth + (buttonDefs.size() > 0 ? buttonDefs.size() - 1 : 0) * spacing) / 2 +
               buttonWidth / 2;
-    for (const ConsentDialog::Button* spec : buttonSpecs) {
-        Button* b = ServiceUI::MakeButton(scene, spec->id, buttons, {x, 0}, {buttonWidth, 88},
-                                          "Sprites/UI/button_secondary", spec->title, 34);
-        b->gameObject().GetComponent<Image>()->color = TintFor(spec->bodyColor);
-        if (GameObject* l = b->gameObject().FindChild("Label")) l->GetComponent<Text>()->color = spec->titleColor;
-        b->interactable = spec->interactable;
-        const std::string id = spec->id;
+    for (const ConsentDialog::Button* buttonDef : buttonDefs) {
+        Button* b = ServiceUI::MakeButton(scene, buttonDef->id, buttons, {x, 0}, {buttonWidth, 88},
+                                          "Sprites/UI/button_secondary", buttonDef->title, 34);
+        b->gameObject().GetComponent<Image>()->color = TintFor(buttonDef->bodyColor);
+        if (GameObject* l = b->gameObject().FindChild("Label")) l->GetComponent<Text>()->color = buttonDef->titleColor;
+        b->interactable = buttonDef->interactable;
+        const std::string id = buttonDef->id;
         b->onClick.AddListener([view, id] { view->PressButton(id); });
         x += buttonWidth + spacing;
     }
