@@ -2,7 +2,8 @@
 // Chromium reaches the door and stores the same record as the desktop game, the record survives
 // a reload, the canvas follows the window and its rotation, the region follows the browser's
 // language, the first touch starts audio, and the screenshots of the home screen and of level 1
-// at a phone's size and in portrait land in docs/screenshots/web/.
+// at a phone's size and in portrait land in build/web/screenshots/ (docs/screenshots/web/ when
+// ORVANTIS_UPDATE_SCREENSHOTS=1, so a test run leaves the tree as it found it).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -12,7 +13,9 @@ import { join } from 'node:path';
 import { drive, findChromium, haveWebBuild, openGame, repo, start, traceLines } from './browser.mjs';
 
 const skip = !haveWebBuild() ? 'no web build (cmake --preset web)' : !findChromium() ? 'no chromium' : false;
-const shots = join(repo, 'docs', 'screenshots', 'web');
+const shots = process.env.ORVANTIS_UPDATE_SCREENSHOTS === '1'
+  ? join(repo, 'docs', 'screenshots', 'web')
+  : join(repo, 'build', 'web', 'screenshots');
 const landscape = { width: 2340, height: 1080 };
 const portrait = { width: 1080, height: 2340 };
 let session;
