@@ -184,19 +184,29 @@ void RichText::Draw(Painter& painter, const UIDrawContext& ctx) {
     const Rect box = ctx.geometry.ScreenRectUnrotated();
     const std::vector<Fragment>& fragments = Layout();
     const float scale = laidWidth_ > 0 ? box.w / laidWidth_ : 1;
+    const int drawnSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+    // Glyph widths do not scale exactly with the font size, so a fragment's place on its line
+    // is measured at the size it is drawn at: scaled layout positions would let a long fragment
+    // run into the blank before the next one.
+    float lineX = 0;
+    const Fragment* previous = nullptr;
     for (const Fragment& f : fragments) {
+        const bool continuesLine = previous && previous->y == f.y && previous->x + previous->w == f.x;
+        lineX = continuesLine ? lineX + MeasureWidth(previous->text, previous->bold, drawnSize) : f.x * scale;
+        previous = &f;
+        const float drawnWidth = MeasureWidth(f.text, f.bold, drawnSize);
         TextStyle style;
-        style.size = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+        style.size = drawnSize;
         style.minSize = style.size;
         style.bold = f.bold;
         style.color = f.link >= 0 ? linkColor : EffectiveColor(1);
         style.align = TextAlign::MiddleLeft;
         style.overflow = TextOverflow::Overflow;
-        const Rect r{box.x + f.x * scale, box.y + f.y * scale, (f.w + 8) * scale, f.h * scale};
+        const Rect r{box.x + lineX, box.y + f.y * scale, drawnWidth + 8 * scale, f.h * scale};
         painter.DrawText(f.text, style, r, ctx.alpha);
         if (f.link >= 0) {
             const float underline = r.y + r.h * 0.5f + fontSize * 0.55f * scale;
-            painter.DrawLine({r.x, underline}, {r.x + f.w * scale, underline}, linkColor, std::max(1.0f, 2 * scale));
+            painter.DrawLine({r.x, underline}, {r.x + drawnWidth, underline}, linkColor, std::max(1.0f, 2 * scale));
         }
     }
 }

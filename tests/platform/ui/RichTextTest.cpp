@@ -1,6 +1,9 @@
 // Rich text: the <b> and <a href> markup cut into runs (broken tags shown as written), wrapping
-// inside the rectangle's width, and the link under a point.
+// inside the rectangle's width, the link under a point, and fragments placed at the size drawn.
 #include "platform/ui/UITestSupport.h"
+#include "text/FontSet.h"
+#include "text/ScriptRuns.h"
+#include "text/TextShaper.h"
 #include "ui/RichText.h"
 
 namespace ov::test {
@@ -52,6 +55,9 @@ protected:
         GameObject* canvas = scene().CreateObject("Canvas");
         canvas->AddComponent<RectTransform>();
         canvas->AddComponent<Canvas>();
+        CanvasScaler* scaler = canvas->AddComponent<CanvasScaler>();
+        scaler->referenceResolution = {1280, 720};
+        scaler->matchWidthOrHeight = 1;
         GameObject* o = MakeRect("Text", canvas, {0, 1}, {0, 1}, {0, 1}, {20, -20}, {width, 300});
         RichText* text = o->AddComponent<RichText>();
         text->markup = markup;
@@ -97,6 +103,30 @@ TEST_F(RichTextTest, AClickOnALinkNamesItsTargetAndElsewhereNothing) {
     Tap({r.x + link->x + link->w / 2, r.y + link->y + link->h / 2});
     Tap({r.x + 2, r.y + link->y + link->h / 2});
     EXPECT_EQ(clicked, std::vector<std::string>{"https://x.example/p"});
+}
+
+// Glyph widths do not grow exactly with the font size: on a phone's screen, fragments placed at
+// their scaled layout positions ran into the blank before a link ("policies:AdMob").
+TEST_F(RichTextTest, OnALargerScreenEachFragmentStartsWhereTheOneBeforeItEndsAsDrawn) {
+    Screen::SetSize(2340, 1080);
+    Make("You can review their policies: <a href=\"https://x.example/a\">AdMob</a> and more, "
+         "read our <b>Privacy Policy</b> to see how.",
+         1100);
+    RecordingPainter p;
+    ui().Draw(p);
+    const auto texts = p.Of("text");
+    ASSERT_GE(texts.size(), 4u);
+    FontSet fonts;
+    int checked = 0;
+    for (size_t i = 1; i < texts.size(); ++i) {
+        const auto& before = texts[i - 1];
+        if (before.rect.y != texts[i].rect.y) continue;
+        TextShaper shaper(fonts, Face::Chinese, before.style.bold, before.style.size);
+        const float drawnWidth = static_cast<float>(shaper.Shape(DecodeUtf8(before.what), false).width);
+        EXPECT_NEAR(texts[i].rect.x, before.rect.x + drawnWidth, 0.01f) << before.what << " | " << texts[i].what;
+        ++checked;
+    }
+    EXPECT_GE(checked, 3);
 }
 
 }  // namespace
