@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""The performance table script on planted benchmarks: a figure under its goal holds, one over it
+misses, and a benchmark that is absent, fails or prints no figure is reported as not measured."""
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "tools" / "perf" / "table.py"
+ROW = "software frame, level 1 + HUD, 1280x720"
+
+
+def table(build, only=ROW):
+    done = subprocess.run([sys.executable, str(SCRIPT), "--build", build, "--only", only],
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=60)
+    assert done.returncode == 0, done.stderr
+    rows = [l for l in done.stdout.splitlines()[1:] if l.strip()]
+    return {l.split("|")[0].strip(): [c.strip() for c in l.split("|")[1:]] for l in rows}
+
+
+def plant(folder, name, body):
+    path = os.path.join(folder, name)
+    with open(path, "w") as f:
+        f.write("#!/bin/sh\n" + body)
+    os.chmod(path, 0o755)
+
+
+class PerfTableTest(unittest.TestCase):
+    CASES = [
+        # (what the planted benchmark does, the verdict, the measured column)
+        ("echo 'level 1 frame: 3.5 ms'; echo 'level 1 frame / cheapest SDL drawing: 1.12'\n",
+         "holds", "3.5 ms, 1.12 x baseline"),
+        ("echo 'level 1 frame: 4.5 ms'; echo 'level 1 frame / cheapest SDL drawing: 1.12'\n",
+         "misses", "4.5 ms, 1.12 x baseline"),
+        ("echo 'level 1 frame: 3.5 ms'; echo 'level 1 frame / cheapest SDL drawing: 1.31'\n",
+         "misses", "3.5 ms, 1.31 x baseline"),
+        ("echo 'level 1 frame: 3.5 ms'\n", "misses (not measured)", "-"),
+        ("echo 'level 1 frame: 3.5 ms'; echo 'level 1 frame / cheapest SDL drawing: 1.0'; exit 3\n",
+         "misses (not measured)", "-"),
+    ]
+
+    def test_verdicts_follow_the_figures_and_their_goals(self):
+        for body, verdict, measured in self.CASES:
+            with self.subTest(body=body), tempfile.TemporaryDirectory() as build:
+                plant(build, "game_frame_bench", body)
+                got = table(build)[ROW]
+                self.assertEqual(got[0], measured)
+                self.assertEqual(got[1], "<= 4 ms, <= 1.3 x baseline")
+                self.assertEqual(got[2], verdict)
+
+    def test_every_row_without_its_benchmark_is_not_measured(self):
+        with tempfile.TemporaryDirectory() as build:
+            rows = table(build, only="")
+        self.assertIn(ROW, rows)
+        self.assertGreaterEqual(len(rows), 11)
+        for what, (measured, goal, verdict) in rows.items():
+            self.assertEqual((measured, verdict), ("-", "misses (not measured)"), what)
+            self.assertTrue(goal.startswith("<= "), what)
+
+    def test_one_run_serves_every_row_that_reads_it(self):
+        with tempfile.TemporaryDirectory() as build:
+            count = os.path.join(build, "runs")
+            plant(build, "game_frame_bench", "echo run >> '%s'\necho 'home screen frame: 2 ms'\n"
+                  "echo 'home screen frame / cheapest SDL drawing: 1.1'\n" % count)
+            rows = table(build, only="software frame")
+            with open(count) as f:
+                self.assertEqual(f.read().count("run"), 1)
+        self.assertEqual(rows["software frame, home screen, 1280x720"][2], "holds")
+        self.assertEqual(rows[ROW][2], "misses (not measured)")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""Runs the performance benchmarks and prints one line per row of the performance table:
+what, the measured figure, the goal, and whether it `holds` or `misses`.
+
+Each row names the benchmark that measures it (a binary in the build folder and its arguments),
+how to read its figures from the benchmark's machine-readable lines, and the goal for each figure.
+A row holds only when every one of its figures meets its goal. A row whose benchmark is missing,
+or whose benchmark did not print the line the row reads, prints `misses (not measured)`.
+
+    tools/perf/table.py                      # every row, build/release
+    tools/perf/table.py --build build/other  # another build folder
+    tools/perf/table.py --only frame         # rows whose "what" contains the word
+    tools/perf/table.py --list               # the rows and their benchmarks, nothing run
+
+Each benchmark command runs once per call, however many rows read it.
+"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+# One figure of a row: the regular expression whose first group is the number, its unit, and the
+# goal it must stay at or under. `label` tells apart several figures of one row.
+def figure(pattern, unit, at_most, label=""):
+    return {"pattern": pattern, "unit": unit, "at_most": at_most, "label": label}
+
+
+# The rows, in the table's order. `bench` is None while no benchmark measures the row yet;
+# `args` go to the benchmark binary (a Google Benchmark filter keeps a run short).
+ROWS = [
+    {
+        "what": "window, idle home screen, CPU",
+        "bench": None,
+        "args": [],
+        "figures": [figure(r"idle home screen CPU: ([0-9.]+) %", "% of a core", 5)],
+    },
+    {
+        "what": "window, level 1 in play, CPU per frame",
+        "bench": None,
+        "args": [],
+        "figures": [figure(r"level 1 frame CPU, game / bare: ([0-9.]+)", "x bare", 1.3)],
+    },
+    {
+        "what": "software frame, level 1 + HUD, 1280x720",
+        "bench": "game_frame_bench",
+        "args": [],
+        "figures": [
+            figure(r"^level 1 frame: ([0-9.]+) ms", "ms", 4.0),
+            figure(r"^level 1 frame / cheapest SDL drawing: ([0-9.]+)", "x baseline", 1.3, "baseline"),
+        ],
+    },
+    {
+        "what": "software frame, home screen, 1280x720",
+        "bench": "game_frame_bench",
+        "args": [],
+        "figures": [
+            figure(r"^home screen frame: ([0-9.]+) ms", "ms", 4.0),
+            figure(r"^home screen frame / cheapest SDL drawing: ([0-9.]+)", "x baseline", 1.3, "baseline"),
+        ],
+    },
+    {
+        "what": "first frame after `load N` in a window",
+        "bench": None,
+        "args": [],
+        "figures": [figure(r"first frame after load: ([0-9.]+) ms", "ms", 16)],
+    },
+    {
+        "what": "window start, spawn to first presented frame",
+        "bench": None,
+        "args": [],
+        "figures": [figure(r"window start: ([0-9.]+) ms", "ms", 250)],
+    },
+    {
+        "what": "window play, peak RSS",
+        "bench": None,
+        "args": [],
+        "figures": [figure(r"peak RSS, game / bare: ([0-9.]+)", "x bare", 1.3)],
+    },
+    {
+        "what": "physics step in place, level 5",
+        "bench": "physics_level_bench",
+        "args": ["--benchmark_filter=BM_BareBox2D|BM_GamePhysicsStep|BM_GameFixedFrame"],
+        "figures": [figure(r"^level 5 physics step, game / bare Box2D: ([0-9.]+)", "x b2World::Step", 1.2)],
+    },
+    {
+        "what": "physics step, 3,000 fixtures",
+        "bench": None,
+        "args": [],
+        "figures": [figure(r"3000 fixtures, engine / bare: ([0-9.]+)", "x bare world", 1.5)],
+    },
+    {
+        "what": "headless frame, level 5 replay, UI input share",
+        "bench": None,
+        "args": [],
+        "figures": [figure(r"UI input share of a frame: ([0-9.]+) %", "% of a frame", 10)],
+    },
+    {
+        "what": "replay of all level traces",
+        "bench": None,
+        "args": [],
+        "figures": [figure(r"all traces replayed: ([0-9.]+) s", "s wall", 3)],
+    },
+    {
+        "what": "300-object template instantiation",
+        "bench": "scene_bench",
+        "args": ["--benchmark_filter=BM_TemplateInstantiate|BM_BarePlainObjects"],
+        "figures": [figure(r"^instantiate 300 objects: .*ratio ([0-9.]+)", "x built in code", 3)],
+    },
+]
+
+
+def run_bench(build, bench, args, timeout):
+    """The benchmark's output, or None with the reason when it could not be run."""
+    path = os.path.join(build, bench)
+    if not os.access(path, os.X_OK):
+        return None, "no " + os.path.relpath(path, ROOT)
+    env = dict(os.environ)
+    env.setdefault("SDL_AUDIODRIVER", "dummy")
+    try:
+        done = subprocess.run([path] + args, cwd=ROOT, env=env, stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, text=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return None, "%s ran past %d s" % (bench, timeout)
+    if done.returncode != 0:
+        sys.stderr.write(done.stdout)
+        return None, "%s exited %d" % (bench, done.returncode)
+    return done.stdout, ""
+
+
+def judge(row, output):
+    """(measured text, goal text, verdict) of one row."""
+    goals = ", ".join("<= %g %s" % (f["at_most"], f["unit"]) for f in row["figures"])
+    if output is None:
+        return "-", goals, "misses (not measured)"
+    measured, holds = [], True
+    for f in row["figures"]:
+        m = re.search(f["pattern"], output, re.MULTILINE)
+        if not m:
+            return "-", goals, "misses (not measured)"
+        value = float(m.group(1))
+        measured.append("%g %s" % (value, f["unit"]))
+        holds = holds and value <= f["at_most"]
+    return ", ".join(measured), goals, "holds" if holds else "misses"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"),
+                        help="build folder holding the benchmark binaries")
+    parser.add_argument("--only", default="", help="only rows whose 'what' contains this")
+    parser.add_argument("--list", action="store_true", help="print the rows and their benchmarks")
+    parser.add_argument("--timeout", type=int, default=900, help="seconds a benchmark may run")
+    parser.add_argument("--show", action="store_true", help="also print each benchmark's output")
+    opts = parser.parse_args()
+
+    rows = [r for r in ROWS if opts.only.lower() in r["what"].lower()]
+    if opts.list:
+        for r in rows:
+            print("%s: %s %s" % (r["what"], r["bench"] or "(no benchmark yet)", " ".join(r["args"])))
+        return 0
+
+    outputs = {}
+    for r in rows:
+        if r["bench"] is None:
+            continue
+        key = (r["bench"], tuple(r["args"]))
+        if key in outputs:
+            continue
+        sys.stderr.write("running %s %s\n" % (key[0], " ".join(key[1])))
+        out, why = run_bench(opts.build, r["bench"], list(r["args"]), opts.timeout)
+        if out is None:
+            sys.stderr.write("  %s\n" % why)
+        elif opts.show:
+            sys.stderr.write(out)
+        outputs[key] = out
+
+    lines = []
+    for r in rows:
+        out = None if r["bench"] is None else outputs.get((r["bench"], tuple(r["args"])))
+        lines.append((r["what"],) + judge(r, out))
+    widths = [max(len(l[i]) for l in lines + [("what", "measured", "goal", "")]) for i in range(3)]
+    print("%-*s | %-*s | %-*s | %s" % (widths[0], "what", widths[1], "measured", widths[2], "goal", "verdict"))
+    for l in lines:
+        print("%-*s | %-*s | %-*s | %s" % (widths[0], l[0], widths[1], l[1], widths[2], l[2], l[3]))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
