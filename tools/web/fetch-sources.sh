@@ -39,9 +39,9 @@ fi
 
 apt-get "${apt_opts[@]}" update -qq
 cd "$dest"
-for spec in "$@"; do
-  name="${spec%%=*}"
-  version="${spec#*=}"
+for pinned in "$@"; do
+  name="${pinned%%=*}"
+  version="${pinned#*=}"
   upstream="${version#*:}"; upstream="${upstream%-*}"
   if compgen -G "${name}-*/" >/dev/null && [ -f "$name.version" ] && [ "$(cat "$name.version")" = "$version" ]; then
     continue
