@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/Engine.h"
+#include "app/EngineSetup.h"
 #include "scene/GameObject.h"
 #include "base/Log.h"
 #include "scene/Scene.h"
@@ -102,8 +103,9 @@ void BM_EngineWorld(benchmark::State& state) {
     std::filesystem::create_directories(dir);
     ov::Log::SetQuiet(true);
     {
-        ov::Engine engine(ov::EngineConfig{dir, dir, true});
-        ov::PhysicsWorld* world = engine.AddSubsystem(std::make_unique<ov::PhysicsWorld>());
+        const auto running = ov::EngineSetup{.dataDir = dir, .assetsDir = dir, .parts = {ov::EnginePart::Physics}}.Build();
+        ov::Engine& engine = *running;
+        ov::PhysicsWorld* world = engine.Find<ov::PhysicsWorld>();
         ov::Scene& scene = engine.scene();
         const auto layout = SectionLayout();
         ov::GameObject* level = scene.CreateObject("Level");

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "app/Engine.h"
+#include "app/EngineSetup.h"
 #include "scene/GameObject.h"
 #include "base/Log.h"
 #include "scene/Scene.h"
@@ -87,11 +88,13 @@ struct World {
     World() {
         dataDir = std::filesystem::temp_directory_path() / ("orvantis-render-bench-" + std::to_string(::getpid()));
         Log::SetQuiet(true);
-        engine = std::make_unique<Engine>(EngineConfig{dataDir, ORVANTIS_SOURCE_ASSETS, true});
-        RendererConfig cfg;
-        cfg.width = kWidth;
-        cfg.height = kHeight;
-        renderer = engine->AddSubsystem(std::make_unique<Renderer>(cfg));
+        engine = EngineSetup{.dataDir = dataDir,
+                             .assetsDir = ORVANTIS_SOURCE_ASSETS,
+                             .parts = {EnginePart::Renderer},
+                             .width = kWidth,
+                             .height = kHeight}
+                     .Build();
+        renderer = engine->Find<Renderer>();
         GameObject* cam = engine->scene().CreateObject("Main Camera");
         cam->tag = "MainCamera";
         cam->localPosition = {0, 0, -10};

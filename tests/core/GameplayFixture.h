@@ -57,12 +57,13 @@ inline const char* kShieldTemplate = R"({
 
 class GameplayFixture : public CoreFixture {
 protected:
+    EngineParts Parts() const override { return {EnginePart::Input, EnginePart::Physics, EnginePart::Haptics}; }
     void SetUp() override {
         CoreFixture::SetUp();
         MonoSingleton<Gamemanager>::ResetForTests();
-        input = engine().AddSubsystem(std::make_unique<Input>(false));
-        physics = engine().AddSubsystem(std::make_unique<PhysicsWorld>());
-        haptics = engine().AddSubsystem(std::make_unique<Haptics>());
+        input = engine().Find<Input>();
+        physics = engine().Find<PhysicsWorld>();
+        haptics = engine().Find<Haptics>();
         WriteTemplate("Prefabs/Player", kPlayerTemplate);
         WriteTemplate("Prefabs/Buff/DefenseBuff", kShieldTemplate);
 

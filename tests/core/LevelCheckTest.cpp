@@ -24,6 +24,7 @@
 #include "anim/Animator.h"
 #include "anim/SplineFollower.h"
 #include "app/Engine.h"
+#include "app/EngineSetup.h"
 #include "base/Log.h"
 #include "core/Obstacle.h"
 #include "data/JsonDocument.h"
@@ -81,8 +82,10 @@ void CollectAll(ov::GameObject& root, std::vector<T*>& out) {
 class LevelCheckTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
-        engine_ = std::make_unique<ov::Engine>(ov::EngineConfig{dir_.path() / "data", kAssets, true});
-        physics_ = engine_->AddSubsystem(std::make_unique<ov::PhysicsWorld>());
+        engine_ =
+            ov::EngineSetup{.dataDir = dir_.path() / "data", .assetsDir = kAssets, .parts = {ov::EnginePart::Physics}}
+                .Build();
+        physics_ = engine_->Find<ov::PhysicsWorld>();
         ov::Log::TakeCaptured();
     }
     void TearDown() override { engine_.reset(); }

@@ -9,10 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "TempDir.h"
-#include "app/Engine.h"
 #include "base/Log.h"
 #include "foundation/WireframeMeshFile.h"
+#include "platform/render/RenderFixture.h"
 #include "render/Camera.h"
 #include "render/LineDrawer.h"
 #include "render/LineMaterial.h"
@@ -24,73 +23,10 @@
 namespace ov::test {
 namespace {
 
-constexpr Color kRed{1, 0, 0, 1};
-constexpr Color kBackground{0, 0, 0, 1};
-
-bool Near(Color a, Color b) {
-    return std::abs(a.r - b.r) <= 0.02f && std::abs(a.g - b.g) <= 0.02f && std::abs(a.b - b.b) <= 0.02f;
-}
-std::string Describe(Color c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
-void WriteText(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-int LinesMentioning(const std::string& log, const std::string& what) {
-    int n = 0;
-    for (size_t start = 0, end; start < log.size(); start = end + 1) {
-        end = log.find('\n', start);
-        if (end == std::string::npos) end = log.size();
-        n += log.substr(start, end - start).find(what) != std::string::npos;
-    }
-    return n;
-}
-
-// A headless 320x180 frame through a camera at the origin that sees 20 pixels a world unit, so
-// world (0, 0) is the pixel (160, 90).
-class RenderFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        assets = data.path() / "assets";
-        std::filesystem::create_directories(assets);
-        engine = std::make_unique<Engine>(EngineConfig{data.path() / "data", assets, true});
-        RendererConfig cfg;
-        cfg.headless = true;
-        cfg.width = 320;
-        cfg.height = 180;
-        renderer = engine->AddSubsystem(std::make_unique<Renderer>(cfg));
-        GameObject* camObject = engine->scene().CreateObject("Main Camera");
-        camObject->tag = "MainCamera";
-        camObject->localPosition = {0, 0, -10};
-        camera = camObject->AddComponent<Camera>();
-        camera->orthographicSize = 4.5f;
-        camera->backgroundColor = kBackground;
-        Log::TakeCaptured();
-    }
-    void TearDown() override { engine.reset(); }
-    void Frame() {
-        renderer->RequestFrame();
-        engine->Frame(1 / 60.f);
-    }
-    Color Pixel(int x, int y) { return renderer->PixelAt(x, y); }
-    GameObject* Object(const std::string& name, Vec3 position = {}) {
-        GameObject* o = engine->scene().CreateObject(name);
-        o->localPosition = position;
-        return o;
-    }
-
-    TempDir data;
-    std::filesystem::path assets;
-    std::unique_ptr<Engine> engine;
-    Renderer* renderer = nullptr;
-    Camera* camera = nullptr;
-};
-
 const char* kTriangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3";
 const Vec3 A{0, 0, 0}, B{1, 0, 0}, C{0, 1, 0};
 
-class RenderWireframeTest : public RenderFixture {
+class RenderWireframeTest : public RenderFrameFixture {
 protected:
     RenderWireframe* Wireframe(Vec3 position = {}) {
         GameObject* o = Object("Wireframe", position);

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh engine for each test: an empty data folder and an assets folder the test fills with
-// template files, so that every case starts from a known scene and a known disk.
+// template files, so that every case starts from a known scene and a known disk. A fixture that
+// needs subsystems names them in Parts(); the engine is put together as the application's is.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "TempDir.h"
 #include "app/Engine.h"
+#include "app/EngineSetup.h"
 #include "base/Log.h"
 #include "scene/Scene.h"
 #include "templates/TemplateLibrary.h"
@@ -20,10 +22,16 @@ class CoreFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(assetsDir());
-        engine_ = std::make_unique<Engine>(EngineConfig{dataDir(), assetsDir(), true});
+        EngineSetup setup;
+        setup.dataDir = dataDir();
+        setup.assetsDir = assetsDir();
+        setup.parts = Parts();
+        engine_ = setup.Build();
         Log::TakeCaptured();
     }
     void TearDown() override { engine_.reset(); }
+    /// The subsystems this fixture's engine starts with; none by default.
+    virtual EngineParts Parts() const { return {}; }
 
     Engine& engine() { return *engine_; }
     Scene& scene() { return engine_->scene(); }

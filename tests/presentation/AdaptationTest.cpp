@@ -7,6 +7,7 @@
 
 #include "TempDir.h"
 #include "app/Engine.h"
+#include "app/EngineSetup.h"
 #include "scene/GameObject.h"
 #include "input/Input.h"
 #include "base/Log.h"
@@ -48,9 +49,11 @@ protected:
         MonoSingleton<AdaptationManager>::ResetForTests();
         MonoSingleton<Gamemanager>::ResetForTests();
         Screen::SetSize(1280, 720);
-        engine_ = std::make_unique<Engine>(EngineConfig{dir_.path() / "data", dir_.path() / "assets", true});
-        input_ = engine_->AddSubsystem(std::make_unique<Input>(false));
-        engine_->AddSubsystem(std::make_unique<UISystem>());
+        engine_ = EngineSetup{.dataDir = dir_.path() / "data",
+                              .assetsDir = dir_.path() / "assets",
+                              .parts = {EnginePart::Input, EnginePart::UI}}
+                      .Build();
+        input_ = engine_->Find<Input>();
         Log::TakeCaptured();
     }
     void TearDown() override {

@@ -147,9 +147,9 @@ TEST_F(SplineFollowControlTest, TheFollowerMovesOnlyDuringAnUnpausedRun) {
 
 class SpriteShapeEdgeTest : public CoreFixture {
 protected:
+    EngineParts Parts() const override { return {EnginePart::Physics}; }
     void SetUp() override {
         CoreFixture::SetUp();
-        engine().AddSubsystem(std::make_unique<PhysicsWorld>());
         GameObject* wall = scene().CreateObject("Wall");
         shape = wall->AddComponent<SpriteShape>();
         shape->points = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};

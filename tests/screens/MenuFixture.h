@@ -12,6 +12,7 @@
 
 #include "TempDir.h"
 #include "app/Engine.h"
+#include "app/EngineSetup.h"
 #include "scene/GameObject.h"
 #include "input/Input.h"
 #include "text/Localization.h"
@@ -41,13 +42,16 @@ protected:
     void TearDown() override { engine_.reset(); }
 
     void Start() {
-        const std::filesystem::path assets = ORVANTIS_SOURCE_ASSETS;
-        engine_ = std::make_unique<Engine>(EngineConfig{dir_.path() / "data", assets, true});
-        input_ = engine_->AddSubsystem(std::make_unique<Input>(false));
-        ui_ = engine_->AddSubsystem(std::make_unique<UISystem>());
-        loc_ = engine_->AddSubsystem(std::make_unique<Localization>(assets / "Localization"));
-        audio_ = engine_->AddSubsystem(std::make_unique<AudioManager>(assets, engine_->prefs()));
-        haptics_ = engine_->AddSubsystem(std::make_unique<Haptics>());
+        engine_ = EngineSetup{.dataDir = dir_.path() / "data",
+                              .assetsDir = ORVANTIS_SOURCE_ASSETS,
+                              .parts = Parts(),
+                              .audioDevice = true}
+                      .Build();
+        input_ = engine_->Find<Input>();
+        ui_ = engine_->Find<UISystem>();
+        loc_ = engine_->Find<Localization>();
+        audio_ = engine_->Find<AudioManager>();
+        haptics_ = engine_->Find<Haptics>();
         BuildScene();
         Log::TakeCaptured();
     }
@@ -55,6 +59,10 @@ protected:
     void Restart() {
         engine_.reset();
         Start();
+    }
+    /// The subsystems the menus use.
+    virtual EngineParts Parts() const {
+        return {EnginePart::Input, EnginePart::UI, EnginePart::Localization, EnginePart::Audio, EnginePart::Haptics};
     }
     virtual void BuildScene() {
         GameObject* canvas = scene().CreateObject("UICanvas");

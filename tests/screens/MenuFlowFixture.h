@@ -28,17 +28,13 @@ protected:
         MenuFixture::TearDown();
         MonoSingleton<Gamemanager>::ResetForTests();
     }
+    EngineParts Parts() const override {
+        return {EnginePart::Input,    EnginePart::UI,       EnginePart::Physics, EnginePart::Localization,
+                EnginePart::Audio,    EnginePart::Services, EnginePart::Haptics};
+    }
     void BuildScene() override {
         // A relaunch starts a new application run for the game manager's singleton too.
         MonoSingleton<Gamemanager>::ResetForTests();
-        const std::filesystem::path assets = ORVANTIS_SOURCE_ASSETS;
-        engine_->AddSubsystem(std::make_unique<PhysicsWorld>());
-        const ServiceConfig* config = engine_->AddSubsystem(ServiceConfig::FromFile(assets / "Config" / "services.json"));
-        engine_->AddSubsystem(std::make_unique<Analytics>(dir_.path() / "data", config));
-        engine_->AddSubsystem(std::make_unique<AdMediation>(engine_->prefs(), config));
-        engine_->AddSubsystem(std::make_unique<MobileServices>(engine_->prefs(), assets, config));
-        ServiceClock* clock = engine_->AddSubsystem(std::make_unique<ServiceClock>());
-        engine_->AddSubsystem(std::make_unique<IdentityService>(engine_->prefs(), *clock));
         ASSERT_TRUE(engine_->templates().InstantiateScene("Scenes/Main", scene())) << Log::TakeCaptured();
         Frame();  // the game manager's first update shows the home screen
         ASSERT_TRUE(loc_->SetLanguage("English"));

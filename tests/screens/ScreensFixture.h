@@ -13,6 +13,7 @@
 
 #include "TempDir.h"
 #include "app/Engine.h"
+#include "app/EngineSetup.h"
 #include "scene/GameObject.h"
 #include "input/Input.h"
 #include "text/Localization.h"
@@ -56,11 +57,15 @@ protected:
 
         Screen::SetSize(1280, 720);
         MonoSingleton<Gamemanager>::ResetForTests();
-        engine_ = std::make_unique<Engine>(EngineConfig{dir_.path() / "data", assets, true});
-        engine_->AddSubsystem(std::make_unique<Input>(false));
-        ui_ = engine_->AddSubsystem(std::make_unique<UISystem>());
-        loc_ = engine_->AddSubsystem(std::make_unique<Localization>(assets / "Localization"));
-        audio_ = engine_->AddSubsystem(std::make_unique<AudioManager>(source, engine_->prefs()));
+        engine_ = EngineSetup{.dataDir = dir_.path() / "data",
+                              .assetsDir = assets,
+                              .parts = {EnginePart::Input, EnginePart::UI, EnginePart::Localization, EnginePart::Audio},
+                              .soundsDir = source,
+                              .audioDevice = true}
+                      .Build();
+        ui_ = engine_->Find<UISystem>();
+        loc_ = engine_->Find<Localization>();
+        audio_ = engine_->Find<AudioManager>();
         BuildScene();
         Frame();  // the game manager's first update shows the home screen
         loc_->SetLanguage("English");

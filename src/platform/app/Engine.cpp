@@ -16,12 +16,9 @@ namespace {
 Engine* g_current = nullptr;
 uint64_t g_runSerial = 0;
 
-// In slot order (kSubsystemSlot).
-constexpr const char* kSlotNames[kSubsystemSlotCount] = {
-    "Input", "UISystem", "PhysicsWorld", "Localization", "AudioManager",
-    "Analytics", "Haptics", "Renderer", "ServiceConfig", "AdMediation", "MobileServices",
-    "ServiceClock", "IdentityService",
-};
+#define OV_SLOT_NAME(T) #T,
+constexpr const char* kSlotNames[kSubsystemSlotCount] = {OV_ENGINE_SLOTS(OV_SLOT_NAME)};
+#undef OV_SLOT_NAME
 }  // namespace
 
 uint64_t Engine::RunSerial() { return g_runSerial; }

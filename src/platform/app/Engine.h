@@ -12,42 +12,34 @@
 
 namespace ov {
 
-class AdMediation;
-class Analytics;
-class AudioManager;
 class EventJournal;
-class Haptics;
-class IdentityService;
-class Input;
-class Localization;
-class MobileServices;
-class PhysicsWorld;
 class Prefs;
-class Renderer;
-class ServiceClock;
-class ServiceConfig;
 class TemplateLibrary;
 class Timers;
 class Tweens;
-class UISystem;
 
-/// The engine's slot for each kind of subsystem; a type without one cannot be asked for.
+// The kinds of subsystem that have a slot on the engine, in slot order. Each is declared, given its
+// slot and named in the engine's messages from this one list; a type not on it cannot be asked for.
+#define OV_ENGINE_SLOTS(X)                                                                           \
+    X(Input) X(UISystem) X(PhysicsWorld) X(Localization) X(AudioManager) X(Analytics) X(Haptics) \
+        X(Renderer) X(ServiceConfig) X(AdMediation) X(MobileServices) X(ServiceClock) X(IdentityService)
+
+#define OV_DECLARE_SLOT_KIND(T) class T;
+OV_ENGINE_SLOTS(OV_DECLARE_SLOT_KIND)
+#undef OV_DECLARE_SLOT_KIND
+
+namespace engine_slots {
+#define OV_SLOT_NUMBER(T) T,
+enum : int { OV_ENGINE_SLOTS(OV_SLOT_NUMBER) kCount };
+#undef OV_SLOT_NUMBER
+}  // namespace engine_slots
+
 template <class T>
 inline constexpr int kSubsystemSlot = -1;
-template <> inline constexpr int kSubsystemSlot<Input> = 0;
-template <> inline constexpr int kSubsystemSlot<UISystem> = 1;
-template <> inline constexpr int kSubsystemSlot<PhysicsWorld> = 2;
-template <> inline constexpr int kSubsystemSlot<Localization> = 3;
-template <> inline constexpr int kSubsystemSlot<AudioManager> = 4;
-template <> inline constexpr int kSubsystemSlot<Analytics> = 5;
-template <> inline constexpr int kSubsystemSlot<Haptics> = 6;
-template <> inline constexpr int kSubsystemSlot<Renderer> = 7;
-template <> inline constexpr int kSubsystemSlot<ServiceConfig> = 8;
-template <> inline constexpr int kSubsystemSlot<AdMediation> = 9;
-template <> inline constexpr int kSubsystemSlot<MobileServices> = 10;
-template <> inline constexpr int kSubsystemSlot<ServiceClock> = 11;
-template <> inline constexpr int kSubsystemSlot<IdentityService> = 12;
-inline constexpr int kSubsystemSlotCount = 13;
+#define OV_SLOT_OF(T) template <> inline constexpr int kSubsystemSlot<T> = engine_slots::T;
+OV_ENGINE_SLOTS(OV_SLOT_OF)
+#undef OV_SLOT_OF
+inline constexpr int kSubsystemSlotCount = engine_slots::kCount;
 
 struct EngineConfig {
     std::filesystem::path dataDir;

@@ -23,9 +23,10 @@ const char* kDeath = R"({
 
 class FeedbackPlayerTest : public CoreFixture {
 protected:
+    EngineParts Parts() const override { return {EnginePart::Haptics}; }
     void SetUp() override {
         CoreFixture::SetUp();
-        haptics = engine().AddSubsystem(std::make_unique<Haptics>());
+        haptics = engine().Find<Haptics>();
         WriteTemplate("Flyer", kDeath);
         flyer = templates().Instantiate("Flyer", scene());
         ASSERT_NE(flyer, nullptr) << Log::TakeCaptured();

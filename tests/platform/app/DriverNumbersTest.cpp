@@ -2,25 +2,13 @@
 // refused with the reason, runs nothing, and marks the run failed.
 #include <gtest/gtest.h>
 
-#include "app/Driver.h"
 #include "data/JsonDocument.h"
-#include "platform/CoreFixture.h"
+#include "platform/app/DriverFixture.h"
 
 namespace ov::test {
 namespace {
 
-class DriverNumbersTest : public CoreFixture {
-protected:
-    void SetUp() override {
-        CoreFixture::SetUp();
-        driver_ = std::make_unique<Driver>(engine(), [this] { Frames(1); });
-    }
-    void TearDown() override {
-        driver_.reset();
-        CoreFixture::TearDown();
-    }
-    std::unique_ptr<Driver> driver_;
-};
+using DriverNumbersTest = DriverFixture;
 
 TEST_F(DriverNumbersTest, ACountThatIsNotPlainDigitsWithinTheBoundIsRefusedAndRunsNothing) {
     const std::string frames = R"({"ok":false,"error":"frames takes a whole number from 0 to 1000000, got \")";

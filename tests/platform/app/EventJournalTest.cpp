@@ -2,8 +2,7 @@
 // `events` command; and the transforms in `dump`.
 #include <gtest/gtest.h>
 
-#include "platform/CoreFixture.h"
-#include "app/Driver.h"
+#include "platform/app/DriverFixture.h"
 #include "app/EventJournal.h"
 #include "data/JsonDocument.h"
 #include "data/Prefs.h"
@@ -14,18 +13,7 @@
 namespace ov::test {
 namespace {
 
-class EventJournalTest : public CoreFixture {
-protected:
-    void SetUp() override {
-        CoreFixture::SetUp();
-        driver_ = std::make_unique<Driver>(engine(), [this] { Frames(1); });
-    }
-    void TearDown() override {
-        driver_.reset();
-        CoreFixture::TearDown();
-    }
-    std::unique_ptr<Driver> driver_;
-};
+using EventJournalTest = DriverFixture;
 
 TEST_F(EventJournalTest, EventsAnswerWhatHappenedInOrderWithTheFrameOfEachAndThenNothing) {
     Frames(3);

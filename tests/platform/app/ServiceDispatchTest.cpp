@@ -2,24 +2,12 @@
 // gathering what every registered service reports.
 #include <gtest/gtest.h>
 
-#include "platform/CoreFixture.h"
-#include "app/Driver.h"
+#include "platform/app/DriverFixture.h"
 
 namespace ov::test {
 namespace {
 
-class ServiceDispatch : public CoreFixture {
-protected:
-    void SetUp() override {
-        CoreFixture::SetUp();
-        driver_ = std::make_unique<Driver>(engine(), [this] { Frames(1); });
-    }
-    void TearDown() override {
-        driver_.reset();
-        CoreFixture::TearDown();
-    }
-    std::unique_ptr<Driver> driver_;
-};
+using ServiceDispatch = DriverFixture;
 
 TEST_F(ServiceDispatch, SendsTheWordsAfterTheServiceNameToItsHandler) {
     std::string seen;

@@ -29,9 +29,9 @@ class BodyInterpolationTest : public PhysicsFixture {
 protected:
     void SetUp() override {
         PhysicsFixture::SetUp();
-        interpolation_ = engine().AddSubsystem(std::make_unique<BodyInterpolation>());
         probe_ = engine().AddSubsystem(std::make_unique<DrawProbe>());
     }
+    EngineParts Parts() const override { return {EnginePart::Physics, EnginePart::Interpolation}; }
     /// A box gliding right at SPEED without gravity or drag.
     GameObject* Glider(float speed) {
         GameObject* b = Box("Glider", {0, 5});
@@ -49,7 +49,6 @@ protected:
         return d;
     }
 
-    BodyInterpolation* interpolation_ = nullptr;
     DrawProbe* probe_ = nullptr;
 };
 

@@ -58,8 +58,9 @@ class PhysicsFixture : public CoreFixture {
 protected:
     void SetUp() override {
         CoreFixture::SetUp();
-        world_ = engine().AddSubsystem(std::make_unique<PhysicsWorld>());
+        world_ = engine().Find<PhysicsWorld>();
     }
+    EngineParts Parts() const override { return {EnginePart::Physics}; }
 
     PhysicsWorld& world() { return *world_; }
 

@@ -1,30 +1,14 @@
 #pragma once
-// A headless engine with a small renderer (320 x 180) and a folder of test sprites: a camera at
-// the origin sees 20 pixels per world unit (orthographicSize 4.5), so world (0, 0) is the pixel
-// (160, 90) and one unit is 20 pixels.
+// The render fixture with a folder of test sprites: red and blue (20 x 20) and green_wide
+// (40 x 20), written as PNG files through SDL_image.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
 
-#include "TempDir.h"
-#include "app/Engine.h"
-#include "scene/GameObject.h"
-#include "base/Log.h"
-#include "scene/Scene.h"
-#include "render/Camera.h"
-#include "render/Renderer.h"
+#include "platform/render/RenderFixture.h"
 
 namespace ov::test {
-
-constexpr Color kRed{1, 0, 0, 1};
-constexpr Color kGreen{0, 1, 0, 1};
-constexpr Color kBlue{0, 0, 1, 1};
-constexpr Color kBackground{0, 0, 0, 1};
 
 /// A solid PNG, optionally with a border of another colour BORDER pixels wide.
 inline void WritePng(const std::filesystem::path& file, int w, int h, Color fill, int border = 0,
@@ -43,77 +27,13 @@ inline void WritePng(const std::filesystem::path& file, int w, int h, Color fill
     SDL_FreeSurface(s);
 }
 
-inline void WriteText(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-
-/// Colours read back from 8-bit pixels compare within a small tolerance.
-inline bool Near(Color a, Color b, float tol = 0.02f) {
-    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
-}
-
-/// Lines of LOG that mention WHAT.
-inline int LinesMentioning(const std::string& log, const std::string& what) {
-    int n = 0;
-    size_t start = 0;
-    while (start < log.size()) {
-        size_t end = log.find('\n', start);
-        if (end == std::string::npos) end = log.size();
-        if (log.substr(start, end - start).find(what) != std::string::npos) ++n;
-        start = end + 1;
-    }
-    return n;
-}
-
-inline std::string Describe(Color c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
-
-class RenderFixture : public ::testing::Test {
+class RenderFixture : public RenderFrameFixture {
 protected:
-    void SetUp() override {
-        assets = data.path() / "assets";
-        std::filesystem::create_directories(assets);
+    void WriteAssets() override {
         WritePng(assets / "Sprites/Test/red.png", 20, 20, kRed);
         WritePng(assets / "Sprites/Test/blue.png", 20, 20, kBlue);
         WritePng(assets / "Sprites/Test/green_wide.png", 40, 20, kGreen);
-        engine = std::make_unique<Engine>(EngineConfig{data.path() / "data", assets, true});
-        RendererConfig cfg;
-        cfg.headless = true;
-        cfg.width = 320;
-        cfg.height = 180;
-        renderer = engine->AddSubsystem(std::make_unique<Renderer>(cfg));
-        GameObject* camObject = engine->scene().CreateObject("Main Camera");
-        camObject->tag = "MainCamera";
-        camObject->localPosition = {0, 0, -10};
-        camera = camObject->AddComponent<Camera>();
-        camera->orthographicSize = 4.5f;
-        camera->backgroundColor = kBackground;
-        Log::TakeCaptured();
     }
-    void TearDown() override {
-        engine.reset();
-        Log::TakeCaptured();
-    }
-
-    /// Runs one engine frame and draws it.
-    void Frame(float dt = 1 / 60.f) {
-        renderer->RequestFrame();
-        engine->Frame(dt);
-    }
-    Color Pixel(int x, int y) { return renderer->PixelAt(x, y); }
-    GameObject* Object(const std::string& name, Vec3 position = {}, GameObject* parent = nullptr) {
-        GameObject* o = engine->scene().CreateObject(name, parent);
-        o->localPosition = position;
-        return o;
-    }
-
-    TempDir data;
-    std::filesystem::path assets;
-    std::unique_ptr<Engine> engine;
-    Renderer* renderer = nullptr;
-    Camera* camera = nullptr;
 };
 
 }  // namespace ov::test

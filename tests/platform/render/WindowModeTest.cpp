@@ -19,12 +19,15 @@ TEST(WindowMode, WindowRendererDrawsEveryFrameAndScreenshotsReadTheFrameBack) {
     } restore;
     TempDir dir;
     WritePng(dir.path() / "assets/Sprites/Test/red.png", 20, 20, kRed);
-    Engine engine(EngineConfig{dir.path() / "data", dir.path() / "assets", false});
-    RendererConfig cfg;
-    cfg.headless = false;
-    cfg.width = 320;
-    cfg.height = 180;
-    Renderer* r = engine.AddSubsystem(std::make_unique<Renderer>(cfg));
+    const auto running = EngineSetup{.dataDir = dir.path() / "data",
+                                     .assetsDir = dir.path() / "assets",
+                                     .headless = false,
+                                     .parts = {EnginePart::Renderer},
+                                     .width = 320,
+                                     .height = 180}
+                             .Build();
+    Engine& engine = *running;
+    Renderer* r = engine.Find<Renderer>();
     Log::TakeCaptured();
     GameObject* cam = engine.scene().CreateObject("Main Camera");
     cam->tag = "MainCamera";

@@ -11,6 +11,7 @@
 
 #include "TempDir.h"
 #include "app/Engine.h"
+#include "app/EngineSetup.h"
 #include "scene/GameObject.h"
 #include "text/Localization.h"
 #include "base/Log.h"
@@ -29,8 +30,10 @@ protected:
         std::ofstream(tables / "French.json") << R"({"Retry": "RÉESSAYER", "Offer": "Regardez une vidéo pour {Count} boucliers"})";
         std::ofstream(tables / "Japanese.json") << R"({"Retry": "リトライ", "Offer": "シールド{Count}個"})";
         std::ofstream(tables / "_tokens.json") << R"({"Count": "3"})";
-        engine_ = std::make_unique<Engine>(EngineConfig{dir_.path() / "data", dir_.path(), true});
-        loc_ = engine_->AddSubsystem(std::make_unique<Localization>(dir_.path() / "Localization"));
+        engine_ =
+            EngineSetup{.dataDir = dir_.path() / "data", .assetsDir = dir_.path(), .parts = {EnginePart::Localization}}
+                .Build();
+        loc_ = engine_->Find<Localization>();
         Log::TakeCaptured();
     }
     void TearDown() override { engine_.reset(); }

@@ -11,6 +11,7 @@
 
 #include "TempDir.h"
 #include "app/Engine.h"
+#include "app/EngineSetup.h"
 #include "scene/GameObject.h"
 #include "input/Input.h"
 #include "base/Log.h"
@@ -86,9 +87,12 @@ protected:
     void SetUp() override {
         std::filesystem::create_directories(assetsDir());
         Screen::SetSize(1280, 720);
-        engine_ = std::make_unique<Engine>(EngineConfig{dir_.path() / "data", assetsDir(), true});
-        input_ = engine_->AddSubsystem(std::make_unique<Input>(false));
-        ui_ = engine_->AddSubsystem(std::make_unique<UISystem>());
+        engine_ = EngineSetup{.dataDir = dir_.path() / "data",
+                              .assetsDir = assetsDir(),
+                              .parts = {EnginePart::Input, EnginePart::UI}}
+                      .Build();
+        input_ = engine_->Find<Input>();
+        ui_ = engine_->Find<UISystem>();
         Log::TakeCaptured();
     }
     void TearDown() override {
