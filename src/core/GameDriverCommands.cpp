@@ -6,7 +6,6 @@
 #include "app/Application.h"
 #include "app/Driver.h"
 #include "app/Engine.h"
-#include "screens/UIManager.h"
 
 namespace {
 
@@ -21,14 +20,7 @@ ov::Driver::Reply LoadCommand(const std::string& args) {
     if (gm->levelGo)
         return ov::Driver::Reply::Fail("level " + std::to_string(gm->currentLevel) +
                                        " is up; load works from the menus (go home first)");
-    // The same steps as a click on an open level of the level screen.
-    gm->SetCurrentLevel(static_cast<int>(level));
-    gm->LoadLevel();
-    if (UIManager* ui = gm->UIManagerComp.Get()) {
-        ui->CloseUILevelChoose();
-        ui->CloseUILevelChooseDetail();
-        ui->CloseUIMain();
-    }
+    gm->PlayLevelFromMenus(static_cast<int>(level));
     return ov::Driver::Reply::Ok("\"level\":" + std::to_string(level));
 }
 

@@ -138,6 +138,16 @@ void Gamemanager::SetCurrentLevel(int curLevel) {
     if (Gamemanager* self = Instance()) self->currentLevel = curLevel;
 }
 
+void Gamemanager::PlayLevelFromMenus(int level) {
+    SetCurrentLevel(level);
+    LoadLevel();
+    if (UIManager* ui = UIManagerComp.Get()) {
+        ui->CloseUILevelChoose();
+        ui->CloseUILevelChooseDetail();
+        ui->CloseUIMain();
+    }
+}
+
 void Gamemanager::LoadLevel() {
     ResetCameraPos();
     ResetStatus();

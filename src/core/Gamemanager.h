@@ -69,6 +69,9 @@ public:
     void EnterLevelChoose();
     void SetCurrentLevel(int curLevel);
     void LoadLevel();
+    /// Starts LEVEL from the menus, as a click on an open level of the level screen does: the
+    /// level loads and the menu screens over it close.
+    void PlayLevelFromMenus(int level);
     void GameStart();
     void GameOver();
     void LevelFinish();

@@ -13,13 +13,7 @@ void EffectManager::OnStart() {
 
 void EffectManager::ShowClickEffect(ov::Vec3 pos) {
     if (!canClickEffectCreate) return;
-    canClickEffectCreate = false;
-    ov::Handle<EffectManager> self(this);
-    ov::Engine::Get().timers().After(
-        0.25f, [self] {
-            if (self) self->canClickEffectCreate = true;
-        },
-        ov::TimerOptions{.owner = &gameObject()});
+    ov::Engine::Get().timers().CloseGate(canClickEffectCreate, 0.25f, *this);
     ov::GameObject* root = ClickRoot.Get();
     if (root && root->ChildCount() <= 4) CreateClickEffect(pos);
 }

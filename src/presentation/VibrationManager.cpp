@@ -11,7 +11,6 @@ void VibrationManager::OnCreate() {
 
 void VibrationManager::SetPlayerFlyingVibration(float intensity) {
     if (!canVibration) return;
-    canVibration = false;
     if (ov::Haptics* haptics = ov::Engine::Get().Find<ov::Haptics>()) {
         if (isFirst) {
             haptics->PlayTransient(1.0f, 0.85f);
@@ -20,12 +19,7 @@ void VibrationManager::SetPlayerFlyingVibration(float intensity) {
         }
     }
     isFirst = false;
-    ov::Handle<VibrationManager> self(this);
-    vibrationTimer = ov::Engine::Get().timers().After(
-        0.25f, [self] {
-            if (self) self->canVibration = true;
-        },
-        ov::TimerOptions{.owner = &gameObject()});
+    vibrationTimer = ov::Engine::Get().timers().CloseGate(canVibration, 0.25f, *this);
 }
 
 void VibrationManager::StopVibrationTimer() {

@@ -27,10 +27,7 @@ void PopUpTipsManager::CreateTips(const std::string& txt) {
     } else {
         ov::Log::Info("PopUpTipsManager: template \"" + PopUpTipsTemplate + "\" has no PopUpTips on its root");
     }
-    canShow = false;
-    ov::TimerOptions options;
-    options.owner = this;
-    engine.timers().After(kThrottleSeconds, [this] { canShow = true; }, options);
+    engine.timers().CloseGate(canShow, kThrottleSeconds, *this);
 }
 
 OV_REGISTER_COMPONENT(PopUpTipsManager, [](ov::TypeBuilder<PopUpTipsManager>& t) {

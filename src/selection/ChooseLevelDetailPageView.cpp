@@ -2,7 +2,6 @@
 
 #include "core/Gamemanager.h"
 #include "base/Log.h"
-#include "screens/UIManager.h"
 
 void ChooseLevelDetailPageView::StartList() {
     if (Data) return;
@@ -44,13 +43,7 @@ void ChooseLevelDetailPageView::OnLevelClick(const ChooseLevelDetailPageViewsHol
     ov::Log::Info(std::to_string(level));
     Gamemanager* gm = Gamemanager::Instance();
     if (!gm) return;
-    gm->SetCurrentLevel(level);
-    gm->LoadLevel();
-    if (UIManager* ui = gm->UIManagerComp.Get()) {
-        ui->CloseUILevelChoose();
-        ui->CloseUILevelChooseDetail();
-        ui->CloseUIMain();
-    }
+    gm->PlayLevelFromMenus(level);
 }
 
 OV_REGISTER_COMPONENT(ChooseLevelDetailPageView, [](ov::TypeBuilder<ChooseLevelDetailPageView>& t) {

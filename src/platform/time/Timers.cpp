@@ -18,24 +18,17 @@ constexpr double kEpsilon = 1e-6;
 
 }  // namespace
 
-struct Timers::Entry {
-    uint64_t id = 0;
+struct Timers::Entry : ScheduleEntry {
     float period = 0;
     bool repeating = false;
     bool unscaled = false;
     bool paused = false;
-    bool dead = false;
-    bool hasOwner = false;
-    ObjectId owner;
     // Time run before the last start or resume, and the clock reading at that start or resume:
     // the elapsed time of the period is base + (now - since) while running.
     double base = 0;
     double since = 0;
     std::function<void()> action;
     std::function<void(float)> onUpdate;
-
-    bool OwnerGone() const { return hasOwner && Object::GoneOrGoing(owner); }
-    bool Live() const { return !dead && !OwnerGone(); }
 };
 
 Timers::Timers(const Time& clock) : clock_(&clock) {}
@@ -58,29 +51,22 @@ TimerHandle Timers::Add(float seconds, bool repeating, std::function<void()> act
         seconds = 0;
     }
     auto e = std::make_unique<Entry>();
-    e->id = nextId_++;
     e->period = seconds;
     e->repeating = repeating;
     e->unscaled = options.unscaled;
     e->action = std::move(action);
     e->onUpdate = options.onUpdate;
-    if (options.owner) {
-        e->hasOwner = true;
-        e->owner = options.owner->Id();
-    }
+    e->BindTo(options.owner);
     e->since = Now(*e);
-    const TimerHandle handle{e->id};
-    entries_.push_back(std::move(e));
-    return handle;
+    return TimerHandle{entries_.Add(std::move(e))};
 }
 
-Timers::Entry* Timers::Find(TimerHandle timer) const {
-    if (timer.IsNull()) return nullptr;
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), timer.id,
-                               [](const std::unique_ptr<Entry>& e, uint64_t id) { return e->id < id; });
-    if (it == entries_.end() || (*it)->id != timer.id || !(*it)->Live()) return nullptr;
-    return it->get();
+TimerHandle Timers::CloseGate(bool& open, float seconds, Object& owner) {
+    open = false;
+    return After(seconds, [&open] { open = true; }, TimerOptions{.owner = &owner});
 }
+
+Timers::Entry* Timers::Find(TimerHandle timer) const { return entries_.Find(timer.id); }
 
 double Timers::Now(const Entry& entry) const { return entry.unscaled ? clock_->unscaledTime : clock_->time; }
 
@@ -104,13 +90,10 @@ void Timers::Resume(TimerHandle timer) {
 
 void Timers::Cancel(TimerHandle timer) {
     if (Entry* e = Find(timer)) e->dead = true;
-    if (!ticking_) Compact();
+    entries_.DropEnded();
 }
 
-void Timers::CancelAll() {
-    for (auto& e : entries_) e->dead = true;
-    if (!ticking_) Compact();
-}
+void Timers::CancelAll() { entries_.EndAll(); }
 
 bool Timers::IsActive(TimerHandle timer) const { return Find(timer) != nullptr; }
 
@@ -129,48 +112,32 @@ float Timers::Remaining(TimerHandle timer) const {
     return e ? static_cast<float>(std::max<double>(e->period - ElapsedOf(*e), 0.0)) : 0.0f;
 }
 
-size_t Timers::ActiveCount() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->Live(); }));
-}
+size_t Timers::ActiveCount() const { return entries_.ActiveCount(); }
 
 void Timers::Tick(const Time& time) {
-    if (ticking_) return;  // a callback that drives frames by hand must not re-enter the check
+    if (entries_.Ticking()) return;
     clock_ = &time;
-    ticking_ = true;
-    // Timers started by the callbacks below are appended and wait for the next frame.
-    const size_t count = entries_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Entry* e = entries_[i].get();
-        if (e->dead) continue;
-        if (e->OwnerGone()) {
-            e->dead = true;
-            continue;
+    // Timers started by the callbacks below wait for the next frame.
+    entries_.Tick([this](Entry& e) {
+        if (e.paused) return;
+        const double elapsed = ElapsedOf(e);
+        if (e.onUpdate) {
+            e.onUpdate(static_cast<float>(std::min<double>(elapsed, e.period)));
+            if (!e.Live() || e.paused) return;
         }
-        if (e->paused) continue;
-        const double elapsed = ElapsedOf(*e);
-        if (e->onUpdate) {
-            e->onUpdate(static_cast<float>(std::min<double>(elapsed, e->period)));
-            if (!e->Live() || e->paused) continue;
-        }
-        if (elapsed + kEpsilon < e->period) continue;
+        if (elapsed + kEpsilon < e.period) return;
         // A tick restarts the period at this frame: a frame that covered several periods still
         // ticks once, and nothing carries over.
-        if (e->repeating) {
-            e->base = 0;
-            e->since = Now(*e);
-            if (e->action) e->action();
+        if (e.repeating) {
+            e.base = 0;
+            e.since = Now(e);
+            if (e.action) e.action();
         } else {
-            e->dead = true;
-            auto action = std::move(e->action);
+            e.dead = true;
+            auto action = std::move(e.action);
             if (action) action();
         }
-    }
-    ticking_ = false;
-    Compact();
-}
-
-void Timers::Compact() {
-    std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->dead; });
+    });
 }
 
 }  // namespace ov

@@ -7,24 +7,18 @@
 //   TimerHandle gate = timers.After(0.25f, [this] { canClick = true; }, {.owner = &gameObject()});
 //   TimerHandle run = timers.Every(1 / 60.0f, [this] { SetCountTime(++timerCount); }, {.owner = &gameObject()});
 //   timers.Pause(run); timers.Resume(run); timers.Cancel(gate);
-#include <cstdint>
 #include <functional>
-#include <memory>
-#include <vector>
 
+#include "time/Schedule.h"
 #include "time/Time.h"
 
 namespace ov {
 
 class Object;
 
+struct TimerKind;
 /// A timer by value; the null handle (the default) is ignored by every call.
-struct TimerHandle {
-    uint64_t id = 0;
-    constexpr bool IsNull() const { return id == 0; }
-    constexpr explicit operator bool() const { return id != 0; }
-    constexpr bool operator==(const TimerHandle&) const = default;
-};
+using TimerHandle = ScheduleHandle<TimerKind>;
 
 struct TimerOptions {
     /// When set, the timer ends silently (no more calls) once this object is destroyed or is
@@ -55,6 +49,11 @@ public:
     void Pause(TimerHandle timer);
     /// Continues a paused timer where it stopped.
     void Resume(TimerHandle timer);
+    /// A gate: closes OPEN now and opens it again after SECONDS of game time, so that what it
+    /// lets through happens at most once in that while. OPEN is a field of OWNER, and the timer
+    /// ends with OWNER.
+    TimerHandle CloseGate(bool& open, float seconds, Object& owner);
+
     /// Ends the timer without calling it again. Harmless on finished or cancelled timers.
     void Cancel(TimerHandle timer);
     /// Ends every timer (engine shutdown).
@@ -80,12 +79,9 @@ private:
     Entry* Find(TimerHandle timer) const;
     double Now(const Entry& entry) const;
     double ElapsedOf(const Entry& entry) const;
-    void Compact();
 
     const Time* clock_;
-    std::vector<std::unique_ptr<Entry>> entries_;  // in start order, so ids ascend
-    uint64_t nextId_ = 1;
-    bool ticking_ = false;
+    Schedule<Entry> entries_;
 };
 
 }  // namespace ov

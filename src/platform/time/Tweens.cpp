@@ -162,10 +162,7 @@ float CheckedSeconds(float seconds, const char* caller, const char* what) {
 
 }  // namespace
 
-struct Tweens::Entry {
-    uint64_t id = 0;
-    bool hasBound = false;
-    ObjectId bound;
+struct Tweens::Entry : ScheduleEntry {
     std::unique_ptr<Track> track;
     float duration = 0;
     float delay = 0;
@@ -173,11 +170,7 @@ struct Tweens::Entry {
     bool unscaled = false;
     double createdAt = 0;
     bool started = false;
-    bool dead = false;
     std::function<void()> onComplete;
-
-    bool BoundGone() const { return hasBound && Object::GoneOrGoing(bound); }
-    bool Live() const { return !dead && !BoundGone(); }
 };
 
 Tweens::Tweens(const Time& clock) : clock_(&clock) {}
@@ -187,11 +180,7 @@ Tweens::~Tweens() = default;
 TweenHandle Tweens::Add(Object* bound, std::unique_ptr<Track> track, float duration, Ease ease, float delay,
                         bool unscaled, std::function<void()> onComplete, const char* caller) {
     auto e = std::make_unique<Entry>();
-    e->id = nextId_++;
-    if (bound) {
-        e->hasBound = true;
-        e->bound = bound->Id();
-    }
+    e->BindTo(bound);
     e->track = std::move(track);
     e->duration = CheckedSeconds(duration, caller, "duration");
     e->delay = CheckedSeconds(delay, caller, "delay");
@@ -199,9 +188,7 @@ TweenHandle Tweens::Add(Object* bound, std::unique_ptr<Track> track, float durat
     e->unscaled = unscaled;
     e->createdAt = unscaled ? clock_->unscaledTime : clock_->time;
     e->onComplete = std::move(onComplete);
-    const TweenHandle handle{e->id};
-    entries_.push_back(std::move(e));
-    return handle;
+    return TweenHandle{entries_.Add(std::move(e))};
 }
 
 TweenHandle Tweens::MoveTo(GameObject* target, Vec3 to, float duration, const TweenOptions& o) {
@@ -290,13 +277,7 @@ TweenHandle Tweens::AddShake(GameObject* target, bool rotation, float duration, 
                options.onComplete, caller);
 }
 
-Tweens::Entry* Tweens::Find(TweenHandle tween) const {
-    if (tween.IsNull()) return nullptr;
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), tween.id,
-                               [](const std::unique_ptr<Entry>& e, uint64_t id) { return e->id < id; });
-    if (it == entries_.end() || (*it)->id != tween.id || !(*it)->Live()) return nullptr;
-    return it->get();
-}
+Tweens::Entry* Tweens::Find(TweenHandle tween) const { return entries_.Find(tween.id); }
 
 void Tweens::Finish(Entry& e, bool complete) {
     e.dead = true;
@@ -309,7 +290,7 @@ void Tweens::Finish(Entry& e, bool complete) {
         e.track->End();
         onComplete = std::move(e.onComplete);
     }
-    if (!ticking_) Compact();
+    entries_.DropEnded();
     if (onComplete) onComplete();
 }
 
@@ -319,70 +300,50 @@ void Tweens::Kill(TweenHandle tween, bool complete) {
 
 int Tweens::KillTweensOf(const Object* target, bool complete) {
     if (!target) return 0;
-    // Handles first: completion calls may start or kill tweens while this runs.
-    std::vector<TweenHandle> handles;
-    for (const auto& e : entries_)
-        if (e->hasBound && e->bound == target->Id() && e->Live()) handles.push_back({e->id});
+    // Ids first: completion calls may start or kill tweens while this runs.
+    const ObjectId id = target->Id();
     int killed = 0;
-    for (TweenHandle h : handles)
-        if (Entry* e = Find(h)) {
+    for (uint64_t tween : entries_.LiveIds([id](const Entry& e) { return e.hasOwner && e.owner == id; }))
+        if (Entry* e = entries_.Find(tween)) {
             Finish(*e, complete);
             ++killed;
         }
     return killed;
 }
 
-void Tweens::KillAll() {
-    for (auto& e : entries_) e->dead = true;
-    if (!ticking_) Compact();
-}
+void Tweens::KillAll() { entries_.EndAll(); }
 
 bool Tweens::IsActive(TweenHandle tween) const { return Find(tween) != nullptr; }
 
-size_t Tweens::ActiveCount() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->Live(); }));
-}
+size_t Tweens::ActiveCount() const { return entries_.ActiveCount(); }
 
 void Tweens::Tick(const Time& time) {
-    if (ticking_) return;
+    if (entries_.Ticking()) return;
     clock_ = &time;
-    ticking_ = true;
-    // Tweens created by the calls below are appended and start with the next frame.
-    const size_t count = entries_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Entry* e = entries_[i].get();
-        if (e->dead) continue;
-        if (e->BoundGone()) {
-            e->dead = true;  // ends with its object, silently
-            continue;
-        }
-        const double now = e->unscaled ? time.unscaledTime : time.time;
-        const double run = now - e->createdAt - e->delay;
-        if (run + kEpsilon < 0) continue;
-        if (!e->started) {
-            e->started = true;
-            e->track->Begin(random_);
-            if (!e->Live()) {
-                e->dead = true;
-                continue;
+    // Tweens created by the calls below start with the next frame; a tween whose object is gone
+    // ends with it, silently.
+    entries_.Tick([this, &time](Entry& e) {
+        const double now = e.unscaled ? time.unscaledTime : time.time;
+        const double run = now - e.createdAt - e.delay;
+        if (run + kEpsilon < 0) return;
+        if (!e.started) {
+            e.started = true;
+            e.track->Begin(random_);
+            if (!e.Live()) {
+                e.dead = true;
+                return;
             }
         }
-        if (run + kEpsilon >= e->duration) {
-            e->dead = true;
-            e->track->End();
-            auto onComplete = std::move(e->onComplete);
+        if (run + kEpsilon >= e.duration) {
+            e.dead = true;
+            e.track->End();
+            auto onComplete = std::move(e.onComplete);
             if (onComplete) onComplete();
-            continue;
+            return;
         }
-        const float t = static_cast<float>(run / e->duration);
-        e->track->Apply(t, ApplyEase(e->ease, t));
-    }
-    ticking_ = false;
-    Compact();
-}
-
-void Tweens::Compact() {
-    std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->dead; });
+        const float t = static_cast<float>(run / e.duration);
+        e.track->Apply(t, ApplyEase(e.ease, t));
+    });
 }
 
 }  // namespace ov

@@ -8,14 +8,13 @@
 //   tweens.FloatTo(slider, [slider] { return slider->value; },
 //                  [slider](float v) { slider->value = v; }, 0.5f, 0.3f);
 //   tweens.ShakeRotation(&go, 0.3f, {10, 10, 10}, {.randomness = 6, .fadeOut = false});
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <random>
-#include <vector>
 
-#include "time/Easing.h"
 #include "base/Math.h"
+#include "time/Easing.h"
+#include "time/Schedule.h"
 #include "time/Time.h"
 
 namespace ov {
@@ -23,13 +22,9 @@ namespace ov {
 class GameObject;
 class Object;
 
+struct TweenKind;
 /// A tween by value; the null handle (the default) is ignored by every call.
-struct TweenHandle {
-    uint64_t id = 0;
-    constexpr bool IsNull() const { return id == 0; }
-    constexpr explicit operator bool() const { return id != 0; }
-    constexpr bool operator==(const TweenHandle&) const = default;
-};
+using TweenHandle = ScheduleHandle<TweenKind>;
 
 struct TweenOptions {
     /// The default of every tween is OutQuad.
@@ -112,12 +107,9 @@ private:
                          const ShakeOptions& options);
     Entry* Find(TweenHandle tween) const;
     void Finish(Entry& entry, bool complete);
-    void Compact();
 
     const Time* clock_;
-    std::vector<std::unique_ptr<Entry>> entries_;  // in creation order, so ids ascend
-    uint64_t nextId_ = 1;
-    bool ticking_ = false;
+    Schedule<Entry> entries_;
     // Shakes draw from one fixed-seed generator per instance, so headless runs repeat exactly.
     std::mt19937 random_{0x5EED0u};
 };

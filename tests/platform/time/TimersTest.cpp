@@ -5,7 +5,10 @@
 #include "platform/CoreFixture.h"
 #include "ManualClock.h"
 #include "base/Log.h"
+#include "scene/Component.h"
+#include "scene/GameObject.h"
 #include "scene/Scene.h"
+#include "templates/TypeRegistry.h"
 #include "time/Timers.h"
 
 namespace ov {
@@ -267,6 +270,34 @@ TEST_F(TimersTest, CallbackThatDestroysItsOwnerIsTheLastCall) {
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(timers.ActiveCount(), 0u);
+}
+
+/// A flag that lets something happen at most once in a while (a click effect, a toast).
+class GateHolder : public Component {
+    OV_COMPONENT(GateHolder)
+public:
+    bool open = true;
+};
+
+TEST_F(TimersTest, AGateIsClosedForItsSecondsAndEndsWithItsOwner) {
+    Scene scene;
+    GameObject* effects = scene.CreateObject("Effects");
+    auto* holder = effects->AddComponent<GateHolder>();
+    TimerHandle h = timers.CloseGate(holder->open, 0.25f, *holder);
+    EXPECT_FALSE(holder->open);
+    Frames(2, 0.1f);
+    EXPECT_FALSE(holder->open);
+    EXPECT_TRUE(timers.IsActive(h));
+    Frame(0.1f);
+    EXPECT_TRUE(holder->open);
+    EXPECT_FALSE(timers.IsActive(h));
+
+    // Closed again, and its owner goes before it opens: nothing writes to the gone flag.
+    timers.CloseGate(holder->open, 0.25f, *holder);
+    scene.Destroy(effects);
+    scene.FlushDestroyed();
+    EXPECT_EQ(timers.ActiveCount(), 0u);
+    Frames(5, 0.1f);
 }
 
 TEST_F(TimersTest, DurationThatIsNotANumberIsLoggedAndTakenAsZero) {
