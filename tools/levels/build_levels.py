@@ -579,7 +579,11 @@ def p_crushers(s, d, x0, x1):
         s.crusher(x, y, g, period=period, closed_for=closed, phase=phase)
 
 
-def p_sweep_lasers(s, d, x0, x1):
+def p_sweep_lasers(s, d, x0, x1, timed=False):
+    """Beams from the floor and the ceiling in turn, sweeping to and fro. TIMED: each beam leans
+    furthest from the way on when a player cruising from the entry passes it (the first one back,
+    towards the entry, the next one on), so the way from over one beam to under the next stays
+    open; without it each beam starts at a random phase, which can close that way for good."""
     rng = s.rng
     top = rng.random() < 0.5
     room = max(1.8, gap(d) - 0.3)
@@ -587,10 +591,17 @@ def p_sweep_lasers(s, d, x0, x1):
     amplitude = rng.uniform(38, 52)
     side = (length + 0.3) * math.sin(math.radians(amplitude)) + 0.3
     n = count_for(x0 + side, x1 - side, 6.0)
+    period = round(3.6 - 0.9 * d, 3)
+    # The angle is centre + amplitude sin(2 pi (t + phase) / period): a floor beam leans back
+    # (left) and a ceiling beam on (right) at a quarter period, the other way at three quarters.
+    quarter = period / 4 if not top else 3 * period / 4
     for x in spots(x0 + side, x1 - side, n):
         y = CEILING_Y - 0.35 if top else FLOOR_Y + 0.35
-        s.sweep_laser(x, y, length, period=round(3.6 - 0.9 * d, 3), amplitude=round(amplitude, 2),
-                      centre=-90 if top else 90, phase=round(rng.uniform(0, 3), 3))
+        phase = round(rng.uniform(0, 3), 3)
+        if timed:
+            phase = round((quarter - entry_time(s, x)) % period, 3)
+        s.sweep_laser(x, y, length, period=period, amplitude=round(amplitude, 2),
+                      centre=-90 if top else 90, phase=phase)
         top = not top
 
 
@@ -602,13 +613,13 @@ PATTERNS = {
 }
 
 
-def section(pattern, d, ring_y=None):
-    """A section builder: the frame, PATTERN at difficulty D, and the ring (or, in the last
-    section, the door)."""
+def section(pattern, d, ring_y=None, options=None):
+    """A section builder: the frame, PATTERN at difficulty D (with the pattern's keyword
+    OPTIONS), and the ring (or, in the last section, the door)."""
     def build(s, final=False):
         s.frame()
         x1 = 6.4 if final else 8.6
-        PATTERNS[pattern](s, d, ENTRY_CLEAR_X, x1)
+        PATTERNS[pattern](s, d, ENTRY_CLEAR_X, x1, **(options or {}))
         if final:
             y = ring_y if ring_y is not None else s.rng.uniform(-2.4, 0.8)
             finale(s, y)
@@ -667,6 +678,11 @@ INTRO = {
 }
 
 
+# Pattern options by level. The sweeping lasers of the last levels swing in step (see
+# p_sweep_lasers); the levels before them keep the phases their traces were recorded with.
+RETUNED = {n: {"sweeps": {"timed": True}} for n in (39, 48, 49, 50)}
+
+
 def level_difficulty(number):
     c = chapter_of(number)
     a, b = CHAPTERS[c - 1]
@@ -702,7 +718,7 @@ def plan(number):
     for i, k in enumerate(kinds):
         # Within a level the sections rise gently towards its end.
         ds = max(0.0, min(1.0, d - 0.08 + 0.16 * i / max(1, n - 1)))
-        builders.append(section(k, round(ds, 3)))
+        builders.append(section(k, round(ds, 3), options=RETUNED.get(number, {}).get(k)))
     builders[-1] = final(builders[-1])
     return builders
 

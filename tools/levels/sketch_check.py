@@ -4,8 +4,8 @@ the player (the controller's velocity rule, gravity and drag integrated as Box2D
 of the collider's size) flown through each level's shapes by a small beam search. Every solid
 thing is lethal, so no contact response is needed. It is a sketch: the recorded traces come from
 tools/levels/level_solver, which runs the real game. It models the first chapter's pieces
-(walls, rocks, spikes, saws, blocks, laser gates); the machinery of the later chapters (bars,
-pendulums, crushers, sweeping lasers, debris) is left out, so there it only checks the rest.
+(walls, rocks, spikes, saws, blocks, laser gates, sweeping lasers); the machinery of the later chapters (bars,
+pendulums, crushers, debris) is left out, so there it only checks the rest.
 
     python3 tools/levels/sketch_check.py [LEVEL...]
 """
@@ -110,6 +110,15 @@ def hit(section, px, py, t):
                 if box_hit(px, py, x - 0.2, ey - 0.2, x + 0.2, ey + 0.2):
                     return True
             if (phase + t) % period < on and box_hit(px, py, x - 0.06, y0 + 0.25, x + 0.06, y1 - 0.25):
+                return True
+        elif k == "sweep":
+            _, x, y, length, period, amplitude, centre, phase = s
+            a = math.radians(centre + amplitude * math.sin(2 * math.pi * (phase + t) / period))
+            ca, sa = math.cos(a), math.sin(a)
+            if math.hypot(px - x, py - y) < 0.35 + R:
+                return True
+            if seg_dist(px, py, x + 0.25 * ca, y + 0.25 * sa, x + (0.25 + length) * ca,
+                        y + (0.25 + length) * sa) < 0.06 + R:
                 return True
     return False
 
