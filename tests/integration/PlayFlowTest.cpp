@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -245,12 +246,19 @@ TEST_F(PlayFlowTest, HomeFromThePauseScreenTearsTheLevelDown) {
 }
 
 TEST_F(PlayFlowTest, AMissingLevelLeavesThePlayerOnTheHomeScreen) {
-    Run("load 50");
+    // Every level ships, so the missing one is taken out of a copy of the assets.
+    TempDir assets;
+    std::filesystem::copy(ORVANTIS_SOURCE_ASSETS, assets.path(), std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(std::filesystem::remove(assets.path() / "Prefabs" / "Level" / "Level7.json"));
+    assetsDir_ = assets.path();
+    Launch();
+    Run("load 7");
     Frames(2);
     EXPECT_TRUE(Exists("UICanvas/UIMain"));
     EXPECT_FALSE(Exists("UICanvas/UILevelMain"));
     EXPECT_FALSE(gm().levelGo);
     EXPECT_FALSE(gm().gameStart);
+    Close();  // before the copy of the assets goes
 }
 
 }  // namespace

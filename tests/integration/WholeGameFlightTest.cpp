@@ -1,6 +1,7 @@
 // The whole game flown in one process, as one player would: level 1 from the driver, then every
 // level by the Next button of the level complete screen, each flown by its recorded trace, up to
-// the end of level 50, where the game has opened "level 51" and offers no Next button.
+// the end of level 50, where the game has opened "level 51" and offers no Next button, and home,
+// with every record kept.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -52,6 +53,7 @@ TEST_F(WholeGameFlightTest, FliesLevelOneToFiftyByTheNextButtonAndEndsWithLevelF
     while (last < GameDefine::MaxLevel && HasTrace(last + 1)) ++last;
     ASSERT_GE(last, 1);
     Run("load 1");
+    std::vector<int> records(last + 1, 0);
     for (int level = 1; level <= last; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         const FromTap trace = ReadFromTap(level);
@@ -60,7 +62,8 @@ TEST_F(WholeGameFlightTest, FliesLevelOneToFiftyByTheNextButtonAndEndsWithLevelF
         AlignWithTrace(trace.framesBefore);
         for (const std::string& line : trace.lines) Run(line);
         ASSERT_TRUE(Exists("UICanvas/UILevelFinish")) << "level " << level << " was not finished";
-        EXPECT_GT(prefs().GetInt("ORVANTIS" + std::to_string(level), 0), 0) << "no record for level " << level;
+        records[level] = prefs().GetInt("ORVANTIS" + std::to_string(level), 0);
+        EXPECT_GT(records[level], 0) << "no record for level " << level;
         ASSERT_EQ(prefs().GetInt("ORVANTIS_OPEN_LEVEL", 0), level + 1);
         if (level < last) {
             Click("UICanvas/UILevelFinish/Panel/NextBtn");
@@ -74,6 +77,15 @@ TEST_F(WholeGameFlightTest, FliesLevelOneToFiftyByTheNextButtonAndEndsWithLevelF
     } else {
         EXPECT_TRUE(Exists("UICanvas/UILevelFinish/Panel/NextBtn"));
     }
+    // The finished game goes home with every record it earned on the way.
+    for (int level = 1; level <= last; ++level)
+        EXPECT_EQ(prefs().GetInt("ORVANTIS" + std::to_string(level), 0), records[level]) << "level " << level;
+    Click("UICanvas/UILevelFinish/Panel/HomeBtn");
+    Frames(2);
+    EXPECT_TRUE(Exists("UICanvas/UIMain"));
+    EXPECT_FALSE(Exists("UICanvas/UILevelFinish"));
+    EXPECT_FALSE(Gamemanager::Instance()->levelGo) << "no level is left loaded";
+    EXPECT_EQ(prefs().GetInt("ORVANTIS_OPEN_LEVEL", 0), last + 1);
 }
 
 }  // namespace
