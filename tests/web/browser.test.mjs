@@ -1,9 +1,10 @@
 // The web build in a real browser: the level 1 trace replayed through drive() in headless
 // Chromium reaches the door and stores the same record as the desktop game, the record survives
 // a reload, the canvas follows the window and its rotation, the region follows the browser's
-// language, the first touch starts audio, and the screenshots of the home screen and of level 1
-// at a phone's size and in portrait land in build/web/screenshots/ (docs/screenshots/web/ when
-// ORVANTIS_UPDATE_SCREENSHOTS=1, so a test run leaves the tree as it found it).
+// language, a turn to portrait pauses a run, the first touch starts audio, and the screenshots
+// of the home screen and of level 1 at a phone's size and in portrait land in
+// build/web/screenshots/ (docs/screenshots/web/ when ORVANTIS_UPDATE_SCREENSHOTS=1, so a test
+// run leaves the tree as it found it).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -147,6 +148,32 @@ test('level 1 at a phone size and in portrait', { skip }, async () => {
   await page.screenshot({ path: join(shots, 'level1-2340x1080.png') });
   await page.setViewport(portrait);
   await page.screenshot({ path: join(shots, 'level1-portrait.png') });
+  await page.browserContext().close();
+});
+
+test('turning the phone to portrait pauses a run, which waits for the player after', { skip }, async () => {
+  const page = await fresh();
+  await page.setViewport(landscape);
+  // Driven frames, the canvas following the page as in play.
+  await openGame(page, session.base, '?drive');
+  for (const line of ['frames 128', 'click ConsentDialog/Panel/Buttons/em-ov-consent-button-ok', 'frames 10', 'load 1',
+                      'frames 30', 'tap 1170 540', 'frames 10'])
+    assert.equal((await drive(page, line)).ok, true, line);
+  const flag = async (field) => (await drive(page, 'get GameManager Gamemanager ' + field)).value;
+  assert.equal(await flag('gameStart'), true, 'the tap did not start the run');
+  assert.equal(await flag('isGamePause'), false);
+
+  const turn = async (viewport) => {
+    await page.setViewport(viewport);
+    await new Promise((r) => setTimeout(r, 300));  // the page's resize event reaches the game
+    await drive(page, 'frames 5');
+  };
+  await turn(portrait);
+  assert.equal(await page.$eval('#canvas', (c) => c.width), 1080);
+  assert.equal(await flag('isGamePause'), true, 'the run flew on behind the rotate notice');
+  await turn(landscape);
+  assert.equal(await flag('isGamePause'), true, 'the run went on by itself after the rotation back');
+  assert.equal(await flag('gameStart'), true);
   await page.browserContext().close();
 });
 

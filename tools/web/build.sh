@@ -6,6 +6,11 @@ cd "$(dirname "$0")/../.."
 tools/install-deps.sh --web
 jobs="$(( $(nproc) < 4 ? $(nproc) : 4 ))"
 ORVANTIS_WEB_PREFIX="$(tools/web/build-libs.sh -j"$jobs")"
+# Libraries of new versions live in a new folder: what CMake found in an old one must go.
+cache=build/web/CMakeCache.txt
+if [ -f "$cache" ] && grep -o 'orvantis-web/prefix-[0-9a-f]*' "$cache" | grep -qvxF "orvantis-web/$(basename "$ORVANTIS_WEB_PREFIX")"; then
+  rm -f "$cache"
+fi
 cmake --preset web -DORVANTIS_WEB_PREFIX="$ORVANTIS_WEB_PREFIX" >/dev/null
 cmake --build --preset web -j"$jobs"
 total=0

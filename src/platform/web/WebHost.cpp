@@ -10,6 +10,7 @@
 #include "services/DeviceRegion.h"
 #include "app/Driver.h"
 #include "app/Engine.h"
+#include "input/Input.h"
 #include "time/Time.h"
 #include "render/Renderer.h"
 
@@ -47,6 +48,15 @@ EM_JS(char*, BrowserLanguage, (), {
 void WebHost::RunMainLoop(Application& app, bool driven) {
     g_app = &app;
     g_driven = driven;
+    // The page covers the game with its "rotate your phone" notice in portrait: to the game that
+    // is a hidden window, so a run pauses instead of flying on unseen, and waits for the player.
+    if (Input* input = app.engine().Find<Input>()) {
+        input->onResize.push_back([input, portrait = false](int width, int height) mutable {
+            if ((height > width) == portrait) return;
+            portrait = height > width;
+            input->InjectWindowEvent(portrait ? WindowEvent::Minimized : WindowEvent::Restored);
+        });
+    }
     // 0: the browser's animation frames pace the loop (60 per second, or the display's rate).
     // Unwinds the C++ stack without destructors, so APP stays alive for the page's lifetime.
     emscripten_set_main_loop_arg(Frame, nullptr, 0, 1);
