@@ -22,6 +22,7 @@
 #include "time/Timers.h"
 #include "audio/AudioManager.h"
 #include "physics/Rigidbody2D.h"
+#include "render/Renderer.h"
 #include "services/Analytics.h"
 #include "services/IdentityCore.h"
 #include "presentation/EffectManager.h"
@@ -195,6 +196,8 @@ void Gamemanager::LoadLevel() {
         ui->ShowUIStart();
         ui->ShowUILevelMain();
     }
+    // The level's pictures are made now, while it loads, not in its first frame.
+    if (ov::Renderer* renderer = engine.Find<ov::Renderer>()) renderer->PrepareTextures(*level);
 }
 
 void Gamemanager::GameStart() {

@@ -4,6 +4,7 @@
 
 #include "scene/GameObject.h"
 #include "render/Camera.h"
+#include "render/DrawRecorder.h"
 #include "render/SpriteDraw.h"
 
 namespace ov {
@@ -33,6 +34,7 @@ void LineDrawer::Line(Vec3 a, Vec3 b, Color color) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(sdl_, k.r, k.g, k.b, k.a);
     SDL_RenderDrawLineF(sdl_, p.x, p.y, q.x, q.y);
+    DrawRecorder::NoteLine(p.x, p.y, q.x, q.y, {k.r, k.g, k.b, k.a});
 }
 
 void LineDrawer::Lines(const std::vector<Vec3>& points, Color color) {

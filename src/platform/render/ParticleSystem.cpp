@@ -1,5 +1,7 @@
 #include "render/ParticleSystem.h"
 
+#include "render/DrawRecorder.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -170,6 +172,8 @@ void ParticleSystem::DrawWorld(RenderContext& ctx) {
     if (indices.empty()) return;
     SDL_RenderGeometry(ctx.sdl(), img ? img->texture : nullptr, verts.data(), static_cast<int>(verts.size()),
                        indices.data(), static_cast<int>(indices.size()));
+    DrawRecorder::NoteGeometry(img ? img->texture : nullptr, verts.data(), static_cast<int>(verts.size()),
+                               indices.data(), static_cast<int>(indices.size()));
 }
 
 OV_REGISTER_COMPONENT(ParticleSystem, [](TypeBuilder<ParticleSystem>& t) {

@@ -17,6 +17,7 @@
 #include "base/Log.h"
 #include "templates/TemplateLibrary.h"
 #include "render/Camera.h"
+#include "render/DrawRecorder.h"
 #include "render/RenderContext.h"
 #include "render/SdlPainter.h"
 #include "render/SliceTable.h"
@@ -42,6 +43,13 @@ std::filesystem::path AssetsDir() {
 }
 
 bool OwnerGone(bool hasOwner, const Handle<Object>& owner) { return hasOwner && !owner; }
+
+void CollectAllDrawables(GameObject& o, std::vector<WorldRenderable*>& out) {
+    if (o.IsDestroying()) return;
+    for (const auto& c : o.Components())
+        if (auto* r = dynamic_cast<WorldRenderable*>(c.get()); r && !r->IsDestroying()) out.push_back(r);
+    for (const auto& child : o.Children()) CollectAllDrawables(*child, out);
+}
 
 void CollectDrawables(GameObject& o, const Camera& cam, std::vector<WorldRenderable*>& out) {
     if (!o.ActiveInHierarchy() || o.IsDestroying()) return;
@@ -207,6 +215,7 @@ void Renderer::DrawWorld(std::vector<Camera*>& cameras) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(sdl_);
+    DrawRecorder::NoteClear({bg.r, bg.g, bg.b, 255});
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     Engine* engine = Engine::Current();
     if (!cam || !engine) return;
@@ -219,6 +228,31 @@ void Renderer::DrawWorld(std::vector<Camera*>& cameras) {
     RenderContext ctx(sdl_, *textures_, *slices_, cam->View(ScreenSize()));
     for (WorldRenderable* r : drawList_) r->DrawWorld(ctx);
     drawList_.clear();
+}
+
+void Renderer::PrepareTextures(GameObject& root) {
+    Camera* cam = Camera::Main();
+    if (!sdl_ || !cam) return;
+    // Everything is drawn into a one-pixel target: the pictures are made, the frame is untouched.
+    SDL_Texture* scratch = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1);
+    if (!scratch) return;
+    SDL_Texture* before = SDL_GetRenderTarget(sdl_);
+    if (SDL_SetRenderTarget(sdl_, scratch) != 0) {
+        SDL_DestroyTexture(scratch);
+        return;
+    }
+    DrawRecorder* recorder = DrawRecorder::Attached();
+    DrawRecorder::Attach(nullptr);
+    textures_->SetPreparing(true);
+    std::vector<WorldRenderable*> all;
+    CollectAllDrawables(root, all);
+    RenderContext ctx(sdl_, *textures_, *slices_, cam->View(ScreenSize()));
+    for (WorldRenderable* r : all) r->DrawWorld(ctx);
+    DrawOverlays();
+    textures_->SetPreparing(false);
+    DrawRecorder::Attach(recorder);
+    SDL_SetRenderTarget(sdl_, before);
+    SDL_DestroyTexture(scratch);
 }
 
 DrawerId Renderer::AddOverlay(int order, std::function<void(Painter&)> draw, Handle<Object> owner) {

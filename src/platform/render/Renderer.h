@@ -28,6 +28,7 @@ struct SDL_Surface;
 namespace ov {
 
 class Camera;
+class GameObject;
 class Input;
 class Painter;
 class SdlPainter;
@@ -74,6 +75,10 @@ public:
     bool drawOnRequest = false;
     /// Draws a frame now, whatever the policy.
     void RenderNow();
+    /// Makes the textures that ROOT's drawables (inactive ones too) and the overlays need, at
+    /// the sizes the main camera draws them, without drawing a frame: called when a level has
+    /// been created, so that its first frame and its later sections rasterise nothing.
+    void PrepareTextures(GameObject& root);
     /// Frames drawn since start.
     uint64_t RenderedFrames() const { return renderedFrames_; }
 
@@ -95,6 +100,8 @@ public:
 
     /// The screen-space painter (valid between frames too, for measuring sprites).
     Painter& painter();
+    /// The SDL renderer drawing the frames (benchmarks that draw beside the engine), or null.
+    SDL_Renderer* SdlRenderer() const { return sdl_; }
     /// The label cache the painter draws text from.
     TextCache& text() { return *text_; }
 

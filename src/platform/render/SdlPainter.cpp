@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/Log.h"
+#include "render/DrawRecorder.h"
 #include "render/SliceTable.h"
 #include "render/SpriteDraw.h"
 #include "render/TextTextureCache.h"
@@ -20,6 +21,7 @@ SdlPainter::SdlPainter(SDL_Renderer* sdl, TextureCache& textures, SliceTable& sl
 
 void SdlPainter::BeginFrame() {
     if (sdl_) SDL_RenderSetClipRect(sdl_, nullptr);
+    DrawRecorder::NoteClip(nullptr);
 }
 
 Vec2 SdlPainter::ScreenSize() const { return screenSize_ ? screenSize_() : Vec2{1280, 720}; }
@@ -27,18 +29,20 @@ Vec2 SdlPainter::ScreenSize() const { return screenSize_ ? screenSize_() : Vec2{
 void SdlPainter::FillRect(Rect r, Color c) {
     if (!sdl_ || r.w <= 0 || r.h <= 0 || c.a <= 0) return;
     const Rgba8 k = ToRgba8(c);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    // An opaque fill replaces what is under it: blending it would only cost time.
+    SDL_SetRenderDrawBlendMode(sdl_, k.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(sdl_, k.r, k.g, k.b, k.a);
     const SDL_FRect f{r.x, r.y, r.w, r.h};
     SDL_RenderFillRectF(sdl_, &f);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    DrawRecorder::NoteFill(f, {k.r, k.g, k.b, k.a});
 }
 
 void SdlPainter::DrawSprite(const std::string& sprite, Rect dst, Color tint, float angle, bool flipX, bool flipY) {
     if (!sdl_ || dst.w <= 0 || dst.h <= 0 || tint.a <= 0) return;
     const Vec2 native = textures_.NativeSize(sprite);
     if (native.x <= 0 || native.y <= 0) return;
-    const SpriteImage* img = textures_.Get(sprite, std::max(dst.w / native.x, dst.h / native.y));
-    if (img) DrawImage(sdl_, *img, dst, tint, angle, {dst.w * 0.5f, dst.h * 0.5f}, flipX, flipY);
+    ov::DrawSprite(sdl_, textures_, sprite, dst, tint, angle, {dst.w * 0.5f, dst.h * 0.5f}, flipX, flipY);
 }
 
 void SdlPainter::DrawSpriteSliced(const std::string& sprite, Rect dst, Color tint, float borderScale) {
@@ -52,7 +56,7 @@ void SdlPainter::DrawSpriteSliced(const std::string& sprite, Rect dst, Color tin
     }
     if (textures_.NativeSize(sprite).x <= 0) return;
     const SpriteImage* img = textures_.Get(sprite, borderScale);
-    if (img) DrawImageSliced(sdl_, *img, *borders, borderScale, dst, tint, 0, {0, 0});
+    if (img) DrawImageSliced(sdl_, textures_, *img, *borders, borderScale, dst, tint, 0, {0, 0});
 }
 
 void SdlPainter::DrawText(const std::string& utf8, const TextStyle& style, Rect box, float alpha) {
@@ -65,6 +69,8 @@ void SdlPainter::DrawText(const std::string& utf8, const TextStyle& style, Rect 
     const SDL_Rect d{static_cast<int>(std::lround(box.x)) + label->offset.x,
                      static_cast<int>(std::lround(box.y)) + label->offset.y, label->width, label->height};
     SDL_RenderCopy(sdl_, label->texture, nullptr, &d);
+    DrawRecorder::NoteCopy(label->texture, nullptr, SDL_FRect{float(d.x), float(d.y), float(d.w), float(d.h)}, 0, nullptr,
+                           SDL_FLIP_NONE);
 }
 
 void SdlPainter::DrawLine(Vec2 a, Vec2 b, Color c, float width) {
@@ -74,6 +80,7 @@ void SdlPainter::DrawLine(Vec2 a, Vec2 b, Color c, float width) {
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(sdl_, k.r, k.g, k.b, k.a);
         SDL_RenderDrawLineF(sdl_, a.x, a.y, b.x, b.y);
+        DrawRecorder::NoteLine(a.x, a.y, b.x, b.y, {k.r, k.g, k.b, k.a});
         return;
     }
     const Vec2 d = b - a;
@@ -87,12 +94,14 @@ void SdlPainter::DrawLine(Vec2 a, Vec2 b, Color c, float width) {
                              {{a.x - n.x, a.y - n.y}, col, {0, 0}}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(sdl_, nullptr, v, 4, idx, 6);
+    DrawRecorder::NoteGeometry(nullptr, v, 4, idx, 6);
 }
 
 void SdlPainter::SetClip(std::optional<Rect> clip) {
     if (!sdl_) return;
     if (!clip) {
         SDL_RenderSetClipRect(sdl_, nullptr);
+        DrawRecorder::NoteClip(nullptr);
         return;
     }
     const int x0 = static_cast<int>(std::floor(clip->x)), y0 = static_cast<int>(std::floor(clip->y));
@@ -102,9 +111,11 @@ void SdlPainter::SetClip(std::optional<Rect> clip) {
     if (x1 <= x0 || y1 <= y0) {
         const SDL_Rect off{-10, -10, 1, 1};
         SDL_RenderSetClipRect(sdl_, &off);
+        DrawRecorder::NoteClip(&off);
         return;
     }
     SDL_RenderSetClipRect(sdl_, &r);
+    DrawRecorder::NoteClip(&r);
 }
 
 Vec2 SdlPainter::SpriteSize(const std::string& sprite) { return textures_.NativeSize(sprite); }

@@ -49,18 +49,17 @@ void SpriteRenderer::DrawWorld(RenderContext& ctx) {
             // Borders keep their authored pixels at pixelsPerUnit, whatever the size.
             const float borderScale = k / ppu * std::fabs(scale.y);
             const SpriteImage* img = textures.Get(sprite, borderScale);
-            if (img) DrawImageSliced(ctx.sdl(), *img, *borders, borderScale, dst, color, angle, {px, py});
+            if (img) DrawImageSliced(ctx.sdl(), textures, *img, *borders, borderScale, dst, color, angle, {px, py});
             return;
         }
     }
     if (drawMode == DrawMode::Tiled) {
         const Vec2 tile{native.x / ppu * k * std::fabs(scale.x), native.y / ppu * k * std::fabs(scale.y)};
         const SpriteImage* img = textures.Get(sprite, std::max(tile.x / native.x, tile.y / native.y));
-        if (img) DrawImageTiled(ctx.sdl(), *img, tile, dst, color, angle, {px, py});
+        if (img) DrawImageTiled(ctx.sdl(), textures, *img, tile, dst, color, angle, {px, py});
         return;
     }
-    const SpriteImage* img = textures.Get(sprite, std::max(w / native.x, h / native.y));
-    if (img) DrawImage(ctx.sdl(), *img, dst, color, angle, {px, py}, mirrorX, mirrorY);
+    DrawSprite(ctx.sdl(), textures, sprite, dst, color, angle, {px, py}, mirrorX, mirrorY);
 }
 
 OV_REGISTER_COMPONENT(SpriteRenderer, [](TypeBuilder<SpriteRenderer>& t) {

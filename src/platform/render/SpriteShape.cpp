@@ -1,5 +1,7 @@
 #include "render/SpriteShape.h"
 
+#include "render/DrawRecorder.h"
+
 #include <SDL.h>
 
 #include <cmath>
@@ -50,6 +52,8 @@ void SpriteShape::DrawWorld(RenderContext& ctx) {
             for (Vec2 p : screen) verts.push_back(Vertex(p, c));
             SDL_RenderGeometry(ctx.sdl(), nullptr, verts.data(), static_cast<int>(verts.size()), tri.data(),
                                static_cast<int>(tri.size()));
+            DrawRecorder::NoteGeometry(nullptr, verts.data(), static_cast<int>(verts.size()), tri.data(),
+                                       static_cast<int>(tri.size()));
         }
     }
 
@@ -91,9 +95,12 @@ void SpriteShape::DrawWorld(RenderContext& ctx) {
                 indices.insert(indices.end(), {centre, centre + 1 + s, centre + 1 + (s + 1) % kSides});
         }
     }
-    if (!indices.empty())
+    if (!indices.empty()) {
         SDL_RenderGeometry(ctx.sdl(), nullptr, verts.data(), static_cast<int>(verts.size()), indices.data(),
                            static_cast<int>(indices.size()));
+        DrawRecorder::NoteGeometry(nullptr, verts.data(), static_cast<int>(verts.size()), indices.data(),
+                                   static_cast<int>(indices.size()));
+    }
 }
 
 OV_REGISTER_COMPONENT(SpriteShape, [](TypeBuilder<SpriteShape>& t) {

@@ -4,23 +4,32 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "base/Log.h"
+#include "render/DrawRecorder.h"
 
 namespace ov {
 
 namespace {
 constexpr int kMaxRasterSide = 4096;
 constexpr int kMinExponent = -3, kMaxExponent = 2;
+// Composed pictures are small (walls, panels, spikes); a screen changing every frame must not
+// pile them up.
+constexpr size_t kMaxComposed = 384;
 }  // namespace
 
 struct TextureCache::Entry {
     enum class Kind { Failed, Png, Svg } kind = Kind::Failed;
+    std::string sprite;
     std::filesystem::path file;
     Vec2 native{};
-    std::map<int, SpriteImage> rasters;  // by scale exponent; a PNG has only 0
+    std::map<int, SpriteImage> rasters;                 // by scale exponent; a PNG has only 0
+    std::map<std::pair<int, int>, SpriteImage> sized;   // an SVG at the exact sizes it is drawn at
 };
 
 TextureCache::TextureCache(SDL_Renderer* sdl, Resolver resolve) : sdl_(sdl), resolve_(std::move(resolve)) {}
@@ -28,10 +37,17 @@ TextureCache::TextureCache(SDL_Renderer* sdl, Resolver resolve) : sdl_(sdl), res
 TextureCache::~TextureCache() { DestroyAll(); }
 
 void TextureCache::DestroyAll() {
-    for (auto& [path, e] : entries_)
+    for (auto& [path, e] : entries_) {
         for (auto& [k, img] : e->rasters)
             if (img.texture) SDL_DestroyTexture(img.texture);
+        for (auto& [k, img] : e->sized)
+            if (img.texture) SDL_DestroyTexture(img.texture);
+    }
     entries_.clear();
+    for (auto& [key, img] : composed_)
+        if (img.texture) SDL_DestroyTexture(img.texture);
+    composed_.clear();
+    askedOnce_.clear();
 }
 
 void TextureCache::Reset(SDL_Renderer* sdl) {
@@ -41,7 +57,8 @@ void TextureCache::Reset(SDL_Renderer* sdl) {
 
 size_t TextureCache::TextureCount() const {
     size_t n = 0;
-    for (const auto& [path, e] : entries_) n += e->rasters.size();
+    for (const auto& [path, e] : entries_) n += e->rasters.size() + e->sized.size();
+    n += composed_.size();
     return n;
 }
 
@@ -66,6 +83,79 @@ SDL_Texture* MakeTexture(SDL_Renderer* sdl, SDL_Surface* surface) {
     return t;
 }
 
+bool AllOpaque(SDL_Surface* s) {
+    const Uint32 amask = s->format->Amask;
+    if (amask == 0) return s->format->BytesPerPixel >= 3;  // no alpha channel at all
+    if (s->format->BytesPerPixel != 4) return false;       // paletted: treat as see-through
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & amask) != amask) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+
+/// SURFACE brought to exactly W x H with the same linear filter a scaled copy would use; the
+/// input is freed. Null when it cannot be.
+SDL_Surface* StretchTo(SDL_Surface* surface, int w, int h) {
+    if (surface->w == w && surface->h == h) return surface;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
+    if (out && SDL_SoftStretchLinear(surface, nullptr, out, nullptr) != 0) {
+        SDL_FreeSurface(out);
+        out = nullptr;
+    }
+    SDL_FreeSurface(surface);
+    return out;
+}
+
+/// A number at the start of TEXT, and the unit after it ("" or "px" only: the rasteriser
+/// converts other units at its own resolution, which is left to it).
+std::optional<float> PixelLength(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    size_t j = i;
+    while (j < text.size() && (std::isdigit(static_cast<unsigned char>(text[j])) || text[j] == '.')) ++j;
+    if (j == i) return std::nullopt;
+    float v = 0;
+    try {
+        v = std::stof(std::string(text.substr(i, j - i)));
+    } catch (...) {
+        return std::nullopt;
+    }
+    std::string_view unit = text.substr(j);
+    while (!unit.empty() && unit.back() == ' ') unit.remove_suffix(1);
+    if (!unit.empty() && unit != "px") return std::nullopt;
+    if (!(v > 0)) return std::nullopt;
+    return v;
+}
+
+/// The value of attribute NAME inside the tag text TAG, or none.
+std::optional<std::string_view> Attribute(std::string_view tag, std::string_view name) {
+    size_t at = 0;
+    while ((at = tag.find(name, at)) != std::string_view::npos) {
+        const bool starts = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
+        size_t k = at + name.size();
+        while (k < tag.size() && std::isspace(static_cast<unsigned char>(tag[k]))) ++k;
+        if (starts && k < tag.size() && tag[k] == '=') {
+            ++k;
+            while (k < tag.size() && std::isspace(static_cast<unsigned char>(tag[k]))) ++k;
+            if (k < tag.size() && (tag[k] == '"' || tag[k] == '\'')) {
+                const size_t close = tag.find(tag[k], k + 1);
+                if (close == std::string_view::npos) return std::nullopt;
+                return tag.substr(k + 1, close - k - 1);
+            }
+        }
+        at += name.size();
+    }
+    return std::nullopt;
+}
+
 bool IsFile(const std::filesystem::path& p) {
     std::error_code ec;
     return !p.empty() && std::filesystem::is_regular_file(p, ec);
@@ -73,14 +163,48 @@ bool IsFile(const std::filesystem::path& p) {
 
 }  // namespace
 
+std::optional<Vec2> TextureCache::SvgDeclaredSize(std::string_view doc) {
+    size_t open = doc.find("<svg");
+    while (open != std::string_view::npos && open + 4 < doc.size() &&
+           !std::isspace(static_cast<unsigned char>(doc[open + 4])) && doc[open + 4] != '>')
+        open = doc.find("<svg", open + 4);
+    if (open == std::string_view::npos) return std::nullopt;
+    const size_t close = doc.find('>', open);
+    if (close == std::string_view::npos) return std::nullopt;
+    const std::string_view tag = doc.substr(open, close - open);
+    auto width = Attribute(tag, "width"), height = Attribute(tag, "height");
+    if (width && height) {
+        const auto w = PixelLength(*width), h = PixelLength(*height);
+        // The rasteriser takes whole pixels of the declared size, as here.
+        if (w && h && *w >= 1 && *h >= 1) return Vec2{std::floor(*w), std::floor(*h)};
+        return std::nullopt;  // other units or a broken value: let the rasteriser say
+    }
+    if (width || height) return std::nullopt;
+    if (auto box = Attribute(tag, "viewBox")) {
+        std::string text(*box);
+        std::replace(text.begin(), text.end(), ',', ' ');
+        std::istringstream in(text);
+        float x = 0, y = 0, w = 0, h = 0;
+        if (in >> x >> y >> w >> h && w >= 1 && h >= 1) return Vec2{std::floor(w), std::floor(h)};
+    }
+    return std::nullopt;
+}
+
 void TextureCache::Report(const std::string& sprite, const std::string& line) {
     if (reported_.insert(sprite).second) Log::Warning(line);
+}
+
+void TextureCache::Failed(Entry& e, const std::string& sprite) {
+    Report(sprite, "sprite \"" + sprite + "\" could not be decoded from " + e.file.string() + " (" + SDL_GetError() +
+                       "); it is not drawn");
+    e.kind = Entry::Kind::Failed;
 }
 
 TextureCache::Entry& TextureCache::Lookup(const std::string& sprite) {
     if (auto it = entries_.find(sprite); it != entries_.end()) return *it->second;
     auto entry = std::make_unique<Entry>();
     Entry& e = *entry;
+    e.sprite = sprite;
     entries_.emplace(sprite, std::move(entry));
 
     const std::filesystem::path png = resolve_ ? resolve_(sprite, ".png") : std::filesystem::path();
@@ -100,13 +224,38 @@ TextureCache::Entry& TextureCache::Lookup(const std::string& sprite) {
         Report(sprite, "sprite \"" + sprite + "\" not found (no .png or .svg of that name); it is not drawn");
         return e;
     }
-    // The authored size comes from the 1x raster, which most sprites are drawn from anyway.
-    if (!Raster(e, 0)) {
-        Report(sprite, "sprite \"" + sprite + "\" could not be decoded from " + e.file.string() + " (" +
-                     SDL_GetError() + "); it is not drawn");
-        e.kind = Entry::Kind::Failed;
+    if (e.kind == Entry::Kind::Svg) {
+        // Most SVGs are drawn at another size than their own: their size comes from the file,
+        // and the first raster is made at the size they are drawn at.
+        std::ifstream in(e.file, std::ios::binary);
+        std::string head(4096, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        head.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
+        if (auto size = SvgDeclaredSize(head)) {
+            e.native = *size;
+            return e;
+        }
     }
+    // A PNG, or an SVG that does not say its size plainly: the 1x raster tells.
+    if (!Raster(e, 0)) Failed(e, sprite);
     return e;
+}
+
+const SpriteImage* TextureCache::Store(Entry& e, SDL_Surface* surface, SpriteImage* slot) {
+    if (!surface) return nullptr;
+    if (surface->w <= 0 || surface->h <= 0) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    slot->texture = MakeTexture(sdl_, surface);
+    slot->width = surface->w;
+    slot->height = surface->h;
+    slot->opaque = AllOpaque(surface);
+    SDL_FreeSurface(surface);
+    if (!slot->texture) return nullptr;
+    if (e.native.x <= 0 || e.native.y <= 0) e.native = {static_cast<float>(slot->width), static_cast<float>(slot->height)};
+    slot->native = e.native;
+    return slot;
 }
 
 const SpriteImage* TextureCache::Raster(Entry& e, int exponent) {
@@ -128,19 +277,8 @@ const SpriteImage* TextureCache::Raster(Entry& e, int exponent) {
         surface = IMG_LoadSizedSVG_RW(rw, w, h);
         SDL_RWclose(rw);
     }
-    if (!surface) return nullptr;
-    if (surface->w <= 0 || surface->h <= 0) {
-        SDL_FreeSurface(surface);
-        return nullptr;
-    }
     SpriteImage img;
-    img.texture = MakeTexture(sdl_, surface);
-    img.width = surface->w;
-    img.height = surface->h;
-    SDL_FreeSurface(surface);
-    if (!img.texture) return nullptr;
-    if (exponent == 0) e.native = {static_cast<float>(img.width), static_cast<float>(img.height)};
-    img.native = e.native;
+    if (!Store(e, surface, &img)) return nullptr;
     return &e.rasters.emplace(exponent, img).first->second;
 }
 
@@ -149,7 +287,74 @@ const SpriteImage* TextureCache::Get(const std::string& sprite, float drawScale)
     if (e.kind == Entry::Kind::Failed) return nullptr;
     const int k = e.kind == Entry::Kind::Svg ? SvgScaleExponent(e.native, drawScale) : 0;
     if (const SpriteImage* img = Raster(e, k)) return img;
-    return Raster(e, 0);  // a larger raster that fails (memory) falls back to the authored size
+    // A larger raster that fails (memory) falls back to the authored size.
+    if (const SpriteImage* img = Raster(e, 0)) return img;
+    if (sdl_) Failed(e, sprite);
+    return nullptr;
+}
+
+const SpriteImage* TextureCache::GetSized(const std::string& sprite, int width, int height) {
+    Entry& e = Lookup(sprite);
+    if (e.kind == Entry::Kind::Failed) return nullptr;
+    const float scale = std::max(width / std::max(e.native.x, 1.0f), height / std::max(e.native.y, 1.0f));
+    if (e.kind != Entry::Kind::Svg || width < 1 || height < 1 || width > kMaxRasterSide || height > kMaxRasterSide)
+        return Get(sprite, scale);
+    if (width == static_cast<int>(e.native.x) && height == static_cast<int>(e.native.y)) return Get(sprite, 1);
+    const std::pair<int, int> key{width, height};
+    if (auto it = e.sized.find(key); it != e.sized.end()) return &it->second;
+    if (static_cast<int>(e.sized.size()) >= kMaxSizesPerSprite || !sdl_) return Get(sprite, scale);
+
+    // The rasteriser keeps the aspect: it is asked for the axis scaled most, and the other axis
+    // is then brought to size with the linear filter a scaled copy would have used.
+    SDL_RWops* rw = SDL_RWFromFile(e.file.string().c_str(), "rb");
+    if (!rw) return Get(sprite, scale);
+    const bool byWidth = width / e.native.x >= height / e.native.y;
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, byWidth ? width : 0, byWidth ? 0 : height);
+    SDL_RWclose(rw);
+    if (surface) surface = StretchTo(surface, width, height);
+    SpriteImage img;
+    if (!Store(e, surface, &img)) return Get(sprite, scale);
+    return &e.sized.emplace(key, img).first->second;
+}
+
+const SpriteImage* TextureCache::Composed(const std::string& key, int width, int height, bool opaque,
+                                          const std::function<void()>& paint) {
+    if (auto it = composed_.find(key); it != composed_.end()) return &it->second;
+    if (!sdl_ || width < 1 || height < 1 || width > kMaxRasterSide || height > kMaxRasterSide) return nullptr;
+    if (!preparing_ && askedOnce_.insert(key).second) {
+        if (askedOnce_.size() > 4 * kMaxComposed) askedOnce_ = {key};
+        return nullptr;
+    }
+    if (composed_.size() >= kMaxComposed) {
+        for (auto& [k, img] : composed_) SDL_DestroyTexture(img.texture);
+        composed_.clear();
+    }
+    SDL_Texture* texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) return nullptr;
+    SDL_Texture* before = SDL_GetRenderTarget(sdl_);
+    if (SDL_SetRenderTarget(sdl_, texture) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    DrawRecorder* recorder = DrawRecorder::Attached();
+    DrawRecorder::Attach(nullptr);  // composing draws into a texture, not on the screen
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    SDL_RenderClear(sdl_);
+    paint();
+    SDL_SetRenderTarget(sdl_, before);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    DrawRecorder::Attach(recorder);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    SpriteImage img;
+    img.texture = texture;
+    img.width = width;
+    img.height = height;
+    img.native = {static_cast<float>(width), static_cast<float>(height)};
+    img.opaque = opaque;
+    askedOnce_.erase(key);
+    return &composed_.emplace(key, img).first->second;
 }
 
 Vec2 TextureCache::NativeSize(const std::string& sprite) {
