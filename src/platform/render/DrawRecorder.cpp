@@ -26,6 +26,7 @@ void DrawRecorder::NoteCopy(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect
     d.flip = flip;
     SDL_GetTextureColorMod(t, &d.color.r, &d.color.g, &d.color.b);
     SDL_GetTextureAlphaMod(t, &d.color.a);
+    SDL_GetTextureBlendMode(t, &d.blend);
     attached_->calls.push_back(std::move(d));
 }
 

@@ -19,6 +19,7 @@ struct DrawCall {
     SDL_FPoint centre{};
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     SDL_Color color{255, 255, 255, 255};  ///< a copy's colour and alpha mod; the colour of the rest
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  ///< a copy's blend mode
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     bool clipOn = false;

@@ -26,11 +26,11 @@ void Tint(SDL_Texture* t, Color c) {
     SDL_SetTextureAlphaMod(t, k.a);
 }
 
-/// Blending only where it can change a pixel; filtering only where the copy is scaled.
-void ChooseModes(const SpriteImage& img, Color tint, int dstW, int dstH) {
+/// Blending only where it can change a pixel; filtering only where the copy is scaled or turned.
+void ChooseModes(const SpriteImage& img, Color tint, int dstW, int dstH, bool turned) {
     const bool blend = !img.opaque || ToRgba8(tint).a < 255;
     SDL_SetTextureBlendMode(img.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    const bool sameSize = dstW == img.width && dstH == img.height;
+    const bool sameSize = dstW == img.width && dstH == img.height && !turned;
     SDL_SetTextureScaleMode(img.texture, sameSize ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }
 
@@ -84,7 +84,7 @@ void DrawImage(SDL_Renderer* sdl, const SpriteImage& img, Rect dst, Color tint, 
                bool flipY) {
     if (!img.texture || dst.w <= 0 || dst.h <= 0 || tint.a <= 0) return;
     Tint(img.texture, tint);
-    ChooseModes(img, tint, static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h)));
+    ChooseModes(img, tint, static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h)), angle != 0);
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     Copy(sdl, img.texture, nullptr, dst, angle, pivot, static_cast<SDL_RendererFlip>(flip));
 }

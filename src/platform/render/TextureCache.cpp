@@ -75,7 +75,16 @@ int TextureCache::SvgScaleExponent(Vec2 native, float drawScale) {
 namespace {
 
 SDL_Texture* MakeTexture(SDL_Renderer* sdl, SDL_Surface* surface) {
-    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, surface);
+    // The frame is ARGB8888: a texture of another layout (the rasteriser's RGBA) would be
+    // converted pixel by pixel at every copy.
+    SDL_Texture* t = nullptr;
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+            t = SDL_CreateTextureFromSurface(sdl, argb);
+            SDL_FreeSurface(argb);
+        }
+    }
+    if (!t) t = SDL_CreateTextureFromSurface(sdl, surface);
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -107,6 +116,20 @@ SDL_Surface* StretchTo(SDL_Surface* surface, int w, int h) {
     if (surface->w == w && surface->h == h) return surface;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
     if (out && SDL_SoftStretchLinear(surface, nullptr, out, nullptr) != 0) {
+        SDL_FreeSurface(out);
+        out = nullptr;
+    }
+    SDL_FreeSurface(surface);
+    return out;
+}
+
+/// The top-left WxH of SURFACE; the input is freed. Null when it cannot be.
+SDL_Surface* CutTo(SDL_Surface* surface, int w, int h) {
+    if (surface->w == w && surface->h == h) return surface;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    SDL_Rect part{0, 0, w, h};
+    if (out && SDL_BlitSurface(surface, &part, out, nullptr) != 0) {
         SDL_FreeSurface(out);
         out = nullptr;
     }
@@ -304,14 +327,20 @@ const SpriteImage* TextureCache::GetSized(const std::string& sprite, int width, 
     if (auto it = e.sized.find(key); it != e.sized.end()) return &it->second;
     if (static_cast<int>(e.sized.size()) >= kMaxSizesPerSprite || !sdl_) return Get(sprite, scale);
 
-    // The rasteriser keeps the aspect: it is asked for the axis scaled most, and the other axis
-    // is then brought to size with the linear filter a scaled copy would have used.
+    // The rasteriser keeps the aspect, so it is asked for the scale that covers both axes. A
+    // picture less than a pixel too large is cut to size (its last, partly covered row or
+    // column would make an opaque picture see-through); another aspect is brought to size with
+    // the linear filter a scaled copy would have used.
     SDL_RWops* rw = SDL_RWFromFile(e.file.string().c_str(), "rb");
     if (!rw) return Get(sprite, scale);
-    const bool byWidth = width / e.native.x >= height / e.native.y;
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, byWidth ? width : 0, byWidth ? 0 : height);
+    const int coverW = static_cast<int>(std::ceil(e.native.x * scale - 1e-3f));
+    const int coverH = static_cast<int>(std::ceil(e.native.y * scale - 1e-3f));
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, coverW, coverH);
     SDL_RWclose(rw);
-    if (surface) surface = StretchTo(surface, width, height);
+    if (surface && surface->w >= width && surface->h >= height && surface->w - width <= 1 && surface->h - height <= 1)
+        surface = CutTo(surface, width, height);
+    else if (surface)
+        surface = StretchTo(surface, width, height);
     SpriteImage img;
     if (!Store(e, surface, &img)) return Get(sprite, scale);
     return &e.sized.emplace(key, img).first->second;
