@@ -230,6 +230,8 @@ void Renderer::DrawWorld(std::vector<Camera*>& cameras) {
     drawList_.clear();
 }
 
+size_t Renderer::TextureCount() const { return textures_->TextureCount(); }
+
 void Renderer::PrepareTextures(GameObject& root) {
     Camera* cam = Camera::Main();
     if (!sdl_ || !cam) return;

@@ -79,6 +79,8 @@ public:
     /// the sizes the main camera draws them, without drawing a frame: called when a level has
     /// been created, so that its first frame and its later sections rasterise nothing.
     void PrepareTextures(GameObject& root);
+    /// Sprite textures and composed pictures made so far.
+    size_t TextureCount() const;
     /// Frames drawn since start.
     uint64_t RenderedFrames() const { return renderedFrames_; }
 
