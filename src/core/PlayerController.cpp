@@ -20,6 +20,7 @@
 #include "render/SpriteRenderer.h"
 #include "presentation/EffectManager.h"
 #include "presentation/VibrationManager.h"
+#include "templates/TypeRegistry.h"
 
 void PlayerController::OnCreate() {
     rid = gameObject().GetComponent<ov::Rigidbody2D>();
@@ -38,8 +39,9 @@ void PlayerController::OnCreate() {
 }
 
 void PlayerController::OnStart() {
-    // The body is still static here, so this velocity is dropped, as it always was: the run
-    // starts from rest when GameStart makes the body dynamic.
+    // The body is still static here, so a static body drops this velocity and the run starts
+    // from rest when GameStart makes the body dynamic. Every recorded trace was flown from that
+    // rest, so the start speed must not be carried into the run.
     SetSpeed(speedH, initialVH);
     Gamemanager* gm = Gamemanager::Instance();
     if (BuffManager* buff = gm ? gm->BuffManagerComp.Get() : nullptr) buff->InitBuff();

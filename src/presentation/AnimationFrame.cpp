@@ -5,6 +5,7 @@
 #include "app/Engine.h"
 #include "base/Log.h"
 #include "render/SpriteRenderer.h"
+#include "templates/TypeRegistry.h"
 
 void AnimationFrame::OnStart() {
     if (!spriteRendererList.empty())
@@ -15,7 +16,9 @@ void AnimationFrame::OnStart() {
         ov::Log::Info("AnimationFrame on \"" + gameObject().Path() + "\": speed must be positive; using 1");
         period = 0.2f;
     }
-    // No owner: the timer is cancelled by hand when the component goes, as it always was.
+    // No owner: OnDestroyed cancels the timer. Bound to the object it would stop as soon as the
+    // object is asked to go, one frame check earlier, and a blink due in that frame would be lost
+    // from the recorded runs that replay it.
     animationTimer =
         ov::Engine::Get().timers().Every(period, [this] { Step(); }, ov::TimerOptions{.onUpdate = [](float) {}});
 }

@@ -3,11 +3,11 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "app/Engine.h"
 #include "base/Log.h"
+#include "data/JsonText.h"
 #include "templates/TemplateLibrary.h"
 #include "physics/Collider.h"
 #include "physics/PhysicsWorldHelpers.h"
@@ -37,14 +37,15 @@ std::shared_ptr<PhysicsMaterial2D> PhysicsWorld::LoadMaterial(std::string_view r
         Log::Warning(what + "is not a resource path inside the assets folder; using the default surface");
         return material;
     }
-    std::ifstream in(file);
-    if (!in) {
-        Log::Warning(what + "cannot be read (" + file.string() + "); using the default surface");
+    nlohmann::json j;
+    std::string error;
+    if (!ParseJsonFile(file.string(), j, error)) {
+        Log::Warning(what + "in " + file.string() + ": " + error + "; using the default surface");
         return material;
     }
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Warning(what + "is not a JSON object (" + file.string() + "); using the default surface");
+    if (!j.is_object()) {
+        Log::Warning(what + "in " + file.string() + ": expected an object of bounciness and friction, got " +
+                     DescribeJson(j) + "; using the default surface");
         return material;
     }
     std::string problems;
@@ -55,9 +56,9 @@ std::shared_ptr<PhysicsMaterial2D> PhysicsWorld::LoadMaterial(std::string_view r
     for (const auto& [name, value] : j.items()) {
         float* target = name == "bounciness" ? &material->bounciness : name == "friction" ? &material->friction : nullptr;
         if (!target) {
-            problem("unknown field \"" + name + "\"");
+            problem("unknown field \"" + Excerpt(name) + "\"");
         } else if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0) {
-            problem("\"" + name + "\" must be a number of at least 0");
+            problem("\"" + name + "\" must be a number of at least 0, got " + DescribeJson(value));
         } else {
             *target = value.get<float>();
         }

@@ -1,13 +1,13 @@
 #include "services/DeviceRegion.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
 #include "base/Log.h"
+#include "data/JsonText.h"
 
 namespace ov {
 namespace {
@@ -40,17 +40,22 @@ CountryTable& Table() {
 void Load(CountryTable& t) {
     t.loaded = true;
     t.alpha3ByAlpha2.clear();
-    std::ifstream in(t.path, std::ios::binary);
-    if (!in) {
-        Log::Warning("DeviceRegion: cannot read the country table " + t.path.string() +
+    nlohmann::json doc;
+    std::string error;
+    if (!ParseJsonFile(t.path.string(), doc, error)) {
+        // A missing table and a damaged one read differently: the first is a machine without
+        // the iso-codes package, the second a broken install.
+        Log::Warning("DeviceRegion: " + t.path.string() +
+                     (error == "cannot be read" || error == "is not a file"
+                          ? ": cannot read the country table"
+                          : " is not an iso-codes country table (" + error + ")") +
                      "; the device region is unknown");
         return;
     }
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("3166-1") || !doc["3166-1"].is_array()) {
+    if (!doc.is_object() || !doc.contains("3166-1") || !doc["3166-1"].is_array()) {
         Log::Warning("DeviceRegion: " + t.path.string() +
-                     " is not an iso-codes country table (expected an object with a \"3166-1\" array); "
-                     "the device region is unknown");
+                     " is not an iso-codes country table (expected an object with a \"3166-1\" array, got " +
+                     DescribeJson(doc) + "); the device region is unknown");
         return;
     }
     for (const nlohmann::json& entry : doc["3166-1"]) {

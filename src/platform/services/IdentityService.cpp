@@ -8,6 +8,7 @@
 #include "text/Localization.h"
 #include "app/EventJournal.h"
 #include "base/Log.h"
+#include "data/JsonText.h"
 #include "services/ServiceConfig.h"
 #include "data/Prefs.h"
 #include "services/AntiAddictionClient.h"
@@ -131,9 +132,13 @@ AntiAddictionSettings IdentityService::ReadSettings(const ServiceConfig& config,
         else Log::Info(std::string(where) + ": a holiday is not a \"YYYY-MM-DD\" date; skipped");
     };
     if (!holidaysFileText.empty()) {
-        const nlohmann::json file = nlohmann::json::parse(holidaysFileText, nullptr, false);
+        nlohmann::json file;
+        std::string error;
+        const bool parsed = ParseJson(holidaysFileText, file, error);
         const nlohmann::json* list = file.is_object() && file.contains("holidays") ? &file["holidays"] : nullptr;
-        if (!list || !list->is_array()) {
+        if (!parsed) {
+            Log::Info("holidays: Config/holidays.json: " + error + "; no public holidays are known");
+        } else if (!list || !list->is_array()) {
             Log::Info("holidays: Config/holidays.json holds no list \"holidays\"; no public holidays are known");
         } else {
             for (const nlohmann::json& d : *list) addHoliday(d.is_string() ? d.get<std::string>() : "", "holidays");

@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "services/DeviceRegion.h"
@@ -15,6 +14,7 @@
 #include "app/Engine.h"
 #include "scene/GameObject.h"
 #include "base/Log.h"
+#include "data/JsonText.h"
 #include "data/Prefs.h"
 #include "scene/Scene.h"
 #include "time/Timers.h"
@@ -64,14 +64,19 @@ bool IsOpenableURL(const std::string& url) {
 MobileServices::MobileServices(Prefs& prefs, std::filesystem::path assetsDir, const ServiceConfig* config)
     : prefs_(prefs) {
     const std::filesystem::path listFile = assetsDir / "Config" / "EEACountries.json";
-    std::ifstream in(listFile);
-    nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
-    if (list.is_object() && list["countries"].is_array()) {
+    nlohmann::json list;
+    std::string error;
+    if (!ParseJsonFile(listFile.string(), list, error)) {
+        error = ": " + error;
+    } else if (list.is_object() && list["countries"].is_array()) {
         for (const auto& c : list["countries"])
             if (c.is_string() && c.get<std::string>().size() == 3) eeaCountries_.push_back(c.get<std::string>());
+    } else {
+        error = ": expected an object with a list \"countries\", got " + DescribeJson(list);
     }
     if (eeaCountries_.empty())
-        Log::Info("EEA country list " + listFile.string() + " cannot be read; every region counts as outside the EEA");
+        Log::Info("EEA country list " + listFile.string() + (error.empty() ? ": no countries" : error) +
+                  "; every region counts as outside the EEA");
     links_ = {{"privacyPolicy", "https://orvantis.example/privacy"},
               {"admob", "https://policies.google.com/privacy"},
               {"unityAds", "https://unity.com/legal/privacy-policy"},

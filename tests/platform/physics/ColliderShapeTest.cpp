@@ -294,6 +294,9 @@ TEST_F(ColliderShapeTest, ABrokenMaterialFileLogsOnceAndGivesTheDefaultSurface) 
     EXPECT_FLOAT_EQ(broken->friction, PhysicsMaterial2D::kDefaultFriction);
     EXPECT_FLOAT_EQ(odd->bounciness, PhysicsMaterial2D::kDefaultBounciness);
     EXPECT_NE(log.find("grip"), std::string::npos);
+    // Each line names the file and says where it broke, as every JSON reader's lines do.
+    EXPECT_NE(log.find("Broken.json: not valid JSON at line 1"), std::string::npos) << log;
+    EXPECT_NE(log.find("\"bounciness\" must be a number of at least 0, got number -1"), std::string::npos) << log;
     EXPECT_FLOAT_EQ(outside->friction, PhysicsMaterial2D::kDefaultFriction);
 }
 
