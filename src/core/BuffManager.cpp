@@ -13,6 +13,7 @@
 #include "scene/Scene.h"
 #include "templates/TemplateLibrary.h"
 #include "anim/Animator.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

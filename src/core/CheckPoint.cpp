@@ -8,6 +8,7 @@
 #include "core/PlayerController.h"
 #include "core/LevelController.h"
 #include "physics/Collider.h"
+#include "templates/TypeRegistry.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "scene/Component.h"
 #include "scene/GameObject.h"
 #include "base/Math.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 
 class CheckPoint : public ov::Component {
     OV_COMPONENT(CheckPoint)

@@ -32,6 +32,7 @@
 #include "screens/PopUpTipsManager.h"
 #include "screens/UIAntiAddictionTips.h"
 #include "services/PrivacyController.h"
+#include "templates/TypeRegistry.h"
 
 namespace {
 

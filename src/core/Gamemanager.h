@@ -8,7 +8,7 @@
 #include "scene/GameObject.h"
 #include "base/Math.h"
 #include "scene/Object.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 
 namespace ov {
 class IdentityCore;

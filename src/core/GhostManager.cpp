@@ -10,6 +10,7 @@
 #include "render/SpriteRenderer.h"
 #include "scene/Scene.h"
 #include "time/Time.h"
+#include "templates/TypeRegistry.h"
 
 namespace {
 

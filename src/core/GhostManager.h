@@ -10,7 +10,7 @@
 #include "scene/Component.h"
 #include "scene/GameObject.h"
 #include "scene/Object.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 
 class GhostManager : public ov::Component {
     OV_COMPONENT(GhostManager)

@@ -4,6 +4,7 @@
 #include "core/PlayerController.h"
 #include "render/Camera.h"
 #include "presentation/EffectManager.h"
+#include "templates/TypeRegistry.h"
 
 void LevelController::NextSection(ov::Vec3 addCameraPos) {
     curSectionId += 1;

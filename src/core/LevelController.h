@@ -4,7 +4,7 @@
 #include "scene/Component.h"
 #include "scene/GameObject.h"
 #include "base/Math.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 
 class LevelController : public ov::Component {
     OV_COMPONENT(LevelController)

@@ -1,7 +1,7 @@
 #pragma once
 // Marks the object that holds a level's sections; it has no fields and does nothing.
 #include "scene/Component.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 
 class LevelManager : public ov::Component {
     OV_COMPONENT(LevelManager)

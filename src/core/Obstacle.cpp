@@ -10,6 +10,7 @@
 #include "time/Timers.h"
 #include "physics/Contact.h"
 #include "presentation/VibrationManager.h"
+#include "templates/TypeRegistry.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // A hazard of a level section, on a solid collider. A player contact ends the run, unless a
 // shield is active: then the shield absorbs it and this obstacle is harmless for one second.
 #include "scene/Component.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 
 class Obstacle : public ov::Component {
     OV_COMPONENT(Obstacle)

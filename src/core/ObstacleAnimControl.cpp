@@ -4,6 +4,7 @@
 #include "core/PlayerController.h"
 #include "core/LevelController.h"
 #include "anim/Animator.h"
+#include "templates/TypeRegistry.h"
 
 void ObstacleAnimControl::OnCreate() {
     animator = gameObject().GetComponent<ov::Animator>();

@@ -4,7 +4,7 @@
 // from where it stopped.
 #include "scene/Component.h"
 #include "scene/GameObject.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 
 namespace ov {
 class Animator;

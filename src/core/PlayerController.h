@@ -8,7 +8,7 @@
 #include "scene/Component.h"
 #include "scene/GameObject.h"
 #include "base/Math.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 #include "physics/Rigidbody2D.h"
 
 namespace ov {

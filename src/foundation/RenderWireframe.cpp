@@ -11,6 +11,7 @@
 #include "base/Log.h"
 #include "render/Camera.h"
 #include "render/LineDrawer.h"
+#include "templates/TypeRegistry.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "render/Renderer.h"
 #include "scene/Component.h"
 #include "scene/Object.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 
 namespace ov {
 class Camera;

@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "foundation/RenderWireframe.h"
 #include "templates/TemplateLibrary.h"
+#include "templates/TypeRegistry.h"
 
 void WireframeMeshFile::OnStart() {
     const std::string what = "WireframeMeshFile: mesh \"" + mesh + "\" ";

@@ -6,6 +6,7 @@
 #include "scene/GameObject.h"
 #include "base/Log.h"
 #include "presentation/AdaptationManager.h"
+#include "templates/TypeRegistry.h"
 
 namespace {
 /// Shortest text that reads back as the same float ("1.7777778").

@@ -3,7 +3,7 @@
 // from the design and actual aspect ratios, down to a floor of 5 on very wide screens.
 #include "core/GameDefine.h"
 #include "scene/Object.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 #include "render/Camera.h"
 #include "presentation/AdaptationBase.h"
 

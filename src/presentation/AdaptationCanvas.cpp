@@ -3,6 +3,7 @@
 #include "scene/GameObject.h"
 #include "base/Log.h"
 #include "presentation/AdaptationManager.h"
+#include "templates/TypeRegistry.h"
 
 void AdaptationCanvas::OnCreate() {
     AdaptationBase::OnCreate();

@@ -2,7 +2,7 @@
 // Makes the canvas on its object scale with the screen against the design size, matching the
 // height on screens at least as wide as the design and the width on narrower landscape screens.
 #include "scene/Object.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 #include "ui/CanvasScaler.h"
 #include "presentation/AdaptationBase.h"
 

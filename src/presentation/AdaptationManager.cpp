@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "ui/Screen.h"
+#include "templates/TypeRegistry.h"
 
 void AdaptationManager::Init() {
     if (defaultWidth <= 0 || defaultHeight <= 0) {

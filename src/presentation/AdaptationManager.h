@@ -4,7 +4,7 @@
 // scene has none.
 #include "foundation/MonoSingleton.h"
 #include "base/Math.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 #include "presentation/AdaptationResizeEvent.h"
 #include "presentation/ResizeType.h"
 

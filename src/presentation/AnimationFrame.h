@@ -7,7 +7,7 @@
 #include "scene/GameObject.h"
 #include "base/Math.h"
 #include "time/Timers.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 
 namespace ov {
 class SpriteRenderer;

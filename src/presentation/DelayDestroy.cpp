@@ -2,6 +2,7 @@
 
 #include "app/Engine.h"
 #include "time/Timers.h"
+#include "templates/TypeRegistry.h"
 
 void DelayDestroy::DestroyMyselfByTime(float delayTime) {
     ov::GameObject* self = &gameObject();

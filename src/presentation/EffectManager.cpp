@@ -4,6 +4,7 @@
 #include "templates/TemplateLibrary.h"
 #include "time/Timers.h"
 #include "presentation/DelayDestroy.h"
+#include "templates/TypeRegistry.h"
 
 void EffectManager::OnStart() {
     ov::TemplateLibrary& templates = ov::Engine::Get().templates();

@@ -6,7 +6,7 @@
 #include "scene/Component.h"
 #include "scene/GameObject.h"
 #include "base/Math.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 
 namespace ov {
 class Template;

@@ -4,6 +4,7 @@
 #include "core/PlayerController.h"
 #include "core/LevelController.h"
 #include "anim/SplineFollower.h"
+#include "templates/TypeRegistry.h"
 
 void SplineFollowControl::OnCreate() {
     splineFollower = gameObject().GetComponent<ov::SplineFollower>();

@@ -3,7 +3,7 @@
 // paused.
 #include "scene/Component.h"
 #include "scene/GameObject.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 
 namespace ov {
 class SplineFollower;

@@ -1,6 +1,7 @@
 #include "presentation/SpriteShapeEdge.h"
 
 #include "render/SpriteShape.h"
+#include "templates/TypeRegistry.h"
 
 void SpriteShapeEdge::OnStart() { SpriteSR = gameObject().GetComponent<ov::SpriteShape>(); }
 

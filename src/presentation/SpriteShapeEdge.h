@@ -2,7 +2,7 @@
 // Turns the sprite shape on its object red when something collides with it; nothing resets it.
 #include "scene/Component.h"
 #include "scene/GameObject.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 
 namespace ov {
 class SpriteShape;

@@ -3,6 +3,7 @@
 #include "core/GameDefine.h"
 #include "app/Engine.h"
 #include "services/Haptics.h"
+#include "templates/TypeRegistry.h"
 
 void VibrationManager::OnCreate() {
     // The stored setting decides before anything can vibrate; no value means not muted.

@@ -3,7 +3,7 @@
 // then at most one every 0.25 s), a heavy impact when a shield absorbs a hit, a failure pattern.
 #include "scene/Component.h"
 #include "time/Timers.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 
 class VibrationManager : public ov::Component {
     OV_COMPONENT(VibrationManager)

@@ -5,6 +5,7 @@
 #include "time/Timers.h"
 #include "time/Tweens.h"
 #include "ui/CanvasGroup.h"
+#include "templates/TypeRegistry.h"
 
 ov::CanvasGroup* PanelBeat::Group() {
     ov::CanvasGroup* g = gameObject().GetComponent<ov::CanvasGroup>();

@@ -4,7 +4,7 @@
 // player sees the hit, the tumble or the walk into the door; then it fades in. Presses during the
 // beat land on the screen's own backdrop and do nothing, and keys find no button to focus.
 #include "scene/Component.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 
 namespace ov {
 class CanvasGroup;

@@ -2,6 +2,7 @@
 
 #include "app/Engine.h"
 #include "time/Tweens.h"
+#include "templates/TypeRegistry.h"
 
 void PopUpTips::ShowPopUpTips(const std::string& txt) {
     if (ov::Text* label = text.Get()) label->text = txt;

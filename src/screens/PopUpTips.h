@@ -4,7 +4,7 @@
 
 #include "scene/Component.h"
 #include "scene/Object.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Text.h"
 

@@ -6,6 +6,7 @@
 #include "templates/TemplateLibrary.h"
 #include "time/Timers.h"
 #include "screens/PopUpTips.h"
+#include "templates/TypeRegistry.h"
 
 void PopUpTipsManager::ShowPopUpTips(const std::string& txt) {
     if (canShow) CreateTips(txt);

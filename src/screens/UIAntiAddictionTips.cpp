@@ -2,6 +2,7 @@
 
 #include "core/Gamemanager.h"
 #include "screens/UIManager.h"
+#include "templates/TypeRegistry.h"
 
 void UIAntiAddictionTips::SetAntiAddictionTips(const std::string& titleText, const std::string& msg,
                                                const std::string& /*content*/, int type,

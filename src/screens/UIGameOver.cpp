@@ -14,6 +14,7 @@
 #include "audio/AudioManager.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
+#include "templates/TypeRegistry.h"
 
 void UIGameOver::OnStart() {
     Gamemanager* gm = Gamemanager::Instance();

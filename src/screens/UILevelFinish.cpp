@@ -13,6 +13,7 @@
 #include "ui/Text.h"
 #include "screens/UILevelMain.h"
 #include "screens/UIManager.h"
+#include "templates/TypeRegistry.h"
 
 namespace {
 

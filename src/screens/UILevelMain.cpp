@@ -16,6 +16,7 @@
 #include "ui/Slider.h"
 #include "ui/Text.h"
 #include "screens/UIManager.h"
+#include "templates/TypeRegistry.h"
 
 namespace {
 // The fixed step is 1/50 s; the tick count is kept in whole numbers so that no rounding creeps in.

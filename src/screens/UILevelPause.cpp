@@ -4,6 +4,7 @@
 #include "core/PlayerController.h"
 #include "screens/UILevelMain.h"
 #include "screens/UIManager.h"
+#include "templates/TypeRegistry.h"
 
 namespace {
 

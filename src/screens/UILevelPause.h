@@ -3,7 +3,7 @@
 // settings, restart and resume. Home, restart and resume close it; settings open above it and
 // leave it in place.
 #include "scene/Component.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 
 class UILevelPause : public ov::Component {
     OV_COMPONENT(UILevelPause)

@@ -2,6 +2,7 @@
 
 #include "core/Gamemanager.h"
 #include "screens/UIManager.h"
+#include "templates/TypeRegistry.h"
 
 void UIMain::OnStart() {
     ov::Handle<UIMain> self(this);

@@ -3,7 +3,7 @@
 // settings above it.
 #include "scene/Component.h"
 #include "scene/Object.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
 

@@ -7,6 +7,7 @@
 #include "templates/TemplateLibrary.h"
 #include "screens/UIAntiAddictionTips.h"
 #include "screens/UILevelMain.h"
+#include "templates/TypeRegistry.h"
 
 namespace {
 

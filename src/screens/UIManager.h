@@ -6,7 +6,7 @@
 #include "scene/Component.h"
 #include "scene/GameObject.h"
 #include "scene/Object.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 
 class UILevelMain;
 class UIAntiAddictionTips;

@@ -1,6 +1,7 @@
 #include "screens/UINetError.h"
 
 #include "app/Engine.h"
+#include "templates/TypeRegistry.h"
 
 void UINetError::OnKickOff() { ov::Engine::Get().Quit(); }
 

@@ -7,6 +7,7 @@
 #include "scene/GameObject.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Graphic.h"
+#include "templates/TypeRegistry.h"
 
 void UIPulse::OnStart() {
     startTime_ = ov::Engine::Get().time().time;

@@ -2,7 +2,7 @@
 // Breathes its object's scale between 1 and 1 + amplitude, to draw the eye to a hint ("tap to
 // start"). Runs on game time, so a headless run draws the same frames every time.
 #include "scene/Component.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 
 class UIPulse : public ov::Component {
     OV_COMPONENT(UIPulse)

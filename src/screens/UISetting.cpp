@@ -13,6 +13,7 @@
 #include "audio/AudioManager.h"
 #include "services/Haptics.h"
 #include "screens/UIManager.h"
+#include "templates/TypeRegistry.h"
 
 void UISetting::OnStart() {
     const ov::AudioManager* audio = ov::Engine::Get().Find<ov::AudioManager>();

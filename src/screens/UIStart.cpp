@@ -8,6 +8,7 @@
 #include "scene/GameObject.h"
 #include "audio/AudioManager.h"
 #include "ui/Button.h"
+#include "templates/TypeRegistry.h"
 
 void UIStart::OnStart() {
     if (ov::Button* b = StartBtn.Get()) b->onClick.AddListener([this] { GameStart(); });

@@ -5,6 +5,7 @@
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
 #include "selection/ChooseLevelDetailPageView.h"
+#include "templates/TypeRegistry.h"
 
 int ChapterLook::ChapterOf(int beginIndex) {
     for (std::size_t c = 0; c < GameDefine::LevelNumberBeginArr.size(); ++c)

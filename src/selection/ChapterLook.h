@@ -7,7 +7,7 @@
 
 #include "scene/Component.h"
 #include "scene/Object.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 #include "ui/Image.h"
 
 class ChooseLevelDetailPageView;

@@ -2,6 +2,7 @@
 
 #include "core/Gamemanager.h"
 #include "base/Log.h"
+#include "templates/TypeRegistry.h"
 
 void ChooseLevelDetailPageView::StartList() {
     if (Data) return;

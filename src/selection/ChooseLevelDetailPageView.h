@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 #include "ui/list/ListDataHelper.h"
 #include "selection/ChooseLevelDetailPageModel.h"
 #include "selection/ChooseLevelDetailPageViewsHolder.h"

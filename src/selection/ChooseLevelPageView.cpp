@@ -3,6 +3,7 @@
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
 #include "screens/UIManager.h"
+#include "templates/TypeRegistry.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // in the game manager and opens the level list of that chapter above this screen.
 #include <memory>
 
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 #include "ui/list/ListDataHelper.h"
 #include "selection/ChooseLevelPageModel.h"
 #include "selection/ChooseLevelPageViewsHolder.h"

@@ -2,6 +2,7 @@
 
 #include "core/Gamemanager.h"
 #include "base/Log.h"
+#include "templates/TypeRegistry.h"
 
 ChooseLevelDetailPageModel LevelChooseDetailSceneEntry::CreateNewModel(int itemIndex, const IntSlots& lvIndexArr,
                                                                        const BoolSlots& isItemActiveArr,

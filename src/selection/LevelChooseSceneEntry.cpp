@@ -3,6 +3,7 @@
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
 #include "base/Log.h"
+#include "templates/TypeRegistry.h"
 
 ChooseLevelPageModel LevelChooseSceneEntry::CreateNewModel(int itemIndex, const IntSlots& beginIndexArr,
                                                            const IntSlots& endIndexArr,

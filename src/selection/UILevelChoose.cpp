@@ -6,6 +6,7 @@
 #include "core/Gamemanager.h"
 #include "screens/UIManager.h"
 #include "selection/SlideIn.h"
+#include "templates/TypeRegistry.h"
 
 UILevelChoose::UILevelChoose() : totalItem(static_cast<int>(GameDefine::LevelNumberBeginArr.size())) {}
 

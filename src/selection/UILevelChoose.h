@@ -3,7 +3,7 @@
 // tells the page builder how many pages to make.
 #include "scene/Component.h"
 #include "scene/Object.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 #include "ui/Button.h"
 #include "ui/UIEvent.h"
 

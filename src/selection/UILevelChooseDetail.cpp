@@ -5,6 +5,7 @@
 #include "core/Gamemanager.h"
 #include "screens/UIManager.h"
 #include "selection/SlideIn.h"
+#include "templates/TypeRegistry.h"
 
 void UILevelChooseDetail::OnStart() {
     if (ov::Button* b = closeBtn.Get()) SlideIn::CornerButton(b->gameObject());

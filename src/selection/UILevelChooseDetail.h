@@ -3,7 +3,7 @@
 // page builder how many pages of fifteen levels the chapter needs.
 #include "scene/Component.h"
 #include "scene/Object.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 #include "ui/Button.h"
 #include "ui/UIEvent.h"
 

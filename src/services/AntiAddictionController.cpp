@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "services/AntiAddictionClient.h"
 #include "services/ServiceClock.h"
+#include "templates/TypeRegistry.h"
 
 const char* const AntiAddictionController::kRealNameNotice =
     "根据国家新闻出版署发布《关于防止未成年人沉迷网络游戏的通知》和《关于进一步严格管理切实防止未成年人沉迷网络游戏的"

@@ -12,6 +12,7 @@
 #include "screens/UIManager.h"
 #include "services/AdManager.h"
 #include "services/OVAppConsent.h"
+#include "templates/TypeRegistry.h"
 
 namespace {
 

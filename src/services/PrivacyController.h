@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "scene/Component.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 #include "services/ConsentDialog.h"
 
 class PrivacyController : public ov::Component {

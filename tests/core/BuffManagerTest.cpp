@@ -7,6 +7,7 @@
 #include "GameplayFixture.h"
 #include "core/GameDefine.h"
 #include "anim/Animator.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov::test {
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameplayFixture.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov::test {
 namespace {

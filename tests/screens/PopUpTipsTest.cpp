@@ -4,6 +4,7 @@
 #include "screens/MenuFixture.h"
 #include "screens/PopUpTips.h"
 #include "screens/PopUpTipsManager.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

@@ -9,6 +9,7 @@
 #include "time/Time.h"
 #include "render/SpriteRenderer.h"
 #include "render/SpriteShape.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 namespace {

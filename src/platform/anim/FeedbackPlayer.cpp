@@ -10,6 +10,7 @@
 #include "audio/AudioManager.h"
 #include "render/Camera.h"
 #include "render/SpriteRenderer.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 namespace {

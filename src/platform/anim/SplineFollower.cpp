@@ -5,6 +5,7 @@
 
 #include "scene/GameObject.h"
 #include "time/Time.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "scene/Component.h"
 #include "base/Math.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 
 namespace ov {
 

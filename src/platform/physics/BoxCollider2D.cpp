@@ -1,4 +1,5 @@
 #include "physics/BoxCollider2D.h"
+#include "templates/TypeRegistry.h"
 
 #include <cmath>
 

@@ -9,6 +9,7 @@
 #include "base/Log.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsWorld.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 namespace {

@@ -5,6 +5,7 @@
 #include "app/Engine.h"
 #include "scene/GameObject.h"
 #include "render/Renderer.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

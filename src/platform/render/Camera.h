@@ -4,7 +4,7 @@
 // aspect ratio. The main camera is the first active one whose object is tagged "MainCamera".
 #include "scene/Component.h"
 #include "base/Math.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 #include "render/WorldView.h"
 
 namespace ov {

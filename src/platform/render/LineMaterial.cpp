@@ -1,6 +1,7 @@
 #include "render/LineMaterial.h"
 
 #include "render/LineDrawer.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

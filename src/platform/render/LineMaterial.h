@@ -3,7 +3,7 @@
 // and one pixel of width here, so the colour is all a pass can choose.
 #include "base/Math.h"
 #include "scene/Component.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 
 namespace ov {
 

@@ -12,6 +12,7 @@
 #include "render/RenderContext.h"
 #include "render/SpriteDraw.h"
 #include "render/TextureCache.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/Math.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 #include "render/WorldRenderable.h"
 
 namespace ov {

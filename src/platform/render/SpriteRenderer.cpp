@@ -10,6 +10,7 @@
 #include "render/Renderer.h"
 #include "render/SpriteDraw.h"
 #include "render/TextureCache.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/Math.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 #include "render/WorldRenderable.h"
 
 namespace ov {

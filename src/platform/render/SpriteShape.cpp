@@ -10,6 +10,7 @@
 #include "render/RenderContext.h"
 #include "render/SpriteDraw.h"
 #include "render/Triangulator.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

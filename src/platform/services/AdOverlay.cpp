@@ -13,6 +13,7 @@
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 namespace {

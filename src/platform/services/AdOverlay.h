@@ -4,7 +4,7 @@
 // reward; the service hears of the reward and of the close.
 #include "scene/Component.h"
 #include "scene/Object.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 
 namespace ov {
 

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "services/IdentityService.h"
 #include "ui/Text.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

@@ -10,7 +10,7 @@
 #include "scene/Component.h"
 #include "scene/Object.h"
 #include "time/Timers.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 
 namespace ov {
 

@@ -16,6 +16,7 @@
 #include "ui/ScrollArea.h"
 #include "ui/Text.h"
 #include "ui/Toggle.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 namespace {

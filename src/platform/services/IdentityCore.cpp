@@ -8,6 +8,7 @@
 #include "ui/InputField.h"
 #include "ui/LocalizedText.h"
 #include "ui/Text.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 namespace {

@@ -7,6 +7,7 @@
 #include "services/ServiceUI.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

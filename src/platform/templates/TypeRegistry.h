@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "scene/Component.h"
+#include "templates/ComponentType.h"
 #include "templates/FieldCodec.h"
 
 namespace ov {
@@ -129,11 +130,6 @@ struct ComponentRegistrar {
 };
 
 }  // namespace ov
-
-/// Inside a component class: its registered type name.
-#define OV_COMPONENT(Type) \
-public:                    \
-    const char* TypeName() const override { return #Type; }
 
 /// In the component's .cpp: registers it with the fields that the function body declares on `t`.
 #define OV_REGISTER_COMPONENT(Type, ...) \

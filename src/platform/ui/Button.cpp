@@ -1,4 +1,5 @@
 #include "ui/Button.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A pressable widget. A click is a release over the button that took the press: sliding off and
 // releasing elsewhere is no click. Game code listens with onClick.AddListener([this] { ... }).
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 #include "ui/Selectable.h"
 #include "ui/UIEvent.h"
 

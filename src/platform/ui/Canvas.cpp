@@ -1,6 +1,7 @@
 #include "ui/Canvas.h"
 
 #include "scene/GameObject.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

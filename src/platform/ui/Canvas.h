@@ -3,7 +3,7 @@
 // drawn by sortingOrder (ties in scene order); a canvas nested inside another one is part of it
 // unless overrideSorting gives it a layer of its own (drop-down lists use that to stay on top).
 #include "scene/Component.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 
 namespace ov {
 

@@ -1,4 +1,5 @@
 #include "ui/CanvasGroup.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

@@ -2,7 +2,7 @@
 // Settings for a whole subtree: its alpha multiplies everything drawn below it, interactable false
 // disables its widgets, blocksRaycasts false makes it transparent to pointers.
 #include "scene/Component.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 
 namespace ov {
 

@@ -1,4 +1,5 @@
 #include "ui/CanvasScaler.h"
+#include "templates/TypeRegistry.h"
 
 #include <algorithm>
 #include <cmath>

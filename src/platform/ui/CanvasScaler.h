@@ -4,7 +4,7 @@
 // width, 1 the height), so that halving one ratio and doubling the other cancel out at 0.5.
 #include "scene/Component.h"
 #include "base/Math.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 
 namespace ov {
 

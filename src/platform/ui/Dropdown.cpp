@@ -11,6 +11,7 @@
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
 #include "ui/UILayout.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

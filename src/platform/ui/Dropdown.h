@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 #include "ui/Selectable.h"
 #include "ui/Text.h"
 #include "ui/UIEvent.h"

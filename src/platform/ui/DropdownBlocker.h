@@ -1,7 +1,7 @@
 #pragma once
 // The screen-wide transparent layer behind an open drop-down list: a click on it closes the list.
 #include "scene/Component.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 #include "ui/PointerHandlers.h"
 
 namespace ov {

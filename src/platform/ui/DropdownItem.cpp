@@ -1,6 +1,7 @@
 #include "ui/DropdownItem.h"
 
 #include "ui/Dropdown.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

@@ -1,7 +1,7 @@
 #pragma once
 // One item of an open drop-down list: a click chooses its option.
 #include "scene/Component.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 #include "ui/PointerHandlers.h"
 
 namespace ov {

@@ -1,6 +1,7 @@
 #include "ui/FocusScope.h"
 
 #include "ui/Selectable.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

@@ -3,7 +3,7 @@
 // which one Esc or B presses, and whether the screens beneath it are out of reach meanwhile.
 // The UI system gives the focus to the topmost scope that offers a widget (docs/ui.md).
 #include "scene/Component.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 
 namespace ov {
 

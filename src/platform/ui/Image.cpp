@@ -1,6 +1,7 @@
 #include "ui/Image.h"
 
 #include "render/Painter.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

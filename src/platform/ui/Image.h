@@ -4,7 +4,7 @@
 // middle (nine-slice panels and buttons).
 #include <string>
 
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 #include "ui/Graphic.h"
 
 namespace ov {

@@ -7,6 +7,7 @@
 #include "scene/GameObject.h"
 #include "input/Input.h"
 #include "ui/Text.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 namespace {

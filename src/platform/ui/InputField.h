@@ -5,7 +5,7 @@
 #include <string>
 
 #include "scene/Object.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 #include "ui/PointerHandlers.h"
 #include "ui/Selectable.h"
 #include "ui/UIEvent.h"

@@ -5,6 +5,7 @@
 #include "text/Localization.h"
 #include "base/Log.h"
 #include "ui/Text.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 namespace {

@@ -1,4 +1,5 @@
 #include "ui/PointerTrigger.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

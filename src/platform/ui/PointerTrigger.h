@@ -2,7 +2,7 @@
 // Pointer events of an object as listener lists, for game code that would rather listen than
 // derive from the handler interfaces. Put it on an object with a raycast target (an image).
 #include "scene/Component.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 #include "ui/PointerHandlers.h"
 #include "ui/UIEvent.h"
 

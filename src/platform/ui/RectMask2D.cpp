@@ -1,4 +1,5 @@
 #include "ui/RectMask2D.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

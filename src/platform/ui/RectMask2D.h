@@ -1,7 +1,7 @@
 #pragma once
 // Clips the drawing and the pointer hits of its subtree to its own rectangle (scroll views).
 #include "scene/Component.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 
 namespace ov {
 

@@ -2,6 +2,7 @@
 
 #include "scene/GameObject.h"
 #include "ui/UILayout.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

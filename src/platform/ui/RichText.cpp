@@ -12,6 +12,7 @@
 #include "text/TextShaper.h"
 #include "text/TextStyle.h"
 #include "ui/RectTransform.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 #include "ui/Graphic.h"
 #include "ui/PointerHandlers.h"
 #include "ui/UIEvent.h"

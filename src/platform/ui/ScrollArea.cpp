@@ -6,6 +6,7 @@
 #include "scene/GameObject.h"
 #include "input/Input.h"
 #include "ui/RectTransform.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

@@ -5,7 +5,7 @@
 // says how far it can scroll.
 #include "scene/Component.h"
 #include "scene/Object.h"
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 #include "ui/PointerHandlers.h"
 
 namespace ov {

@@ -2,7 +2,7 @@
 // A value between minValue and maxValue shown by a fill rectangle and a handle; pressing or
 // dragging along it sets the value from the pointer. Writing value directly shows on the next
 // frame without telling the listeners; SetValue tells them when the value changed.
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 #include "ui/RectTransform.h"
 #include "ui/Selectable.h"
 #include "ui/UIEvent.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "render/Painter.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 namespace {

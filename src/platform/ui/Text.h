@@ -3,7 +3,7 @@
 // the rectangle. Texts do not catch the pointer unless raycastTarget is set.
 #include <string>
 
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 #include "text/TextStyle.h"
 #include "ui/Graphic.h"
 

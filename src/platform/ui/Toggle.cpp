@@ -1,4 +1,5 @@
 #include "ui/Toggle.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

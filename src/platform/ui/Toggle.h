@@ -1,6 +1,6 @@
 #pragma once
 // An on/off switch: a click flips isOn; its graphic (a check mark) is shown while it is on.
-#include "templates/TypeRegistry.h"
+#include "templates/ComponentType.h"
 #include "ui/Selectable.h"
 #include "ui/UIEvent.h"
 

@@ -13,6 +13,7 @@
 
 #include "templates/FieldCodec.h"
 #include "templates/PersistentCall.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

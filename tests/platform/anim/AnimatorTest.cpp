@@ -7,6 +7,7 @@
 #include "platform/CoreFixture.h"
 #include "anim/Animator.h"
 #include "render/SpriteRenderer.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov::test {
 namespace {

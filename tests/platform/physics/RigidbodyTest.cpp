@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/physics/PhysicsFixture.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov::test {
 namespace {

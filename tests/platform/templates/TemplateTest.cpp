@@ -9,6 +9,7 @@
 
 #include "platform/CoreFixture.h"
 #include "platform/scene/LifecycleProbe.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov::test {
 

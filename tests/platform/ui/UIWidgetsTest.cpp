@@ -8,6 +8,7 @@
 #include "ui/Slider.h"
 #include "ui/Text.h"
 #include "ui/Toggle.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 

@@ -11,6 +11,7 @@
 #include "ui/Text.h"
 #include "ui/list/ListDataHelper.h"
 #include "ui/list/RecyclingListView.h"
+#include "templates/TypeRegistry.h"
 
 namespace ov {
 
