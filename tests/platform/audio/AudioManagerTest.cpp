@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <thread>
 
 #include "data/Prefs.h"
@@ -12,9 +13,23 @@
 
 namespace {
 
-// The real mixer settings and sounds, on whatever device this machine has (the dummy one in CI).
-TEST(AudioManagerTest, MuteFlagsSurviveARestartAndApplyAtStart) {
+// The real mixer settings and sounds, on whatever device this machine has (the dummy one in CI),
+// with preferences in a folder of the test's own.
+class AudioManagerTest : public ::testing::Test {
+protected:
+    /// The preferences, opened at first use.
+    ov::Prefs& prefs() {
+        if (!prefs_) prefs_ = std::make_unique<ov::Prefs>(data.path());
+        return *prefs_;
+    }
+
     ov::test::TempDir data;
+
+private:
+    std::unique_ptr<ov::Prefs> prefs_;
+};
+
+TEST_F(AudioManagerTest, MuteFlagsSurviveARestartAndApplyAtStart) {
     {
         ov::Prefs prefs(data.path());
         ov::AudioManager audio(ORVANTIS_SOURCE_ASSETS, prefs);
@@ -28,10 +43,8 @@ TEST(AudioManagerTest, MuteFlagsSurviveARestartAndApplyAtStart) {
     EXPECT_FALSE(audio.MusicMuted());
 }
 
-TEST(AudioManagerTest, PlaylistClipsAreTriggeredPausedAndResumedByController) {
-    ov::test::TempDir data;
-    ov::Prefs prefs(data.path());
-    ov::AudioManager audio(ORVANTIS_SOURCE_ASSETS, prefs);
+TEST_F(AudioManagerTest, PlaylistClipsAreTriggeredPausedAndResumedByController) {
+    ov::AudioManager audio(ORVANTIS_SOURCE_ASSETS, prefs());
     ASSERT_TRUE(audio.DeviceOpen());
     audio.TriggerPlaylistClip("Loop#1");
     EXPECT_EQ(audio.CurrentClip("PlaylistController"), "Loop#1");
@@ -44,10 +57,8 @@ TEST(AudioManagerTest, PlaylistClipsAreTriggeredPausedAndResumedByController) {
     EXPECT_FALSE(audio.IsPlaylistPaused("PlaylistController"));
 }
 
-TEST(AudioManagerTest, StoppingTheMixerStopsGroupsButNotMusic) {
-    ov::test::TempDir data;
-    ov::Prefs prefs(data.path());
-    ov::AudioManager audio(ORVANTIS_SOURCE_ASSETS, prefs);
+TEST_F(AudioManagerTest, StoppingTheMixerStopsGroupsButNotMusic) {
+    ov::AudioManager audio(ORVANTIS_SOURCE_ASSETS, prefs());
     ASSERT_TRUE(audio.DeviceOpen());
     audio.TriggerPlaylistClip("Loop#1");
     audio.PlaySound("missile");
@@ -61,12 +72,10 @@ TEST(AudioManagerTest, StoppingTheMixerStopsGroupsButNotMusic) {
     EXPECT_EQ(audio.CurrentClip("PlaylistController"), "Loop#1");
 }
 
-TEST(AudioManagerTest, ALoopingGroupPlaysUntilStoppedAndAOneShotEnds) {
+TEST_F(AudioManagerTest, ALoopingGroupPlaysUntilStoppedAndAOneShotEnds) {
     // "missile" loops for as long as the thrust is held; "checkpoint" is a 0.42 s chime. The mixer
     // runs on its own clock (a real or dummy device), so this waits in real time.
-    ov::test::TempDir data;
-    ov::Prefs prefs(data.path());
-    ov::AudioManager audio(ORVANTIS_SOURCE_ASSETS, prefs);
+    ov::AudioManager audio(ORVANTIS_SOURCE_ASSETS, prefs());
     ASSERT_TRUE(audio.DeviceOpen());
     audio.PlaySound("missile");
     audio.PlaySound("checkpoint");
@@ -86,9 +95,8 @@ size_t ThreadsOfThisProcess() {
 // A headless run opens no device: no audio thread starts, nothing sounds, and the calls the game
 // makes still work, mute flags included. Opening one afterwards, in the same process, does start
 // the mixer's thread, which is what the first count would have seen.
-TEST(AudioManagerTest, WithoutADeviceNoAudioThreadStartsAndEveryCallStillWorks) {
-    ov::test::TempDir data;
-    ov::Prefs prefs(data.path());
+TEST_F(AudioManagerTest, WithoutADeviceNoAudioThreadStartsAndEveryCallStillWorks) {
+    ov::Prefs& prefs = this->prefs();
     const size_t threads = ThreadsOfThisProcess();
     {
         ov::AudioManager silent(ORVANTIS_SOURCE_ASSETS, prefs, false);
