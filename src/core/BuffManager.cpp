@@ -6,7 +6,6 @@
 
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
-#include "core/LevelController.h"
 #include "core/PlayerController.h"
 #include "app/Engine.h"
 #include "base/Log.h"

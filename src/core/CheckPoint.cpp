@@ -5,7 +5,6 @@
 #include "app/Engine.h"
 #include "audio/AudioManager.h"
 #include "core/Gamemanager.h"
-#include "core/PlayerController.h"
 #include "core/LevelController.h"
 #include "physics/Collider.h"
 #include "templates/TypeRegistry.h"

@@ -2,7 +2,6 @@
 
 #include "core/Gamemanager.h"
 #include "core/PlayerController.h"
-#include "core/LevelController.h"
 #include "anim/Animator.h"
 #include "templates/TypeRegistry.h"
 

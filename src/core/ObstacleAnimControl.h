@@ -3,7 +3,6 @@
 // still before the tap to start, while paused, after game over and at the finish, and continues
 // from where it stopped.
 #include "scene/Component.h"
-#include "scene/GameObject.h"
 #include "templates/ComponentType.h"
 
 namespace ov {

@@ -6,7 +6,6 @@
 
 #include "core/BuffManager.h"
 #include "core/Gamemanager.h"
-#include "core/LevelController.h"
 #include "app/Engine.h"
 #include "anim/FeedbackPlayer.h"
 #include "input/Input.h"

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "scene/Component.h"
-#include "scene/GameObject.h"
 #include "base/Math.h"
 #include "time/Timers.h"
 #include "templates/ComponentType.h"

@@ -2,7 +2,6 @@
 
 #include "core/Gamemanager.h"
 #include "core/PlayerController.h"
-#include "core/LevelController.h"
 #include "anim/SplineFollower.h"
 #include "templates/TypeRegistry.h"
 

@@ -2,7 +2,6 @@
 // Lets the spline follower on the same object move only while a run is in progress and not
 // paused.
 #include "scene/Component.h"
-#include "scene/GameObject.h"
 #include "templates/ComponentType.h"
 
 namespace ov {

@@ -1,7 +1,6 @@
 #pragma once
 // Turns the sprite shape on its object red when something collides with it; nothing resets it.
 #include "scene/Component.h"
-#include "scene/GameObject.h"
 #include "templates/ComponentType.h"
 
 namespace ov {

@@ -10,11 +10,9 @@
 #include "core/OVUtility.h"
 #include "services/AdManager.h"
 #include "text/Localization.h"
-#include "base/Log.h"
 #include "audio/AudioManager.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
-#include "templates/TypeRegistry.h"
 
 void UIGameOver::OnStart() {
     Gamemanager* gm = Gamemanager::Instance();
