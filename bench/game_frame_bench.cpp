@@ -34,6 +34,7 @@
 #include <tuple>
 #include <vector>
 
+#include "BenchGame.h"
 #include "app/Application.h"
 #include "app/Driver.h"
 #include "app/Engine.h"
@@ -310,23 +311,11 @@ std::vector<std::string> TraceAfterLoad(int level) {
 
 int main(int argc, char** argv) {
     const bool profile = argc > 1 && std::string(argv[1]) == "--calls";
-    char dir[] = "/tmp/game_frame_bench_XXXXXX";
-    if (!mkdtemp(dir)) return 1;
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ov::Log::SetQuiet(true);
-    ov::AppOptions options;
-    options.headless = true;
-    options.dataDir = dir;
-    options.assetsDir = ov::AppOptions::DefaultAssetsDir();
-    int status = 0;
-    ov::Application::AddStartupHook([&](ov::Application& app) {
+    return RunBenchGame("game_frame_bench", [profile](ov::Application& app) {
         g_app = &app;
         ov::Renderer* renderer = app.engine().Find<ov::Renderer>();
-        if (!renderer || !renderer->SdlRenderer()) {
-            status = 1;
-            app.engine().Quit();
-            return;
-        }
+        if (!renderer || !renderer->SdlRenderer()) return 1;
+        int status = 0;
         CheapestDrawing bare(renderer->SdlRenderer());
         // A first launch as a player meets it: the consent dialog accepted, on as a guest.
         Exec("frames 128");
@@ -378,11 +367,6 @@ int main(int argc, char** argv) {
         }
         Report("home screen", home);
         Report("level 1", level);
-        app.engine().Quit();
+        return status;
     });
-    ov::Application app(options);
-    app.Run();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-    return status;
 }

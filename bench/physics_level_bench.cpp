@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/Gamemanager.h"
+#include "BenchGame.h"
 #include "app/Application.h"
 #include "app/Driver.h"
 #include "app/Engine.h"
@@ -239,17 +240,9 @@ double SimulatedSecondsPerSecond(double& simulated) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    char dir[] = "/tmp/physics_level_bench_XXXXXX";
-    if (!mkdtemp(dir)) return 1;
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ov::Log::SetQuiet(true);
-    ov::AppOptions options;
-    options.headless = true;
-    options.dataDir = dir;
-    options.assetsDir = ov::AppOptions::DefaultAssetsDir();
-    int status = 0;
-    ov::Application::AddStartupHook([&](ov::Application& app) {
+    const int status = RunBenchGame("physics_level_bench", [](ov::Application& app) {
         g_app = &app;
+        int status = 0;
         TimeCapture times;
         benchmark::RunSpecifiedBenchmarks(&times);
         const double bare = times.Nanos("BM_BareBox2D");
@@ -268,12 +261,8 @@ int main(int argc, char** argv) {
         const double rate = SimulatedSecondsPerSecond(simulated);
         std::printf("headless replay of level %d: %.1f simulated seconds per wall-clock second (%.1f s played)\n",
                     kLevel, rate, simulated);
-        app.engine().Quit();
+        return status;
     });
-    ov::Application app(options);
-    app.Run();
     benchmark::Shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
     return status;
 }
