@@ -18,13 +18,6 @@ namespace {
 class AttemptsAndProgressTest : public GameFixture {
 protected:
     Gamemanager& gm() { return *Gamemanager::Instance(); }
-    bool WaitFor(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Frames(1);
-        }
-        return done();
-    }
     /// Starts level 1 and lets the robot thrust for HOLD frames, then fall until it crashes.
     void CrashAfter(int hold) {
         Run("load 1");

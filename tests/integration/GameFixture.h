@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,6 +90,14 @@ protected:
     JsonDocument Try(const std::string& line) { return JsonDocument::Parse(app_->driver().Execute(line)); }
 
     void Frames(int n) { app_->driver().AdvanceFrames(n); }
+    /// Runs frames until DONE holds, at most MAXFRAMES of them; whether it holds at the end.
+    bool WaitFor(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
     bool Exists(const std::string& path) {
         GameObject* o = app_->engine().scene().Find(path);
         return o && o->ActiveInHierarchy();

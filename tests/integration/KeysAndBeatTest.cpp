@@ -36,13 +36,6 @@ protected:
         Run(command);
         Frames(3);
     }
-    bool WaitFor(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Frames(1);
-        }
-        return done();
-    }
     void CrashByFalling() {
         Run("release");
         ASSERT_TRUE(WaitFor([&] { return Exists("UICanvas/UIGameOver"); }, 120 * 12)) << "no obstacle ended the fall";

@@ -62,13 +62,6 @@ protected:
         Frames(1);
     }
 
-    bool WaitFor(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Frames(1);
-        }
-        return done();
-    }
 };
 
 TEST_F(PlayFlowTest, LevelOneFlownThroughEveryCheckpointStoresTheRecordAndOpensLevelTwo) {

@@ -27,13 +27,6 @@ protected:
         Click("UICanvas/UIStart/StartBtn");
         ASSERT_TRUE(gm().gameStart);
     }
-    bool WaitFor(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Frames(1);
-        }
-        return done();
-    }
 };
 
 TEST_F(RunTimerAndFocusTest, TheSameFlightCountsTheSameTicksAtThirtySixtyAndOneHundredTwentyFps) {
