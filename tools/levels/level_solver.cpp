@@ -270,6 +270,9 @@ struct PlayerShape {
 PlayerShape g_playerShape;
 
 /// Smallest distance between the player's collider and any obstacle of the section.
+/// The obstacle the last Clearance call found nearest, for telling where a trace passes closest.
+ov::Collider* g_nearest = nullptr;
+
 float Clearance(ov::GameObject* level, ov::GameObject* player, int section) {
     if (!g_playerShape.known) {
         g_playerShape.known = true;
@@ -292,10 +295,15 @@ float Clearance(ov::GameObject* level, ov::GameObject* player, int section) {
     ov::ColliderGeometry now;
     for (const LethalShape& shape : LethalIn(level, section)) {
         if (!shape.collider->IsActiveAndEnabled()) continue;
+        float d = best;
         if (!shape.moves) {
-            best = std::min(best, DistanceTo(shape.world, {at.x, at.y}));
+            d = DistanceTo(shape.world, {at.x, at.y});
         } else if (WorldGeometry(*shape.collider, now)) {
-            best = std::min(best, DistanceTo(now, {at.x, at.y}));
+            d = DistanceTo(now, {at.x, at.y});
+        }
+        if (d < best) {
+            best = d;
+            g_nearest = shape.collider;
         }
     }
     return best - g_playerShape.radius;
@@ -685,6 +693,8 @@ Figures Measure(ov::Application& app, const std::vector<Change>& changes, int jo
         Slot s{};
         s.clear = 1e9f;
         bool held = false;
+        int nearestFrame = 0, nearestSection = 0;
+        std::string nearestPath;
         int next = 0;  // the next change whose tester is still to start
         Gamemanager* gm = Gamemanager::Instance();
         for (int f = 0; f < 120 * 600; ++f) {
@@ -743,8 +753,14 @@ Figures Measure(ov::Application& app, const std::vector<Change>& changes, int jo
                 for (int j = 0; j < n; ++j)
                     if (changes[j].frame == 0) __atomic_store_n(&g_shared->changeSection[j], std::max(1, s.section), __ATOMIC_SEQ_CST);
             }
+            const float before = s.clear;
             app.driver().Execute("frames 1");
             Observe(s);
+            if (s.clear < before && g_nearest) {
+                nearestFrame = f + 1;
+                nearestSection = s.section;
+                nearestPath = g_nearest->gameObject().Path();
+            }
             if (s.status == kFinished) {
                 rep->finished = 1;
                 rep->frames = f + 1;
@@ -759,6 +775,9 @@ Figures Measure(ov::Application& app, const std::vector<Change>& changes, int jo
         if (ov::GameObject* level = gm && gm->levelGo.Get() ? gm->levelGo.Get() : nullptr)
             rep->sections = std::atoi(FieldText(level, "LevelController", "totalSections").c_str());
         rep->clearance = s.clear;
+        if (!nearestPath.empty())
+            std::fprintf(stderr, "level_solver: closest pass %.2f m at frame %d after the tap, section %d, by %s\n",
+                         s.clear, nearestFrame, nearestSection, nearestPath.c_str());
         for (pid_t t : testers) waitpid(t, nullptr, 0);
         std::fflush(nullptr);
         _exit(0);
