@@ -156,6 +156,20 @@ class BlockSpriteTest(unittest.TestCase):
                 self.assertEqual(worlds.block_sprite(path), "Sprites/Game/" + sprite)
                 self.assertTrue(os.path.isfile(os.path.join(ROOT, "assets", worlds.block_sprite(path) + ".svg")))
 
+    def test_every_block_of_the_game_shows_the_arrows_of_its_own_path(self):
+        seen = set()
+        for number, builders in sorted(build_levels.LEVELS.items()):
+            for section in build_levels.level(number, builders)["children"]:
+                for c in section.get("children", []):
+                    if c.get("template") != "Prefabs/Obstacles/MovingBlock":
+                        continue
+                    comps = c["overrides"][""]["components"]
+                    sprite = comps["SpriteRenderer"]["sprite"]
+                    self.assertEqual(sprite, worlds.block_sprite(comps["SplineFollower"]["points"]),
+                                     "level %d %s" % (number, c["name"]))
+                    seen.add(sprite)
+        self.assertIn("Sprites/Game/moving_block_v", seen, "the game has blocks going up and down")
+
 
 class DressTest(unittest.TestCase):
     def test_dressing_a_built_level_changes_its_look_and_nothing_it_is_made_of(self):

@@ -175,9 +175,10 @@ class Section:
         self.children.append({
             "template": "Prefabs/Obstacles/MovingBlock", "name": self.name("MovingBlock"),
             "transform": {"position": [r(x), r(y)]},
-            "overrides": {"": {"components": {"SplineFollower": {
-                "points": [[r(p[0]), r(p[1])] for p in path], "speed": r(speed), "wrapMode": wrap,
-                "distance": r(distance)}}}},
+            "overrides": {"": {"components": {
+                "SplineFollower": {"points": [[r(p[0]), r(p[1])] for p in path], "speed": r(speed),
+                                   "wrapMode": wrap, "distance": r(distance)},
+                "SpriteRenderer": {"sprite": worlds.block_sprite(path)}}}},
         })
 
     def laser(self, x, y0, y1, period=2.4, on=1.0, phase=None):
@@ -432,26 +433,30 @@ def p_moving_saws(s, d, x0, x1):
     p_saws(s, d, x0, x1, moving=True)
 
 
-def p_blocks(s, d, x0, x1):
+def p_blocks(s, d, x0, x1, speed=None):
+    """Blocks going up and down, in turn from the ceiling and from the floor; SPEED in m/s
+    instead of the difficulty's."""
     rng = s.rng
     xs = spots(x0 + 1.0, x1 - 1.0, count_for(x0, x1, 4.0 - 0.6 * d))
     travel = HEIGHT - 1.6
     for i, x in enumerate(xs):
         down = i % 2 == 0
         y = CEILING_Y - 0.8 if down else FLOOR_Y + 0.8
-        s.block(x, y, [[0, 0], [0, -travel if down else travel]], speed=1.8 + 1.8 * d,
+        s.block(x, y, [[0, 0], [0, -travel if down else travel]], speed=speed or 1.8 + 1.8 * d,
                 distance=rng.uniform(0, travel))
     if d > 0.25:
         s.spikes((xs[0] + xs[-1]) / 2 - 1, 2)
 
 
-def p_lasers(s, d, x0, x1):
+def p_lasers(s, d, x0, x1, on_share=None):
+    """Laser gates, on for ON_SHARE of their period (by default more of it the harder)."""
     rng = s.rng
     n = 2 if x1 - x0 > 10 else 1
     xs = spots(x0 + 1.0, x1 - 1.0, n)
     period = 2.7 - 0.7 * d
+    share = on_share if on_share is not None else 0.38 + 0.12 * d
     for x in xs:
-        s.laser(x, FLOOR_Y, CEILING_Y, period=period, on=round(period * (0.38 + 0.12 * d), 3))
+        s.laser(x, FLOOR_Y, CEILING_Y, period=period, on=round(period * share, 3))
     if n == 2 and d > 0.1:
         g = gap(d) + 0.6
         c = rng.uniform(FLOOR_Y + g / 2 + 0.8, CEILING_Y - g / 2 - 0.8)
@@ -514,12 +519,14 @@ def p_tunnel(s, d, x0, x1):
     cave(s, x0, x1, mids, openings)
 
 
-def p_rotating_bars(s, d, x0, x1):
+def p_rotating_bars(s, d, x0, x1, wider=0.0):
+    """Bars turning round hubs in the middle of the corridor; WIDER: metres added to the room
+    between a bar's tip and the floor or the ceiling."""
     rng = s.rng
     n = count_for(x0, x1, 6.5)
     for i, x in enumerate(spots(x0 + 2.6, x1 - 2.6, n)):
         y = MID_Y + rng.uniform(-0.8, 0.8)
-        room = 1.6 - 0.6 * d
+        room = 1.6 - 0.6 * d + wider
         half = min(y - FLOOR_Y, CEILING_Y - y) - room
         s.rotating_bar(x, y, 2 * half, period=round(5.5 - 1.8 * d, 3), turns=1 if i % 2 == 0 else -1,
                        phase=round(rng.uniform(0, 4), 3))
@@ -565,13 +572,21 @@ def p_pendulums(s, d, x0, x1):
         s.spikes(x0 + 1.0, 2)
 
 
-def p_crushers(s, d, x0, x1):
+def p_crushers(s, d, x0, x1, step=None, wider=0.0, period=None):
+    """Crushers, each open when a cruising player reaches it. STEP: the most the openings of two
+    neighbours differ in height (by default anything the corridor allows); WIDER: metres added to
+    the openings; PERIOD: seconds per stroke instead of the difficulty's."""
     rng = s.rng
     n = count_for(x0, x1, 5.0)
+    last = None
+    stroke = period
     for x in spots(x0 + 1.0, x1 - 1.0, n):
-        g = gap(d) + 0.7
+        g = gap(d) + 0.7 + wider
         y = rng.uniform(FLOOR_Y + g / 2 + 0.6, CEILING_Y - g / 2 - 0.6)
-        period = round(3.2 - 0.6 * d, 3)
+        if step is not None and last is not None:
+            y = max(last - step, min(last + step, y))
+        last = y
+        period = round(stroke if stroke is not None else 3.2 - 0.6 * d, 3)
         closed = round(0.3 + 0.15 * d, 3)
         move = 0.25 * (period - closed)
         open_mid = (period - closed - 2 * move) / 2
@@ -680,7 +695,15 @@ INTRO = {
 
 # Pattern options by level. The sweeping lasers of the last levels swing in step (see
 # p_sweep_lasers); the levels before them keep the phases their traces were recorded with.
+# The finale's crushers keep their openings within reach of each other, and level 48's last
+# laser gates pause a little longer: both passed within centimetres of their traces otherwise.
 RETUNED = {n: {"sweeps": {"timed": True}} for n in (39, 48, 49, 50)}
+RETUNED[48]["lasers"] = {"on_share": 0.4}
+# Levels 12, 19 and 23 scraped past a block or a bar by a few centimetres.
+RETUNED[12] = {"blocks": {"speed": 1.9}}
+RETUNED[19] = {"bars": {"wider": 0.4}}
+RETUNED[23] = {"bars": {"wider": 0.4}}
+RETUNED[50]["crushers"] = {"step": 1.4, "wider": 0.4, "period": 2.9}
 
 
 def level_difficulty(number):

@@ -108,7 +108,7 @@ WORLDS = {
                  Decor(_s("deco_crater"), "inlay", (1.0, 0.67), scale=(0.7, 1.6)),
              ), ground_every=3.4, floats=(3, 5)),
     3: World(3, "crystal cave", _s("background_3"), _s("background_3_layer"), _s("wall_3"), _s("spike"),
-             rock_fill="#2B6C77", rock_edge="#A3284E", rock_edge_width=0.09,
+             rock_fill="#6A4E9F", rock_edge="#A3284E", rock_edge_width=0.09,
              cloud=_s("cave_mist"), cloud_color=((1, 1, 1, 0.5), (1, 1, 1, 0.35)),
              decor=(
                  Decor(_s("deco_crystals"), "ground", (0.75, 0.75), weight=3,
