@@ -221,6 +221,7 @@ private:
 
 struct Samples {
     std::vector<double> engine, bare, ratio;
+    std::vector<double> calls, fromStaticLayer;
     int worstDiff = 0;
 };
 
@@ -281,6 +282,8 @@ void MeasureFrame(ov::Renderer& renderer, CheapestDrawing& bare, Samples& s, lon
     const double b = bareFrame();
     if (check) s.worstDiff = std::max(s.worstDiff, Differing(picture, Pixels(sdl)));
     if (keep) *keep = recorder.calls;
+    s.calls.push_back(static_cast<double>(recorder.calls.size()));
+    s.fromStaticLayer.push_back(static_cast<double>(renderer.StaticLayerCalls()));
     s.engine.push_back(e);
     s.bare.push_back(b);
     s.ratio.push_back(b > 0 ? e / b : 0);
@@ -291,6 +294,8 @@ void Report(const char* what, const Samples& s) {
     std::printf("%s frame, cheapest SDL drawing: %.2f ms\n", what, Median(s.bare));
     std::printf("%s frame / cheapest SDL drawing: %.3f\n", what, Median(s.ratio));
     std::printf("%s frame, pixels differing between the two pictures: %d at most\n", what, s.worstDiff);
+    std::printf("%s frame, draw calls: %.0f, of which copied as one picture from the static layer: %.0f (medians)\n",
+                what, Median(s.calls), Median(s.fromStaticLayer));
 }
 
 std::vector<std::string> TraceAfterLoad(int level) {

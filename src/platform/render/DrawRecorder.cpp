@@ -27,6 +27,7 @@ void DrawRecorder::NoteCopy(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect
     SDL_GetTextureColorMod(t, &d.color.r, &d.color.g, &d.color.b);
     SDL_GetTextureAlphaMod(t, &d.color.a);
     SDL_GetTextureBlendMode(t, &d.blend);
+    SDL_GetTextureScaleMode(t, &d.scale);
     attached_->calls.push_back(std::move(d));
 }
 
@@ -44,6 +45,12 @@ void DrawRecorder::NoteGeometry(SDL_Texture* t, const SDL_Vertex* v, int nv, con
     DrawCall d;
     d.kind = DrawCall::Kind::Geometry;
     d.texture = t;
+    if (t) {
+        SDL_GetTextureColorMod(t, &d.color.r, &d.color.g, &d.color.b);
+        SDL_GetTextureAlphaMod(t, &d.color.a);
+        SDL_GetTextureBlendMode(t, &d.blend);
+        SDL_GetTextureScaleMode(t, &d.scale);
+    }
     d.vertices.assign(v, v + nv);
     if (idx) d.indices.assign(idx, idx + ni);
     attached_->calls.push_back(std::move(d));
@@ -56,6 +63,10 @@ void DrawRecorder::NoteLine(float x0, float y0, float x1, float y1, SDL_Color c)
     d.dst = {x0, y0, x1, y1};
     d.color = c;
     attached_->calls.push_back(std::move(d));
+}
+
+void DrawRecorder::Note(const DrawCall& call) {
+    if (attached_) attached_->calls.push_back(call);
 }
 
 void DrawRecorder::NoteClip(const SDL_Rect* clip) {

@@ -19,7 +19,8 @@ struct DrawCall {
     SDL_FPoint centre{};
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     SDL_Color color{255, 255, 255, 255};  ///< a copy's colour and alpha mod; the colour of the rest
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  ///< a copy's blend mode
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  ///< the texture's blend mode
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;  ///< the texture's filter
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     bool clipOn = false;
@@ -41,6 +42,8 @@ public:
     static void NoteGeometry(SDL_Texture* t, const SDL_Vertex* v, int nv, const int* idx, int ni);
     static void NoteLine(float x0, float y0, float x1, float y1, SDL_Color c);
     static void NoteClip(const SDL_Rect* clip);
+    /// A call as it was noted before (a frame drawn again from its calls).
+    static void Note(const DrawCall& call);
 
 private:
     static DrawRecorder* attached_;

@@ -21,6 +21,7 @@
 #include "render/RenderContext.h"
 #include "render/SdlPainter.h"
 #include "render/SliceTable.h"
+#include "render/StaticLayer.h"
 #include "render/SpriteDraw.h"
 #include "render/TextTextureCache.h"
 #include "render/TextureCache.h"
@@ -87,6 +88,7 @@ Renderer::Renderer(RendererConfig config) : config_(std::move(config)) {
     text_ = std::make_unique<TextCache>();
     labels_ = std::make_unique<TextTextureCache>(sdl_, *text_);
     painter_ = std::make_unique<SdlPainter>(sdl_, *textures_, *slices_, *labels_, [this] { return ScreenSize(); });
+    staticLayer_ = std::make_unique<StaticLayer>();
     HookInput();
 }
 
@@ -95,6 +97,7 @@ Renderer::~Renderer() {
     overlays_.clear();
     endDrawers_.clear();
     painter_.reset();
+    staticLayer_.reset();
     labels_.reset();
     text_.reset();
     textures_.reset();
@@ -120,6 +123,9 @@ bool Renderer::CreateSdlRenderer() {
 }
 
 void Renderer::DestroySdlRenderer() {
+    if (staticLayer_) staticLayer_->Reset();
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratch_ = nullptr;
     if (sdl_) SDL_DestroyRenderer(sdl_);
     sdl_ = nullptr;
 }
@@ -202,7 +208,7 @@ void Renderer::RenderNow() {
 void Renderer::DrawFrame(bool present) {
     std::vector<Camera*> cameras;
     SDL_RenderSetClipRect(sdl_, nullptr);
-    DrawWorld(cameras);
+    DrawWorldLayered(cameras);
     DrawOverlays();
     SDL_RenderSetClipRect(sdl_, nullptr);
     DrawEndOfFrame(cameras);
@@ -231,6 +237,27 @@ void Renderer::DrawWorld(std::vector<Camera*>& cameras) {
 }
 
 size_t Renderer::TextureCount() const { return textures_->TextureCount(); }
+
+size_t Renderer::StaticLayerCalls() const { return staticLayer_ ? staticLayer_->ComposedCalls() : 0; }
+
+void Renderer::DrawWorldLayered(std::vector<Camera*>& cameras) {
+    if (!scratch_) scratch_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1);
+    SDL_Texture* before = SDL_GetRenderTarget(sdl_);
+    if (!scratch_ || SDL_SetRenderTarget(sdl_, scratch_) != 0) {
+        DrawWorld(cameras);
+        return;
+    }
+    // The world is drawn once where it leaves no pixels, to learn this frame's calls; the static
+    // layer then draws them, the unchanged start of them as one copy.
+    DrawRecorder* outside = DrawRecorder::Attached();
+    DrawRecorder world;
+    DrawRecorder::Attach(&world);
+    DrawWorld(cameras);
+    DrawRecorder::Attach(outside);
+    SDL_SetRenderTarget(sdl_, before);
+    const Vec2 size = ScreenSize();
+    staticLayer_->Draw(sdl_, world.calls, static_cast<int>(size.x), static_cast<int>(size.y), textures_->Generation());
+}
 
 void Renderer::PrepareTextures(GameObject& root) {
     Camera* cam = Camera::Main();

@@ -24,6 +24,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace ov {
 
@@ -33,6 +34,7 @@ class Input;
 class Painter;
 class SdlPainter;
 class SliceTable;
+class StaticLayer;
 class TextCache;
 class TextTextureCache;
 class TextureCache;
@@ -81,6 +83,8 @@ public:
     void PrepareTextures(GameObject& root);
     /// Sprite textures and composed pictures made so far.
     size_t TextureCount() const;
+    /// World draw calls of the last frame copied from the static layer's picture (tests).
+    size_t StaticLayerCalls() const;
     /// Frames drawn since start.
     uint64_t RenderedFrames() const { return renderedFrames_; }
 
@@ -131,6 +135,8 @@ private:
     void DestroySdlRenderer();
     void DrawFrame(bool present);
     void DrawWorld(std::vector<Camera*>& cameras);
+    /// DrawWorld with the unchanging bottom of the picture copied from the static layer.
+    void DrawWorldLayered(std::vector<Camera*>& cameras);
     void DrawOverlays();
     void DrawEndOfFrame(const std::vector<Camera*>& cameras);
     void EnsureFrame();
@@ -146,6 +152,8 @@ private:
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<TextTextureCache> labels_;
     std::unique_ptr<SdlPainter> painter_;
+    std::unique_ptr<StaticLayer> staticLayer_;
+    SDL_Texture* scratch_ = nullptr;  // a one-pixel target: drawing there makes calls, not pixels
     std::vector<Overlay> overlays_;
     std::vector<EndDrawer> endDrawers_;
     std::vector<Overlay> pendingOverlays_;  // added while the overlays are being drawn

@@ -37,6 +37,7 @@ TextureCache::TextureCache(SDL_Renderer* sdl, Resolver resolve) : sdl_(sdl), res
 TextureCache::~TextureCache() { DestroyAll(); }
 
 void TextureCache::DestroyAll() {
+    ++generation_;
     for (auto& [path, e] : entries_) {
         for (auto& [k, img] : e->rasters)
             if (img.texture) SDL_DestroyTexture(img.texture);
@@ -355,6 +356,7 @@ const SpriteImage* TextureCache::Composed(const std::string& key, int width, int
         return nullptr;
     }
     if (composed_.size() >= kMaxComposed) {
+        ++generation_;
         for (auto& [k, img] : composed_) SDL_DestroyTexture(img.texture);
         composed_.clear();
     }

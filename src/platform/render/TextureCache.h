@@ -6,6 +6,7 @@
 // them pixel for pixel instead of scaling them. A texture with no transparent pixel is marked
 // opaque: it can be drawn without blending. A sprite that is missing or cannot be decoded logs
 // one line naming it, once, and then draws nothing.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -60,6 +61,9 @@ public:
     /// Drops every texture; the next use loads again through SDL (a new SDL renderer).
     void Reset(SDL_Renderer* sdl);
     size_t TextureCount() const;
+    /// Changes whenever a texture is destroyed: a picture that copied textures is then stale (a
+    /// new texture may take an old one's address).
+    uint64_t Generation() const { return generation_; }
 
     /// Raster scale exponent used for an SVG drawn at DRAWSCALE (2^k times its authored size).
     static int SvgScaleExponent(Vec2 native, float drawScale);
@@ -85,6 +89,7 @@ private:
     std::unordered_map<std::string, SpriteImage> composed_;
     std::unordered_set<std::string> askedOnce_;  // composed pictures asked for once so far
     bool preparing_ = false;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace ov

@@ -6,6 +6,7 @@
 #include "render/SliceTable.h"
 #include "render/SpriteDraw.h"
 #include "render/SpriteRenderer.h"
+#include "render/StaticLayer.h"
 #include "render/TextureCache.h"
 
 namespace ov::test {
@@ -288,6 +289,114 @@ TEST_F(LevelPreparationTest, ALevelsTexturesAreMadeBeforeItsFirstFrameInactivePa
     EXPECT_EQ(renderer->TextureCount(), made) << "no frame made a texture";
     EXPECT_TRUE(Near(Pixel(160, 90), {0x33 / 255.0f, 0x66 / 255.0f, 0x99 / 255.0f, 1})) << Describe(Pixel(160, 90));
     EXPECT_TRUE(Near(Pixel(220, 90), kBlue)) << Describe(Pixel(220, 90));
+}
+
+}  // namespace
+}  // namespace ov::test
+
+namespace ov::test {
+namespace {
+
+class StaticLayerTest : public DrawCostTest {
+protected:
+    DrawCall Copy(const SpriteImage* img, float x, float y) {
+        DrawCall c;
+        c.kind = DrawCall::Kind::Copy;
+        c.texture = img->texture;
+        c.dst = {x, y, float(img->width), float(img->height)};
+        c.blend = img->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        return c;
+    }
+    DrawCall ClearCall() {
+        DrawCall c;
+        c.kind = DrawCall::Kind::Clear;
+        c.color = {20, 30, 40, 255};
+        return c;
+    }
+    std::vector<Uint32> OneByOne(const std::vector<DrawCall>& calls) {
+        for (const DrawCall& c : calls) StaticLayer::Replay(sdl, c);
+        return Frame();
+    }
+};
+
+TEST_F(StaticLayerTest, TheUnchangedStartOfTheFrameIsCopiedOnceItHeldForTwoFramesAndThePictureStaysTheSame) {
+    const SpriteImage* box = cache->GetSized("Sprites/box", 40, 20);
+    const SpriteImage* dot = cache->GetSized("Sprites/dot", 16, 16);
+    ASSERT_TRUE(box && dot);
+    StaticLayer layer;
+    // Frame by frame: what moves, and how many calls the picture should give.
+    struct Step {
+        float dotX;
+        float boxY;
+        size_t composed;
+    };
+    const Step steps[] = {
+        {0, 5, 0},   // first frame: nothing to compare with
+        {3, 5, 0},   // the start held once
+        {6, 5, 3},   // held for two frames: clear, box, box
+        {9, 5, 3},
+        {12, 9, 0},  // the bottom box moved: the run ends at the clear
+        {15, 9, 0},
+        {18, 9, 3},  // and comes back once it held again
+    };
+    for (const Step& s : steps) {
+        const std::vector<DrawCall> calls = {ClearCall(), Copy(box, 2, s.boxY), Copy(box, 20, 40), Copy(dot, s.dotX, 30)};
+        const std::vector<Uint32> expected = OneByOne(calls);
+        Clear();
+        DrawRecorder rec;
+        DrawRecorder::Attach(&rec);
+        layer.Draw(sdl, calls, 64, 64, cache->Generation());
+        DrawRecorder::Attach(nullptr);
+        EXPECT_EQ(Frame(), expected) << "dot at " << s.dotX;
+        EXPECT_EQ(layer.ComposedCalls(), s.composed) << "dot at " << s.dotX;
+        ASSERT_EQ(rec.calls.size(), calls.size()) << "a recorder still sees every call";
+    }
+}
+
+TEST_F(StaticLayerTest, APictureIsDroppedWhenTexturesGoOrTheFrameChangesSize) {
+    const SpriteImage* box = cache->GetSized("Sprites/box", 40, 20);
+    ASSERT_NE(box, nullptr);
+    StaticLayer layer;
+    const std::vector<DrawCall> calls = {ClearCall(), Copy(box, 2, 5), Copy(box, 20, 40)};
+    for (int i = 0; i < 3; ++i) layer.Draw(sdl, calls, 64, 64, 7);
+    EXPECT_EQ(layer.ComposedCalls(), 3u);
+    layer.Draw(sdl, calls, 64, 64, 8);
+    EXPECT_EQ(layer.ComposedCalls(), 0u) << "another texture may sit at an old one's address";
+    for (int i = 0; i < 3; ++i) layer.Draw(sdl, calls, 64, 64, 8);
+    EXPECT_EQ(layer.ComposedCalls(), 3u);
+    layer.Draw(sdl, calls, 32, 64, 8);
+    EXPECT_EQ(layer.ComposedCalls(), 0u);
+}
+
+class RendererStaticLayerTest : public RenderFixture {};
+
+TEST_F(RendererStaticLayerTest, AStillBackdropIsCopiedWholeWhileASpriteMovesOverIt) {
+    auto* back = Object("Back")->AddComponent<SpriteRenderer>();
+    back->sprite = "Sprites/Test/blue";
+    back->size = {10, 6};
+    back->sortingOrder = -10;
+    auto* floor = Object("Floor", {0, -3, 0})->AddComponent<SpriteRenderer>();
+    floor->sprite = "Sprites/Test/green_wide";
+    floor->size = {8, 1};
+    floor->sortingOrder = -5;
+    GameObject* mover = Object("Mover", {-3, 0, 0});
+    auto* red = mover->AddComponent<SpriteRenderer>();
+    red->sprite = "Sprites/Test/red";
+    red->size = {1, 1};
+    for (int i = 0; i < 4; ++i) {
+        mover->localPosition = {-3.0f + i, 0, 0};
+        Frame();
+        const int x = 160 + (-3 + i) * 20;
+        EXPECT_TRUE(Near(Pixel(x, 90), kRed)) << "frame " << i;
+        EXPECT_TRUE(Near(Pixel(x - 15, 90), kBlue)) << "frame " << i;
+        EXPECT_TRUE(Near(Pixel(160, 150), kGreen)) << "frame " << i;
+    }
+    EXPECT_EQ(renderer->StaticLayerCalls(), 3u) << "the clear, the backdrop and the floor";
+    floor->color = {1, 1, 1, 0.5f};
+    Frame();
+    EXPECT_EQ(renderer->StaticLayerCalls(), 0u) << "the floor changed: the run ends before it";
+    const Color half = Pixel(160, 145);
+    EXPECT_TRUE(Near(half, {0, 0.5f, 0.5f, 1}, 0.03f)) << Describe(half);
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// The bottom of the world's picture that stays the same from frame to frame (the backdrop, the
+// clouds, the walls of the section on screen), composed once into a screen-sized texture and
+// copied whole, unblended, while it stays the same; the rest of the frame is drawn over it call
+// by call.
+//
+// It works on the world's draw calls of each frame (see DrawRecorder), not on the scene: the
+// run of calls at the start of the frame that equals the previous two frames' is what the
+// picture holds, so whatever changes (a moving bird, the camera's move to the next section, a
+// sprite's new tint) simply ends the run there. The picture is made only once the run has held
+// for two frames, so a camera on the move never composes.
+#include <cstdint>
+#include <vector>
+
+#include "render/DrawRecorder.h"
+
+namespace ov {
+
+class StaticLayer {
+public:
+    StaticLayer() = default;
+    ~StaticLayer();
+    StaticLayer(const StaticLayer&) = delete;
+    StaticLayer& operator=(const StaticLayer&) = delete;
+
+    /// Draws CALLS, this frame's world calls starting with the clear, on SDL's current target
+    /// of WIDTH x HEIGHT pixels. TEXTURES is the texture cache's generation: when it changes,
+    /// the picture is dropped. A recorder attached meanwhile gets every call, as if drawn one by one.
+    void Draw(SDL_Renderer* sdl, const std::vector<DrawCall>& calls, int width, int height, uint64_t textures);
+    /// Drops the picture (a new SDL renderer, a new frame size).
+    void Reset();
+    /// How many of the last frame's calls came from the picture (tests).
+    size_t ComposedCalls() const { return picture_ ? composed_.size() : 0; }
+
+    static bool Same(const DrawCall& a, const DrawCall& b);
+    static void Replay(SDL_Renderer* sdl, const DrawCall& call);
+
+private:
+    bool Compose(SDL_Renderer* sdl, const std::vector<DrawCall>& calls, size_t count, int width, int height);
+
+    SDL_Texture* picture_ = nullptr;
+    int width_ = 0, height_ = 0;
+    uint64_t generation_ = 0;
+    std::vector<DrawCall> composed_;  // the calls the picture holds
+    std::vector<DrawCall> last_;      // the previous frame's calls
+    size_t lastCommon_ = 0;           // how many of them the frame before had too
+};
+
+}  // namespace ov
