@@ -11,7 +11,8 @@
 // preparation (made once per texture, like loading) is not timed. Both draw with the same SDL
 // renderer on the same frame, so they share the particles' textures and the labels.
 //
-// The closing lines (read by tools/perf/table.py):
+// Times are the drawing thread's processor time (the frame's cost, not the waits of a busy
+// machine). The closing lines (read by tools/perf/table.py):
 //   home screen frame: X ms
 //   home screen frame / cheapest SDL drawing: R      (median of the per-frame ratios)
 //   level 1 frame: X ms
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +47,14 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+/// Milliseconds of processor time this thread has used: on a shared machine, time spent waiting
+/// for a core is not the frame's cost.
+double ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 // A multiple of 12 frames: the level then starts in the fixed-step phase its trace was recorded in
 // (1/120 s frames, 0.02 s steps), so the trace flies it to the door.
 constexpr int kHomeFrames = 396;
@@ -261,18 +271,18 @@ void MeasureFrame(ov::Renderer& renderer, CheapestDrawing& bare, Samples& s, lon
     auto engineFrame = [&] {
         recorder.calls.clear();
         ov::DrawRecorder::Attach(&recorder);
-        const auto t0 = Clock::now();
+        const double t0 = ThreadMs();
         renderer.RenderNow();
         SDL_RenderFlush(sdl);
-        const double t = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        const double t = ThreadMs() - t0;
         ov::DrawRecorder::Attach(nullptr);
         return t;
     };
     auto bareFrame = [&] {
-        const auto t0 = Clock::now();
+        const double t0 = ThreadMs();
         bare.Draw(recorder.calls);
         SDL_RenderFlush(sdl);
-        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        return ThreadMs() - t0;
     };
     // The bare side draws from this frame's calls, so it goes second; frames alternate the two.
     const bool check = index % 50 == 0;
