@@ -119,6 +119,7 @@ bool Renderer::CreateSdlRenderer() {
         return false;
     }
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    softwareDriver_ = DriverName() == "software";
     return true;
 }
 
@@ -133,6 +134,8 @@ void Renderer::DestroySdlRenderer() {
 bool Renderer::Headless() const { return window_->Headless(); }
 
 Vec2 Renderer::ScreenSize() const {
+    // While drawing into a texture, SDL answers the texture's size: the frame's is kept.
+    if (heldSize_) return *heldSize_;
     if (sdl_ && !window_->Headless()) {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(sdl_, &w, &h) == 0 && w > 0 && h > 0)
@@ -241,27 +244,32 @@ size_t Renderer::TextureCount() const { return textures_->TextureCount(); }
 size_t Renderer::StaticLayerCalls() const { return staticLayer_ ? staticLayer_->ComposedCalls() : 0; }
 
 void Renderer::DrawWorldLayered(std::vector<Camera*>& cameras) {
-    if (!scratch_) scratch_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1);
+    // Only the software renderer pays for every pixel a layer covers; a graphics card draws the
+    // backdrop as fast as it copies a picture of it.
+    if (softwareDriver_ && !scratch_) scratch_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1);
     SDL_Texture* before = SDL_GetRenderTarget(sdl_);
-    if (!scratch_ || SDL_SetRenderTarget(sdl_, scratch_) != 0) {
+    const Vec2 size = ScreenSize();
+    if (!softwareDriver_ || !scratch_ || SDL_SetRenderTarget(sdl_, scratch_) != 0) {
         DrawWorld(cameras);
         return;
     }
     // The world is drawn once where it leaves no pixels, to learn this frame's calls; the static
     // layer then draws them, the unchanged start of them as one copy.
+    heldSize_ = size;
     DrawRecorder* outside = DrawRecorder::Attached();
     DrawRecorder world;
     DrawRecorder::Attach(&world);
     DrawWorld(cameras);
     DrawRecorder::Attach(outside);
     SDL_SetRenderTarget(sdl_, before);
-    const Vec2 size = ScreenSize();
+    heldSize_.reset();
     staticLayer_->Draw(sdl_, world.calls, static_cast<int>(size.x), static_cast<int>(size.y), textures_->Generation());
 }
 
 void Renderer::PrepareTextures(GameObject& root) {
     Camera* cam = Camera::Main();
     if (!sdl_ || !cam) return;
+    const Vec2 size = ScreenSize();
     // Everything is drawn into a one-pixel target: the pictures are made, the frame is untouched.
     SDL_Texture* scratch = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1);
     if (!scratch) return;
@@ -270,15 +278,17 @@ void Renderer::PrepareTextures(GameObject& root) {
         SDL_DestroyTexture(scratch);
         return;
     }
+    heldSize_ = size;
     DrawRecorder* recorder = DrawRecorder::Attached();
     DrawRecorder::Attach(nullptr);
     textures_->SetPreparing(true);
     std::vector<WorldRenderable*> all;
     CollectAllDrawables(root, all);
-    RenderContext ctx(sdl_, *textures_, *slices_, cam->View(ScreenSize()));
+    RenderContext ctx(sdl_, *textures_, *slices_, cam->View(size));
     for (WorldRenderable* r : all) r->DrawWorld(ctx);
     DrawOverlays();
     textures_->SetPreparing(false);
+    heldSize_.reset();
     DrawRecorder::Attach(recorder);
     SDL_SetRenderTarget(sdl_, before);
     SDL_DestroyTexture(scratch);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,8 @@ private:
     std::unique_ptr<SdlPainter> painter_;
     std::unique_ptr<StaticLayer> staticLayer_;
     SDL_Texture* scratch_ = nullptr;  // a one-pixel target: drawing there makes calls, not pixels
+    bool softwareDriver_ = false;
+    std::optional<Vec2> heldSize_;  // the frame's size while drawing into a texture
     std::vector<Overlay> overlays_;
     std::vector<EndDrawer> endDrawers_;
     std::vector<Overlay> pendingOverlays_;  // added while the overlays are being drawn
