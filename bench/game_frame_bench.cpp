@@ -21,7 +21,6 @@
 // `game_frame_bench --calls` also lists where the bare drawing of a frame in mid-level goes.
 #include <SDL.h>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -36,6 +35,7 @@
 #include <tuple>
 #include <vector>
 
+#include "BenchGame.h"
 #include "BenchGame.h"
 #include "app/Application.h"
 #include "app/Driver.h"
@@ -326,11 +326,10 @@ std::vector<std::string> TraceAfterLoad(int level) {
 
 int main(int argc, char** argv) {
     const bool profile = argc > 1 && std::string(argv[1]) == "--calls";
-    return RunBenchGame("game_frame_bench", [profile](ov::Application& app) {
+    return RunBenchGame("game_frame_bench", [&](ov::Application& app) {
         g_app = &app;
         ov::Renderer* renderer = app.engine().Find<ov::Renderer>();
         if (!renderer || !renderer->SdlRenderer()) return 1;
-        int status = 0;
         CheapestDrawing bare(renderer->SdlRenderer());
         // A first launch as a player meets it: the consent dialog accepted, on as a guest.
         Exec("frames 128");
@@ -359,21 +358,10 @@ int main(int argc, char** argv) {
                 ++index;
             }
         }
-        if (home.engine.empty() || level.engine.empty()) status = 1;
         if (profile) {
             // Where the bare drawing of a frame in the middle of the level goes, dearest first.
             std::map<std::string, double> spent;
             for (int k = 0; k < 20; ++k) bare.Draw(middle, &spent);
-            for (const ov::DrawCall& c : middle) {
-                if (c.kind != ov::DrawCall::Kind::Copy) continue;
-                int tw = 0, th = 0;
-                SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
-                const int sw = c.wholeTexture ? tw : c.src.w, sh = c.wholeTexture ? th : c.src.h;
-                if (sw != int(c.dst.w) || sh != int(c.dst.h) || c.blend != SDL_BLENDMODE_NONE)
-                    std::printf("  engine copy %dx%d -> %.1fx%.1f at %.1f,%.1f %s%s\n", sw, sh, c.dst.w, c.dst.h, c.dst.x,
-                                c.dst.y, c.blend == SDL_BLENDMODE_NONE ? "unblended" : "blended",
-                                c.angle != 0 ? " turned" : "");
-            }
             std::vector<std::pair<double, std::string>> dearest;
             for (const auto& [what, ms] : spent) dearest.push_back({ms / 20, what});
             std::sort(dearest.rbegin(), dearest.rend());
@@ -382,6 +370,6 @@ int main(int argc, char** argv) {
         }
         Report("home screen", home);
         Report("level 1", level);
-        return status;
+        return home.engine.empty() || level.engine.empty() ? 1 : 0;
     });
 }
