@@ -1,6 +1,7 @@
 #pragma once
 // Spins its object about its own z axis by a fixed number of degrees every frame.
 #include "scene/Component.h"
+#include "scene/GameObject.h"
 #include "templates/ComponentType.h"
 
 class Rotate : public ov::Component {
