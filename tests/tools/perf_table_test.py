@@ -37,6 +37,9 @@ class PerfTableTest(unittest.TestCase):
         ("echo 'level 1 frame: 3.5 ms'; echo 'level 1 frame / cheapest SDL drawing: 1.31'\n",
          "misses", "3.5 ms, 1.31 x baseline"),
         ("echo 'level 1 frame: 3.5 ms'\n", "misses (not measured)", "-"),
+        # Colour codes of a benchmark's table before its closing lines.
+        ("printf '\\033[0;32mBM\\033[m\\n\\033[mlevel 1 frame: 3.5 ms\\n'; echo 'level 1 frame / cheapest SDL drawing: 1.1'\n",
+         "holds", "3.5 ms, 1.1 x baseline"),
         ("echo 'level 1 frame: 3.5 ms'; echo 'level 1 frame / cheapest SDL drawing: 1.0'; exit 3\n",
          "misses (not measured)", "-"),
     ]

@@ -112,6 +112,9 @@ ROWS = [
 ]
 
 
+ANSI = re.compile(r"\x1b\[[0-9;]*m")
+
+
 def run_bench(build, bench, args, timeout):
     """The benchmark's output, or None with the reason when it could not be run."""
     path = os.path.join(build, bench)
@@ -127,7 +130,9 @@ def run_bench(build, bench, args, timeout):
     if done.returncode != 0:
         sys.stderr.write(done.stdout)
         return None, "%s exited %d" % (bench, done.returncode)
-    return done.stdout, ""
+    # Google Benchmark colours its table even into a pipe; the colour codes would stand before
+    # the closing lines.
+    return ANSI.sub("", done.stdout), ""
 
 
 def judge(row, output):
