@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets built by the "fuzz" preset (docs/fuzzing.md).
 #   tools/fuzz.sh short                    each target over its seeds, then 20000 inputs more
-#   tools/fuzz.sh long [SECONDS] [TARGET]  each target for SECONDS (default 1800), four at once
+#   tools/fuzz.sh long [SECONDS] [TARGET]  each target for SECONDS (default 1800), four at once,
+#                                          or until FUZZ_LONG_RUNS executions when that is set
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-short}"
@@ -16,29 +17,39 @@ seed_dir() { echo "$seeds/${1#fuzz_}"; }
 
 case "$mode" in
   short)
+    # libFuzzer writes what it finds into its first corpus folder: that is a scratch folder, so
+    # that a test run leaves the seeds under tests/ as they are (they come after it, read only).
+    scratch="$(mktemp -d)"
+    trap 'rm -rf "$scratch"' EXIT
     for t in "${all[@]}"; do
       echo "== $t" >&2
       mkdir -p "$bin/$t.out"
       # The seeds first (a regression on a known input), then a fixed number of new inputs from a
       # fixed seed, so that the same build runs the same inputs every time.
-      "$bin/$t" -runs=0 "$(seed_dir "$t")" 2>"$bin/$t.out/seeds.log" || { cat "$bin/$t.out/seeds.log" >&2; exit 1; }
+      mkdir -p "$scratch/$t"
+      "$bin/$t" -runs=0 "$scratch/$t" "$(seed_dir "$t")" 2>"$bin/$t.out/seeds.log" || { cat "$bin/$t.out/seeds.log" >&2; exit 1; }
       runs="${FUZZ_SHORT_RUNS:-20000}"
       # Each template input builds and runs a scene: fewer of them fit in the same seconds.
       [ "$t" = fuzz_template ] && runs=$((runs / 10))
-      "$bin/$t" -seed=1 -runs="$runs" -max_len=4096 -artifact_prefix="$bin/$t.out/" "$(seed_dir "$t")" \
-        2>"$bin/$t.out/short.log" || { tail -50 "$bin/$t.out/short.log" >&2; exit 1; }
+      "$bin/$t" -seed=1 -runs="$runs" -max_len=4096 -artifact_prefix="$bin/$t.out/" "$scratch/$t" \
+        "$(seed_dir "$t")" 2>"$bin/$t.out/short.log" || { tail -50 "$bin/$t.out/short.log" >&2; exit 1; }
       grep -h "^Done" "$bin/$t.out/short.log" >&2 || true
     done
     ;;
   long)
+    # A long run also looks for leaks: an input that allocates more than it frees is run again
+    # under the leak checker.
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
     seconds="${2:-1800}"
+    runs=()
+    [ -n "${FUZZ_LONG_RUNS:-}" ] && runs=(-runs="$FUZZ_LONG_RUNS")
     shift $(( $# >= 2 ? 2 : $# ))
     targets=("$@")
     [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
     running=0
     for t in "${targets[@]}"; do
       mkdir -p "$bin/corpus/$t" "$bin/$t.out"
-      "$bin/$t" -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=4096 \
+      "$bin/$t" -max_total_time="$seconds" "${runs[@]}" -max_len=65536 -timeout=20 -rss_limit_mb=4096 \
         -artifact_prefix="$bin/$t.out/" -print_final_stats=1 "$bin/corpus/$t" "$(seed_dir "$t")" \
         >"$bin/$t.out/long.log" 2>&1 &
       running=$((running + 1))

@@ -14,15 +14,21 @@
 
 namespace ov::fuzz {
 
+// In memory where the system has such a folder: a target that writes each input to a file would
+// otherwise wait on the disk, which flushes a file truncated and written again, at every input.
+inline std::filesystem::path FuzzRoot() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec)) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
 inline std::filesystem::path FuzzDir() {
     static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("orvantis-fuzz-" + std::to_string(getpid()));
+        auto d = FuzzRoot() / ("orvantis-fuzz-" + std::to_string(getpid()));
         std::filesystem::create_directories(d / "assets");
         std::atexit([] {
             std::error_code ec;
-            std::filesystem::remove_all(std::filesystem::temp_directory_path() /
-                                            ("orvantis-fuzz-" + std::to_string(getpid())),
-                                        ec);
+            std::filesystem::remove_all(FuzzRoot() / ("orvantis-fuzz-" + std::to_string(getpid())), ec);
         });
         return d;
     }();
