@@ -39,7 +39,11 @@ inline Engine& FuzzEngine() {
     // Never destroyed: at exit the engine would outlive the static tables it refers to.
     static Engine* engine = [] {
         Log::SetQuiet(true);
-        return new Engine(EngineConfig{FuzzDir() / "data", FuzzDir() / "assets", true});
+        auto* e = new Engine(EngineConfig{FuzzDir() / "data", FuzzDir() / "assets", true});
+        // Millions of inputs, most of them refused with a log line: a log file would grow by
+        // gigabytes in a long run.
+        Log::CloseFile();
+        return e;
     }();
     // The log keeps what it captured for tests; a long run must not grow it.
     Log::TakeCaptured();

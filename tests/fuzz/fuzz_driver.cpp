@@ -8,7 +8,6 @@
 #include "app/Driver.h"
 #include "app/EventJournal.h"
 #include "data/JsonDocument.h"
-#include "input/Input.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
 
@@ -52,13 +51,11 @@ void RecordEventsOf(ov::EventJournal& journal, const std::string& material) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ov::Engine& engine = ov::fuzz::FuzzEngine();
-    // A frame is the clock and the input phase, which takes what `hold`, `tap` and `pointer` queued.
     static ov::Driver driver(engine, [&engine] {
         ov::Time& t = engine.time();
         t.unscaledTime += 1.0 / 120.0;
         t.time += 1.0 / 120.0;
         ++t.frameCount;
-        if (ov::Input* input = engine.Find<ov::Input>()) input->ProcessInput();
     });
     static bool built = [&] {
         BuildScene(engine.scene());
@@ -70,8 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t end = input.find('\n');
     RecordEventsOf(engine.journal(), end == std::string::npos ? std::string() : input.substr(end + 1));
     const std::string answer = driver.Execute(input.substr(0, end));
-    // The next frame's input phase, so that queued input never piles up across inputs.
-    if (ov::Input* in = engine.Find<ov::Input>()) in->ProcessInput();
     if (!answer.empty()) {
         const ov::JsonDocument json = ov::JsonDocument::Parse(answer);
         if (!json.IsValid() || !json.Root().IsObject() || !json.Root().Get("ok").IsBool()) __builtin_trap();
