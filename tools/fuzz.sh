@@ -3,6 +3,7 @@
 #   tools/fuzz.sh short                    each target over its seeds, then 20000 inputs more
 #   tools/fuzz.sh long [SECONDS] [TARGET]  each target for SECONDS (default 1800), four at once,
 #                                          or until FUZZ_LONG_RUNS executions when that is set
+#                                          (inputs up to FUZZ_MAX_LEN bytes, default 65536)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-short}"
@@ -49,7 +50,7 @@ case "$mode" in
     running=0
     for t in "${targets[@]}"; do
       mkdir -p "$bin/corpus/$t" "$bin/$t.out"
-      "$bin/$t" -max_total_time="$seconds" "${runs[@]}" -max_len=65536 -timeout=20 -rss_limit_mb=4096 \
+      "$bin/$t" -max_total_time="$seconds" "${runs[@]}" -max_len="${FUZZ_MAX_LEN:-65536}" -timeout=20 -rss_limit_mb=4096 \
         -artifact_prefix="$bin/$t.out/" -print_final_stats=1 "$bin/corpus/$t" "$(seed_dir "$t")" \
         >"$bin/$t.out/long.log" 2>&1 &
       running=$((running + 1))
