@@ -33,9 +33,9 @@ void BodyInterpolation::PhysicsStep(float) {
     // The step has written its poses back to the objects: the last one becomes the start of the
     // next stretch. Bodies come and go with levels, so the list is rebuilt from the scene.
     std::vector<Track> next;
-    for (Component* c : engine->scene().AllComponents()) {
-        auto* rb = dynamic_cast<Rigidbody2D*>(c);
-        if (!rb || rb->bodyType == RigidbodyType2D::Static || !rb->IsActiveAndEnabled()) continue;
+    for (Component* c : engine->scene().Tracked<Rigidbody2D>().Items()) {
+        auto* rb = static_cast<Rigidbody2D*>(c);
+        if (rb->bodyType == RigidbodyType2D::Static || !rb->IsActiveAndEnabled()) continue;
         GameObject& o = rb->gameObject();
         const Pose now{o.Position().xy(), o.WorldRotation()};
         Track t{Handle<Rigidbody2D>(rb), Handle<GameObject>(&o), now, now};

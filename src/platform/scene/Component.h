@@ -2,6 +2,7 @@
 // Base of every behaviour attached to a scene object. The engine calls the handlers below in the
 // frame order written down in docs/frame-order.md.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "scene/Object.h"
@@ -24,6 +25,9 @@ public:
     void SetEnabled(bool enabled);
     /// Enabled, on an object active in the hierarchy, and not being destroyed.
     bool IsActiveAndEnabled() const;
+    /// Its place in the scene's creation order (the frame phases call components in this order);
+    /// changes only when the registry is compacted, which keeps the order.
+    size_t SceneSlot() const { return sceneIndex_; }
 
 protected:
     Component() = default;
@@ -35,10 +39,10 @@ protected:
     virtual void OnDisable() {}
     /// Once, before the first per-frame update.
     virtual void OnStart() {}
-    /// Every frame.
-    virtual void OnUpdate() {}
-    /// Every fixed step, before the physics step.
-    virtual void OnFixedUpdate() {}
+    /// Every frame. The scene stops calling a component that does not override it.
+    virtual void OnUpdate() { skipsUpdate_ = true; }
+    /// Every fixed step, before the physics step. Not overridden: not called again.
+    virtual void OnFixedUpdate() { skipsFixedUpdate_ = true; }
     /// Contacts of a collider on this object, dispatched after the physics step.
     virtual void OnContactBegin(const Contact&) {}
     virtual void OnContactStay(const Contact&) {}
@@ -58,6 +62,9 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool skipsUpdate_ = false;       // the default OnUpdate ran: there is nothing to call
+    bool skipsFixedUpdate_ = false;
+    uint32_t trackedMask_ = 0;       // the scene's typed lists this component belongs to
     size_t sceneIndex_ = static_cast<size_t>(-1);  // slot in the scene's component list
 };
 

@@ -1,6 +1,7 @@
 #include "scene/Scene.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "base/Log.h"
 
@@ -80,9 +81,49 @@ void Scene::Register(Component* component) {
     if (component->sceneIndex_ != static_cast<size_t>(-1)) return;
     component->sceneIndex_ = components_.size();
     components_.push_back(component);
+    component->trackedMask_ = 0;
+    for (size_t t = 0; t < typed_.size(); ++t)
+        if (typed_[t].test(component)) component->trackedMask_ |= 1u << t;
+}
+
+const ComponentList& Scene::TrackedBy(TypeTest test) {
+    for (const TypedList& t : typed_)
+        if (t.test == test) return t.list;
+    if (typed_.size() >= 32) {
+        // Never expected; a list that nobody keeps would be wrong, so fail loudly.
+        Log::Warning("Scene: more than 32 typed component lists");
+        std::abort();
+    }
+    const uint32_t bit = 1u << typed_.size();
+    typed_.push_back({test, {}});
+    ComponentList& list = typed_.back().list;
+    for (Component* c : components_) {
+        if (!c || !test(c)) continue;
+        c->trackedMask_ |= bit;
+        if (c->enabledCalled_) list.Insert(c);
+    }
+    return list;
+}
+
+void Scene::List(Component& c) {
+    if (!c.started_) starting_.Insert(&c);
+    if (!c.skipsUpdate_) updating_.Insert(&c);
+    if (!c.skipsFixedUpdate_) fixedUpdating_.Insert(&c);
+    for (uint32_t m = c.trackedMask_, t = 0; m; m >>= 1, ++t)
+        if (m & 1) typed_[t].list.Insert(&c);
+}
+
+void Scene::Unlist(Component& c) {
+    if (c.sceneIndex_ == static_cast<size_t>(-1)) return;
+    starting_.Remove(&c);
+    updating_.Remove(&c);
+    fixedUpdating_.Remove(&c);
+    for (uint32_t m = c.trackedMask_, t = 0; m; m >>= 1, ++t)
+        if (m & 1) typed_[t].list.Remove(&c);
 }
 
 void Scene::Unregister(Component* component) {
+    Unlist(*component);
     const size_t i = component->sceneIndex_;
     if (i < components_.size() && components_[i] == component) {
         components_[i] = nullptr;
@@ -124,27 +165,29 @@ void Scene::OnDeactivated(GameObject& object) {
 void Scene::EnableComponent(Component& c) {
     if (c.enabledCalled_) return;
     c.enabledCalled_ = true;
+    if (c.sceneIndex_ != static_cast<size_t>(-1)) List(c);
     c.OnEnable();
 }
 
 void Scene::DisableComponent(Component& c) {
     if (!c.enabledCalled_) return;
     c.enabledCalled_ = false;
+    Unlist(c);
     c.OnDisable();
 }
 
 void Scene::EnsureStarted(Component& c) {
     if (c.started_) return;
     c.started_ = true;
+    starting_.Remove(&c);
     c.OnStart();
 }
 
 size_t Scene::StartPending() {
     const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && !c->started_ && c->IsActiveAndEnabled()) EnsureStarted(*c);
-    }
+    starting_.Walk(n, [this](Component& c) {
+        if (!c.started_ && c.IsActiveAndEnabled()) EnsureStarted(c);
+    });
     return n;
 }
 
@@ -152,19 +195,21 @@ void Scene::RunFixedUpdate() {
     // Start comes before the first fixed update too, and for every component before any fixed
     // update, as in the per-frame phase: no fixed update sees a neighbour that has not started.
     const size_t n = StartPending();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->IsActiveAndEnabled()) c->OnFixedUpdate();
-    }
+    fixedUpdating_.Walk(n, [this](Component& c) {
+        if (!c.started_ || !c.IsActiveAndEnabled()) return;
+        c.OnFixedUpdate();
+        if (c.skipsFixedUpdate_) fixedUpdating_.Remove(&c);
+    });
 }
 
 void Scene::RunStartAndUpdate() {
     // Components that appear during this phase wait for the next frame: the count is taken once.
     const size_t n = StartPending();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->IsActiveAndEnabled()) c->OnUpdate();
-    }
+    updating_.Walk(n, [this](Component& c) {
+        if (!c.started_ || !c.IsActiveAndEnabled()) return;
+        c.OnUpdate();
+        if (c.skipsUpdate_) updating_.Remove(&c);
+    });
 }
 
 void Scene::RunApplicationQuit() {
@@ -207,6 +252,7 @@ void Scene::TearDown(GameObject& object) {
     for (auto& h : list) {
         if (Component* c = h.Get(); c && c->enabledCalled_) {
             c->enabledCalled_ = false;
+            Unlist(*c);
             c->OnDisable();
         }
     }
@@ -237,6 +283,7 @@ void Scene::FlushDestroyed() {
             } else if (auto* c = dynamic_cast<Component*>(target)) {
                 if (c->enabledCalled_) {
                     c->enabledCalled_ = false;
+                    Unlist(*c);
                     c->OnDisable();
                 }
                 if (c->created_) {
@@ -271,6 +318,10 @@ void Scene::Clear() {
     roots_.clear();
     destroyQueue_.clear();
     components_.clear();
+    starting_.Clear();
+    updating_.Clear();
+    fixedUpdating_.Clear();
+    for (TypedList& t : typed_) t.list.Clear();
     nullSlots_ = 0;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "scene/ComponentList.h"
 #include "scene/GameObject.h"
 
 namespace ov {
@@ -58,6 +59,13 @@ public:
     }
     /// Every live component, in creation order (nulls are slots of destroyed ones).
     const std::vector<Component*>& AllComponents() const { return components_; }
+    /// The enabled components of type T (OnEnable ran, OnDisable not yet), in creation order, kept
+    /// up to date as components come and go: a pass over them costs nothing for other types.
+    /// Members may be on their way out: ask IsActiveAndEnabled before calling one.
+    template <class T>
+    const ComponentList& Tracked() {
+        return TrackedBy(&IsA<T>);
+    }
 
     // Frame phases, called by the engine loop.
     void RunFixedUpdate();
@@ -84,8 +92,26 @@ private:
     /// Starts every component not yet started; returns how many the phase that called it walks.
     size_t StartPending();
 
+    using TypeTest = bool (*)(const Component*);
+    template <class T>
+    static bool IsA(const Component* c) {
+        return dynamic_cast<const T*>(c) != nullptr;
+    }
+    const ComponentList& TrackedBy(TypeTest test);
+    /// Takes C out of every phase and typed list (disabled, destroyed or gone).
+    void Unlist(Component& c);
+    void List(Component& c);
+
+    struct TypedList {
+        TypeTest test;
+        ComponentList list;
+    };
+
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;
+    // Enabled components by what the frame asks of them, each in creation order.
+    ComponentList starting_, updating_, fixedUpdating_;
+    std::vector<TypedList> typed_;
     size_t nullSlots_ = 0;
     std::vector<ObjectId> destroyQueue_;
 };

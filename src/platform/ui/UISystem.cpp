@@ -188,8 +188,8 @@ void UISystem::LateUpdate() {
     Scene* scene = CurrentScene();
     if (!scene) return;
     std::vector<Handle<Selectable>> widgets;
-    for (Component* c : scene->AllComponents())
-        if (auto* s = dynamic_cast<Selectable*>(c); s && s->IsActiveAndEnabled()) widgets.emplace_back(s);
+    for (Component* c : scene->Tracked<Selectable>().Items())
+        if (c->IsActiveAndEnabled()) widgets.emplace_back(static_cast<Selectable*>(c));
     for (const auto& h : widgets)
         if (Selectable* s = h.Get()) s->SyncVisuals();
 }

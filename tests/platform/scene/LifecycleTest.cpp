@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "scene/Scene.h"
+
 #include "platform/CoreFixture.h"
 #include "platform/scene/LifecycleProbe.h"
 #include "templates/TypeRegistry.h"
@@ -272,6 +274,95 @@ TEST_F(LifecycleTest, AComponentAddedToAnObjectBeingDestroyedIsNeverCreated) {
     EXPECT_EQ(x->GetComponent<LifecycleProbe>(), nullptr);
     engine().Frame(kShortFrame);
     EXPECT_EQ(LifecycleProbe::Take(), "X.disable X.destroyed");
+}
+
+// B acts on A or C from inside its update; the frame loop walks lists of the components it calls,
+// and must call them exactly as a scan over every component in creation order would.
+struct ToggleCase {
+    const char* name;
+    const char* target;
+    enum Action { Enable, Disable, Destroy } action;
+    const char* sameFrame;
+    const char* nextFrame;
+};
+
+class ToggleDuringUpdateTest : public LifecycleTest, public ::testing::WithParamInterface<ToggleCase> {};
+
+TEST_P(ToggleDuringUpdateTest, ComponentsAheadOfTheCallerAreSeenAtOnceAndThoseBehindItNextFrame) {
+    const ToggleCase& tc = GetParam();
+    Spawn("A");
+    Spawn("B");
+    Spawn("C");
+    engine().Frame(kShortFrame);
+    auto* target = scene().Find(tc.target)->GetComponent<LifecycleProbe>();
+    if (tc.action == ToggleCase::Enable) target->SetEnabled(false);
+    LifecycleProbe::Take();
+    scene().Find("B")->GetComponent<LifecycleProbe>()->onUpdate = [&](LifecycleProbe& self) {
+        self.onUpdate = nullptr;
+        switch (tc.action) {
+            case ToggleCase::Enable: target->SetEnabled(true); break;
+            case ToggleCase::Disable: target->SetEnabled(false); break;
+            case ToggleCase::Destroy: scene().Destroy(target); break;
+        }
+    };
+    engine().Frame(kShortFrame);
+    EXPECT_EQ(LifecycleProbe::Take(), tc.sameFrame);
+    engine().Frame(kShortFrame);
+    EXPECT_EQ(LifecycleProbe::Take(), tc.nextFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToggleDuringUpdateTest,
+    ::testing::Values(
+        ToggleCase{"EnableAhead", "C", ToggleCase::Enable, "A.update B.update C.enable C.update",
+                   "A.update B.update C.update"},
+        ToggleCase{"EnableBehind", "A", ToggleCase::Enable, "B.update A.enable C.update", "A.update B.update C.update"},
+        ToggleCase{"DisableAhead", "C", ToggleCase::Disable, "A.update B.update C.disable", "A.update B.update"},
+        ToggleCase{"DisableBehind", "A", ToggleCase::Disable, "A.update B.update A.disable C.update",
+                   "B.update C.update"},
+        ToggleCase{"DestroyAhead", "C", ToggleCase::Destroy, "A.update B.update C.disable C.destroyed",
+                   "A.update B.update"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Does nothing a frame asks for: the loop stops calling it, and its neighbours keep their order.
+class IdleComponent : public Component {
+    OV_COMPONENT(IdleComponent)
+};
+
+TEST_F(LifecycleTest, ComponentsWithoutFrameHandlersLeaveTheOrderOfTheOthersAlone) {
+    for (const char* name : {"A", "B", "C"}) {
+        GameObject* o = Spawn(name);
+        o->AddComponent<IdleComponent>();
+        scene().CreateObject(std::string(name) + "-idle")->AddComponent<IdleComponent>();
+    }
+    LifecycleProbe::Take();
+    for (int frame = 0; frame < 3; ++frame) engine().Frame(kStepFrame);
+    EXPECT_EQ(LifecycleProbe::Take(),
+              "A.start B.start C.start A.fixed B.fixed C.fixed A.update B.update C.update "
+              "A.fixed B.fixed C.fixed A.update B.update C.update A.fixed B.fixed C.fixed A.update B.update C.update");
+}
+
+TEST_F(LifecycleTest, ATypedListHoldsTheEnabledComponentsOfItsTypeInCreationOrder) {
+    GameObject* a = Spawn("A");
+    Spawn("B")->AddComponent<IdleComponent>();
+    const ComponentList& probes = scene().Tracked<LifecycleProbe>();  // asked for after A and B exist
+    GameObject* c = Spawn("C");
+    auto names = [&] {
+        std::string out;
+        for (Component* comp : probes.Items()) out += comp->gameObject().name;
+        return out;
+    };
+    EXPECT_EQ(names(), "ABC");
+    a->GetComponent<LifecycleProbe>()->SetEnabled(false);
+    c->SetActive(false);
+    EXPECT_EQ(names(), "B");
+    c->SetActive(true);
+    a->GetComponent<LifecycleProbe>()->SetEnabled(true);
+    EXPECT_EQ(names(), "ABC") << "a component enabled again goes back to its place, not to the end";
+    scene().Destroy(scene().Find("B"));
+    engine().Frame(kShortFrame);
+    EXPECT_EQ(names(), "AC");
+    EXPECT_EQ(scene().Tracked<IdleComponent>().Size(), 0u);
 }
 
 }  // namespace
