@@ -23,12 +23,9 @@ bool FieldCodec<std::map<std::string, int>>::Read(JsonView v, std::map<std::stri
     }
     std::map<std::string, int> read;
     for (const std::string& key : v.Keys()) {
-        const std::string base = ctx.jsonPath;
-        ctx.jsonPath += "/" + key;
+        JsonPathScope scope(ctx, key);
         int count = 0;
-        const bool ok = FieldCodec<int>::Read(v.Get(key.c_str()), count, ctx);
-        ctx.jsonPath = base;
-        if (!ok) return false;
+        if (!FieldCodec<int>::Read(v.Get(key.c_str()), count, ctx)) return false;
         read[key] = count;
     }
     out = std::move(read);

@@ -101,7 +101,7 @@ bool FieldCodec<AnimationTrack>::Read(JsonView v, AnimationTrack& out, LoadConte
     int minCount = 1, maxCount = 1;
     AnimatedValueCount(out.property, minCount, maxCount);
     for (size_t i = 0; i < keys.Size(); ++i) {
-        Scope ks(ctx, std::to_string(i));
+        Scope ks(ctx, i);
         JsonView k = keys.At(i);
         const bool sizeOk = k.IsArray() && k.Size() >= static_cast<size_t>(minCount) + 1 &&
                             k.Size() <= static_cast<size_t>(maxCount) + 1;

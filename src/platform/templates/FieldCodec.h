@@ -8,6 +8,7 @@
 
 #include "scene/GameObject.h"
 #include "data/JsonView.h"
+#include "templates/JsonPathScope.h"
 #include "templates/LoadContext.h"
 #include "base/Math.h"
 #include "scene/Object.h"
@@ -86,12 +87,10 @@ struct FieldCodec<std::vector<E>> {
         }
         out.clear();
         out.resize(v.Size());
-        const std::string base = ctx.jsonPath;
         for (size_t i = 0; i < v.Size(); ++i) {
-            ctx.jsonPath = base + "/" + std::to_string(i);
+            JsonPathScope item(ctx, i);
             if (!FieldCodec<E>::Read(v.At(i), out[i], ctx)) return false;
         }
-        ctx.jsonPath = base;
         return true;
     }
     static std::string Write(const std::vector<E>& value) {

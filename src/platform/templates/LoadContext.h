@@ -9,6 +9,7 @@
 namespace ov {
 
 class GameObject;
+class JsonPathScope;
 class JsonView;
 
 class LoadContext {
@@ -20,6 +21,10 @@ public:
 
     /// Records an error at the current position; the instantiation then fails.
     void Fail(const std::string& message);
+    /// Records an error at a position noted earlier (a reference resolved after the tree).
+    void FailAt(const std::string& atFile, const std::string& atJsonPath, const std::string& message);
+    /// The JSON pointer of the value being read; built on demand, for messages.
+    std::string JsonPath() const;
     bool Failed() const { return failed_; }
     const std::string& Error() const { return error_; }
 
@@ -32,7 +37,7 @@ public:
         std::function<bool(GameObject*)> set;
     };
     std::string file;           // resource path of the template being read
-    std::string jsonPath;       // JSON pointer of the value being read
+    const JsonPathScope* pathTop = nullptr;  // innermost step of the value being read
     GameObject* root = nullptr; // root of the template being read
     std::vector<Deferred> deferred;
 

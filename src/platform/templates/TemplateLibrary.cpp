@@ -62,10 +62,11 @@ std::unique_ptr<GameObject> TemplateLibrary::Build::Expand(const Template& tpl) 
         return nullptr;
     }
     stack.push_back(tpl.Path());
-    const std::string savedFile = ctx.file, savedPath = ctx.jsonPath;
+    const std::string savedFile = ctx.file;
+    const JsonPathScope* savedPath = ctx.pathTop;
     GameObject* savedRoot = ctx.root;
     ctx.file = tpl.Path();
-    ctx.jsonPath.clear();
+    ctx.pathTop = nullptr;  // paths inside the nested file start at its root
     const size_t firstRef = ctx.deferred.size();
     auto obj = Node(JsonView(tpl.document_.get()), true);
     if (ctx.Failed()) return nullptr;
@@ -73,7 +74,7 @@ std::unique_ptr<GameObject> TemplateLibrary::Build::Expand(const Template& tpl) 
     // including template's overrides rename, move or reassign anything.
     if (!ResolveDeferred(firstRef)) return nullptr;
     ctx.file = savedFile;
-    ctx.jsonPath = savedPath;
+    ctx.pathTop = savedPath;
     ctx.root = savedRoot;
     stack.pop_back();
     return obj;
@@ -141,7 +142,7 @@ std::unique_ptr<GameObject> TemplateLibrary::Build::Node(JsonView node, bool tem
             return nullptr;
         }
         for (size_t i = 0; i < comps.Size(); ++i) {
-            PathScope item(ctx, std::to_string(i));
+            PathScope item(ctx, i);
             if (!ReadComponent(comps.At(i), *obj)) return nullptr;
         }
     }
@@ -152,7 +153,7 @@ std::unique_ptr<GameObject> TemplateLibrary::Build::Node(JsonView node, bool tem
             return nullptr;
         }
         for (size_t i = 0; i < children.Size(); ++i) {
-            PathScope item(ctx, std::to_string(i));
+            PathScope item(ctx, i);
             GameObject* root = ctx.root;
             auto child = Node(children.At(i), false);
             ctx.root = root;
@@ -332,10 +333,9 @@ bool TemplateLibrary::Build::ResolveDeferred(size_t first) {
         auto& d = ctx.deferred[i];
         GameObject* target = d.path.empty() || d.path == "." ? d.root : d.root->FindPath(d.path);
         if (!d.set(target)) {
-            ctx.file = d.file;
-            ctx.jsonPath = d.jsonPath;
-            ctx.Fail("reference \"" + d.path +
-                     (target ? "\" lacks the component the field needs" : "\" names no object"));
+            ctx.FailAt(d.file, d.jsonPath,
+                       "reference \"" + d.path +
+                           (target ? "\" lacks the component the field needs" : "\" names no object"));
             return false;
         }
     }
