@@ -1,6 +1,7 @@
 #include "ui/Selectable.h"
 
 #include "scene/GameObject.h"
+#include "scene/Scene.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Image.h"
 
@@ -8,7 +9,17 @@ namespace ov {
 
 bool Selectable::IsInteractable() const {
     if (!interactable || !IsActiveAndEnabled()) return false;
+    // Only an object holding an enabled group can say no, and there are few of those: look for
+    // the ancestors among them before asking any ancestor for its components.
+    const ComponentList& groups = gameObject().scene().Tracked<CanvasGroup>();
+    if (groups.Empty()) return true;
+    auto holdsGroup = [&groups](const GameObject* o) {
+        for (Component* c : groups.Items())
+            if (&c->gameObject() == o) return true;
+        return false;
+    };
     for (const GameObject* o = &gameObject(); o; o = o->Parent()) {
+        if (!holdsGroup(o)) continue;
         const CanvasGroup* g = o->GetComponent<CanvasGroup>();
         if (!g || !g->Enabled()) continue;
         if (!g->interactable) return false;

@@ -187,11 +187,14 @@ void UISystem::ProcessInput() {
 void UISystem::LateUpdate() {
     Scene* scene = CurrentScene();
     if (!scene) return;
-    std::vector<Handle<Selectable>> widgets;
+    // A widget's visuals may destroy or enable others: work from handles taken beforehand.
+    std::vector<Handle<Selectable>>& widgets = syncing_;
+    widgets.clear();
     for (Component* c : scene->Tracked<Selectable>().Items())
         if (c->IsActiveAndEnabled()) widgets.emplace_back(static_cast<Selectable*>(c));
     for (const auto& h : widgets)
         if (Selectable* s = h.Get()) s->SyncVisuals();
+    widgets.clear();
 }
 
 Selectable* UISystem::Selected() {

@@ -6,6 +6,7 @@
 // above that target whose enabled components handle it (PointerHandlers.h).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/Math.h"
 #include "scene/Object.h"
@@ -81,6 +82,7 @@ private:
     Input* hookedInput_ = nullptr;
     Renderer* hookedRenderer_ = nullptr;
     uint64_t overlayId_ = 0;
+    std::vector<Handle<Selectable>> syncing_;  // kept between frames for its capacity
 };
 
 }  // namespace ov
