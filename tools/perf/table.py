@@ -28,7 +28,8 @@ def figure(pattern, unit, at_most, label=""):
     return {"pattern": pattern, "unit": unit, "at_most": at_most, "label": label}
 
 
-# The rows, in the table's order. `bench` is None while no benchmark measures the row yet;
+# The rows, in the table's order. `bench` is None while no benchmark measures the row yet; a
+# `bench` under tools/ is a script of the source tree, given the build folder as --build;
 # `args` go to the benchmark binary (a Google Benchmark filter keeps a run short).
 ROWS = [
     {
@@ -81,32 +82,33 @@ ROWS = [
     },
     {
         "what": "physics step in place, level 5",
-        "bench": "physics_level_bench",
-        "args": ["--benchmark_filter=BM_BareBox2D|BM_GamePhysicsStep|BM_GameFixedFrame"],
-        "figures": [figure(r"^level 5 physics step, game / bare Box2D: ([0-9.]+)", "x b2World::Step", 1.2)],
+        "bench": "perfcore_bench",
+        "args": ["level"],
+        "figures": [figure(r"^level 5 physics step in place, step / b2World::Step inside it: ([0-9.]+)",
+                           "x b2World::Step", 1.2)],
     },
     {
         "what": "physics step, 3,000 fixtures",
-        "bench": None,
-        "args": [],
+        "bench": "perfcore_bench",
+        "args": ["fixtures"],
         "figures": [figure(r"3000 fixtures, engine / bare: ([0-9.]+)", "x bare world", 1.5)],
     },
     {
         "what": "headless frame, level 5 replay, UI input share",
-        "bench": None,
-        "args": [],
+        "bench": "perfcore_bench",
+        "args": ["level"],
         "figures": [figure(r"UI input share of a frame: ([0-9.]+) %", "% of a frame", 10)],
     },
     {
         "what": "replay of all level traces",
-        "bench": None,
+        "bench": "tools/perf/replay_traces.py",
         "args": [],
         "figures": [figure(r"all traces replayed: ([0-9.]+) s", "s wall", 3)],
     },
     {
         "what": "300-object template instantiation",
-        "bench": "scene_bench",
-        "args": ["--benchmark_filter=BM_TemplateInstantiate|BM_BarePlainObjects"],
+        "bench": "perfcore_bench",
+        "args": ["template"],
         "figures": [figure(r"^instantiate 300 objects: .*ratio ([0-9.]+)", "x built in code", 3)],
     },
 ]
@@ -118,6 +120,10 @@ ANSI = re.compile(r"\x1b\[[0-9;]*m")
 def run_bench(build, bench, args, timeout):
     """The benchmark's output, or None with the reason when it could not be run."""
     path = os.path.join(build, bench)
+    if bench.startswith("tools/"):
+        # A script of the source tree that runs the built game itself.
+        path = os.path.join(ROOT, bench)
+        args = args + ["--build", build]
     if not os.access(path, os.X_OK):
         return None, "no " + os.path.relpath(path, ROOT)
     env = dict(os.environ)

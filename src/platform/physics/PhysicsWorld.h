@@ -62,6 +62,9 @@ public:
     /// The first collider containing POINT, or null.
     Collider* OverlapPoint(Vec2 point) const;
 
+    /// The Box2D world beneath, for benchmarks that time its own step inside this one.
+    const b2World& Native() const { return *world_; }
+
 private:
     friend class Rigidbody2D;
     friend class Collider;
