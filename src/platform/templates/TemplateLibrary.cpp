@@ -38,6 +38,98 @@ using PathScope = JsonPathScope;
 
 }  // namespace
 
+struct Template::Program {
+    struct FieldSpec {
+        const std::string* key;
+        const FieldInfo* field;  // null for "enabled"
+        JsonView value;
+    };
+    struct ComponentSpec {
+        const TypeInfo* type;
+        std::vector<FieldSpec> fields;
+    };
+    struct NodeSpec {
+        JsonView json;
+        bool general = false;  // built by the general reader (an instance, or malformed)
+        std::string objectName;
+        JsonView active, tag, layer, transform;
+        std::vector<ComponentSpec> components;
+        std::vector<size_t> children;  // indices into nodes, in order
+    };
+    std::vector<NodeSpec> nodes;  // nodes[0] is the root
+
+    /// Appends the node at JSON and its subtree; returns its index.
+    size_t Compile(JsonView json, bool templateRoot, const std::string& file);
+};
+
+namespace {
+
+bool OnlyKeys(JsonView v, std::initializer_list<const char*> allowed) {
+    const Json& j = *static_cast<const Json*>(v.Raw());
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool known = false;
+        for (const char* k : allowed) known = known || it.key() == k;
+        if (!known) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+size_t Template::Program::Compile(JsonView json, bool templateRoot, const std::string& file) {
+    const size_t index = nodes.size();
+    nodes.push_back({});
+    auto general = [&] {
+        nodes[index] = NodeSpec{};
+        nodes[index].json = json;
+        nodes[index].general = true;
+        return index;
+    };
+    // Anything the general reader would question is left to it, so that errors read as before.
+    if (!json.IsObject() || json.Get("template").IsValid()) return general();
+    if (!OnlyKeys(json, {"name", "active", "tag", "layer", "transform", "components", "children"})) return general();
+    NodeSpec n;
+    n.json = json;
+    JsonView name = json.Get("name");
+    if (name.IsValid() && !name.IsString()) return general();
+    n.objectName = name.IsValid() ? name.AsString() : templateRoot ? file.substr(file.rfind('/') + 1) : "GameObject";
+    n.active = json.Get("active");
+    n.tag = json.Get("tag");
+    n.layer = json.Get("layer");
+    n.transform = json.Get("transform");
+    if (n.transform.IsValid() && (!n.transform.IsObject() || !OnlyKeys(n.transform, {"position", "rotation", "scale"})))
+        return general();
+    if (JsonView comps = json.Get("components"); comps.IsValid()) {
+        if (!comps.IsArray()) return general();
+        for (size_t i = 0; i < comps.Size(); ++i) {
+            JsonView c = comps.At(i);
+            if (!c.IsObject()) return general();
+            JsonView typeName = c.Get("type");
+            const TypeInfo* type = typeName.IsString() ? TypeRegistry::Instance().Find(typeName.AsString()) : nullptr;
+            if (!type) return general();
+            ComponentSpec comp{type, {}};
+            const Json& j = *static_cast<const Json*>(c.Raw());
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                if (it.key() == "type") continue;
+                const FieldInfo* field = it.key() == "enabled" ? nullptr : type->FindField(it.key());
+                if (!field && it.key() != "enabled") return general();
+                comp.fields.push_back({&it.key(), field, JsonView(&it.value())});
+            }
+            n.components.push_back(std::move(comp));
+        }
+    }
+    JsonView children = json.Get("children");
+    if (children.IsValid() && !children.IsArray()) return general();
+    nodes[index] = std::move(n);
+    if (children.IsValid()) {
+        for (size_t i = 0; i < children.Size(); ++i) {
+            const size_t child = Compile(children.At(i), false, file);
+            nodes[index].children.push_back(child);
+        }
+    }
+    return index;
+}
+
 struct TemplateLibrary::Build {
     TemplateLibrary& lib;
     Scene& scene;
@@ -46,6 +138,11 @@ struct TemplateLibrary::Build {
 
     std::unique_ptr<GameObject> Expand(const Template& tpl);
     std::unique_ptr<GameObject> Node(JsonView node, bool templateRoot);
+    /// The same as Node for a compiled node: the same reads, scopes and errors, in the same order.
+    std::unique_ptr<GameObject> Compiled(const Template::Program& program, size_t index, bool templateRoot);
+    bool ApplyTransform(JsonView t, GameObject& obj);
+    bool ApplyField(JsonView value, const std::string& key, const FieldInfo* field, Component& comp,
+                    const TypeInfo& type);
     bool ReadObjectKeys(JsonView node, GameObject& obj);
     bool ReadTransform(JsonView t, GameObject& obj);
     bool ReadComponent(JsonView c, GameObject& obj);
@@ -68,7 +165,7 @@ std::unique_ptr<GameObject> TemplateLibrary::Build::Expand(const Template& tpl) 
     ctx.file = tpl.Path();
     ctx.pathTop = nullptr;  // paths inside the nested file start at its root
     const size_t firstRef = ctx.deferred.size();
-    auto obj = Node(JsonView(tpl.document_.get()), true);
+    auto obj = tpl.program_ ? Compiled(*tpl.program_, 0, true) : Node(JsonView(tpl.document_.get()), true);
     if (ctx.Failed()) return nullptr;
     // A template's own references point into its tree as written: resolve them before the
     // including template's overrides rename, move or reassign anything.
@@ -196,6 +293,10 @@ bool TemplateLibrary::Build::ReadTransform(JsonView t, GameObject& obj) {
         return false;
     }
     if (!RequireOnlyKeys(t, {"position", "rotation", "scale"}, ctx, "a transform")) return false;
+    return ApplyTransform(t, obj);
+}
+
+bool TemplateLibrary::Build::ApplyTransform(JsonView t, GameObject& obj) {
     if (JsonView v = t.Get("position"); v.IsValid()) {
         PathScope scope(ctx, "position");
         if (!FieldCodec<Vec3>::Read(v, obj.localPosition, ctx)) return false;
@@ -256,24 +357,82 @@ bool TemplateLibrary::Build::ReadFields(JsonView fields, Component& comp, const 
         const std::string& key = it.key();
         if (allowType && key == "type") continue;
         PathScope scope(ctx, key);
-        JsonView value(&it.value());
-        if (key == "enabled") {
-            bool enabled = true;
-            if (!FieldCodec<bool>::Read(value, enabled, ctx)) return false;
-            comp.SetEnabled(enabled);
-            continue;
-        }
-        const FieldInfo* field = type.FindField(key);
-        if (!field) {
+        const FieldInfo* field = key == "enabled" ? nullptr : type.FindField(key);
+        if (!field && key != "enabled") {
             ctx.Fail("unknown field \"" + key + "\" of " + type.name);
             return false;
         }
-        if (!field->read(comp, value, ctx)) {
-            if (!ctx.Failed()) ctx.Fail("bad value for " + type.name + "." + key);
-            return false;
-        }
+        if (!ApplyField(JsonView(&it.value()), key, field, comp, type)) return false;
     }
     return true;
+}
+
+bool TemplateLibrary::Build::ApplyField(JsonView value, const std::string& key, const FieldInfo* field,
+                                        Component& comp, const TypeInfo& type) {
+    if (!field) {  // "enabled"
+        bool enabled = true;
+        if (!FieldCodec<bool>::Read(value, enabled, ctx)) return false;
+        comp.SetEnabled(enabled);
+        return true;
+    }
+    if (!field->read(comp, value, ctx)) {
+        if (!ctx.Failed()) ctx.Fail("bad value for " + type.name + "." + key);
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<GameObject> TemplateLibrary::Build::Compiled(const Template::Program& program, size_t index,
+                                                             bool templateRoot) {
+    const Template::Program::NodeSpec& n = program.nodes[index];
+    if (n.general) return Node(n.json, templateRoot);
+    auto obj = scene.CreateDetached(n.objectName);
+    if (templateRoot) ctx.root = obj.get();
+    // The keys in the order ReadObjectKeys reads them; the name is already set.
+    if (n.active.IsValid()) {
+        PathScope scope(ctx, "active");
+        bool active = true;
+        if (!FieldCodec<bool>::Read(n.active, active, ctx)) return nullptr;
+        obj->SetActive(active);
+    }
+    if (n.tag.IsValid()) {
+        PathScope scope(ctx, "tag");
+        if (!FieldCodec<std::string>::Read(n.tag, obj->tag, ctx)) return nullptr;
+    }
+    if (n.layer.IsValid()) {
+        PathScope scope(ctx, "layer");
+        if (!FieldCodec<int>::Read(n.layer, obj->layer, ctx)) return nullptr;
+    }
+    if (n.transform.IsValid()) {
+        PathScope scope(ctx, "transform");
+        if (!ApplyTransform(n.transform, *obj)) return nullptr;
+    }
+    if (!n.components.empty()) {
+        PathScope scope(ctx, "components");
+        for (size_t i = 0; i < n.components.size(); ++i) {
+            PathScope item(ctx, i);
+            const Template::Program::ComponentSpec& c = n.components[i];
+            std::unique_ptr<Component> comp = c.type->create();
+            Component& ref = *comp;
+            obj->AttachComponent(std::move(comp));
+            for (const Template::Program::FieldSpec& f : c.fields) {
+                PathScope field(ctx, *f.key);
+                if (!ApplyField(f.value, *f.key, f.field, ref, *c.type)) return nullptr;
+            }
+        }
+    }
+    if (!n.children.empty()) {
+        PathScope scope(ctx, "children");
+        for (size_t i = 0; i < n.children.size(); ++i) {
+            PathScope item(ctx, i);
+            GameObject* root = ctx.root;
+            auto child = Compiled(program, n.children[i], false);
+            ctx.root = root;
+            if (!child) return nullptr;
+            scene.Attach(std::move(child), obj.get());
+        }
+    }
+    return obj;
 }
 
 bool TemplateLibrary::Build::ApplyOverrides(JsonView overrides, GameObject& instance) {
@@ -382,6 +541,9 @@ std::shared_ptr<const Template> TemplateLibrary::LoadQuiet(std::string_view reso
     auto tpl = std::make_shared<Template>();
     tpl->path_ = std::string(resourcePath);
     tpl->document_ = std::move(doc);
+    auto program = std::make_shared<Template::Program>();
+    program->Compile(JsonView(tpl->document_.get()), true, tpl->path_);
+    tpl->program_ = std::move(program);
     cache_.emplace(std::string(resourcePath), tpl);
     return tpl;
 }

@@ -19,8 +19,12 @@ public:
 
 private:
     friend class TemplateLibrary;
+    struct Program;
     std::string path_;
     std::shared_ptr<const void> document_;
+    /// The document compiled once into a flat list of nodes (types and fields looked up, keys
+    /// checked); nodes that need the general reader (instances, anything malformed) say so.
+    std::shared_ptr<const Program> program_;
 };
 
 class TemplateLibrary {
