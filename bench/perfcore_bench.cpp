@@ -25,7 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/AppOptions.h"
+#include "BenchGame.h"
 #include "app/Application.h"
 #include "app/Driver.h"
 #include "app/Engine.h"
@@ -438,21 +438,16 @@ int main(int argc, char** argv) {
     Log::SetQuiet(true);
     if (wanted("template")) TemplateRow(fs::path(dir) / "templates");
     if (wanted("fixtures")) FixturesRow(fs::path(dir));
+    int status = 0;
     if (wanted("level")) {
-        AppOptions options;
-        options.headless = true;
-        options.dataDir = fs::path(dir) / "game";
-        options.assetsDir = AppOptions::DefaultAssetsDir();
-        Application::AddStartupHook([&](Application& app) {
+        status = RunBenchGame("perfcore_bench", [](Application& app) {
             g_app = &app;
             LevelPhysicsRow();
             UiShareRow();
-            app.engine().Quit();
+            return 0;
         });
-        Application app(options);
-        app.Run();
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
-    return 0;
+    return status;
 }
