@@ -113,6 +113,7 @@ void GhostManager::OnUpdate() {
     }
     // Drawn as the player is, a share of a step behind the simulation: the two overlap exactly
     // when the flight is the same.
+    ov::Engine::KeepFramesComing();
     const GhostRun::Pose& to = ghost_->poses[step];
     const GhostRun::Pose& from = ghost_->poses[step > 0 ? step - 1 : 0];
     const float t = std::clamp(ov::Time::Current().fixedStepFraction, 0.0f, 1.0f);

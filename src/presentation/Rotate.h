@@ -3,6 +3,7 @@
 #include "scene/Component.h"
 #include "scene/GameObject.h"
 #include "templates/ComponentType.h"
+#include "app/Engine.h"
 
 class Rotate : public ov::Component {
     OV_COMPONENT(Rotate)
@@ -10,5 +11,9 @@ public:
     float speed = 3;
 
 protected:
-    void OnUpdate() override { gameObject().localEulerAngles.z += speed; }
+    void OnUpdate() override {
+        if (speed == 0) return;
+        gameObject().localEulerAngles.z += speed;
+        ov::Engine::KeepFramesComing();
+    }
 };

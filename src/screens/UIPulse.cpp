@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "app/Engine.h"
+#include "input/Input.h"
 #include "scene/GameObject.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Graphic.h"
@@ -20,9 +21,35 @@ void UIPulse::OnStart() {
 
 void UIPulse::OnUpdate() {
     if (period <= 0) return;
-    const double t = ov::Engine::Get().time().time - startTime_;
+    ov::Engine& engine = ov::Engine::Get();
+    const double now = engine.time().time;
+    const ov::Input* input = engine.Find<ov::Input>();
+    const bool touched = input && (!input->PointerEvents().empty() || !input->NavEvents().empty() ||
+                                   input->PointerHeld());
+    if (touched) {
+        lastInput_ = now;
+        stopAt_ = -1;
+        if (resting_) {
+            resting_ = false;
+            startTime_ = now;
+        }
+    }
+    if (resting_) return;
+    const double t = now - startTime_;
+    if (restAfter > 0 && now - lastInput_ >= restAfter) {
+        if (stopAt_ < 0) stopAt_ = startTime_ + std::ceil(t / period) * period;
+        if (now >= stopAt_) {
+            Apply(0);
+            resting_ = true;
+            return;
+        }
+    }
     // 0 at rest, 1 at the top of the breath; starts at rest so the hint does not jump in.
-    const float wave = 0.5f - 0.5f * static_cast<float>(std::cos(2 * std::numbers::pi * t / period));
+    Apply(0.5f - 0.5f * static_cast<float>(std::cos(2 * std::numbers::pi * t / period)));
+    ov::Engine::KeepFramesComing();
+}
+
+void UIPulse::Apply(float wave) {
     const float s = 1 + amplitude * wave;
     gameObject().localScale = {s, s, 1};
     const float alpha = baseAlpha_ * (minAlpha + (1 - minAlpha) * wave);
@@ -34,5 +61,8 @@ void UIPulse::OnUpdate() {
 }
 
 OV_REGISTER_COMPONENT(UIPulse, [](ov::TypeBuilder<UIPulse>& t) {
-    t.Field("period", &UIPulse::period).Field("amplitude", &UIPulse::amplitude).Field("minAlpha", &UIPulse::minAlpha);
+    t.Field("period", &UIPulse::period)
+        .Field("amplitude", &UIPulse::amplitude)
+        .Field("minAlpha", &UIPulse::minAlpha)
+        .Field("restAfter", &UIPulse::restAfter);
 });

@@ -47,6 +47,9 @@ void AntiAddictionController::OnUpdate() {
     // The routine resumes after the frame's updates, as the engine resumes routines.
     const double now = ov::Engine::Get().time().time;
     if (waitFrame_ || now >= resumeAt_) Beat();
+    // Waiting for a login needs no frames of its own: a login arrives in a frame anyway. A
+    // heartbeat falls due on the clock.
+    if (!waitFrame_) ov::Engine::Get().WakeAtGameTime(resumeAt_);
 }
 
 void AntiAddictionController::Beat() {

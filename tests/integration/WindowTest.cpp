@@ -52,4 +52,52 @@ TEST(WindowTest, TheGameRunsInAWindowUnderXvfbAndAnswersTheDriver) {
     EXPECT_EQ(log.find("offscreen instead"), std::string::npos) << "no window was opened:\n" << log;
 }
 
+/// The answers of the game run in a window under Xvfb with the driver script SCRIPT while, once
+/// the second answer is out, xdotool clicks the screen at X Y half a second later.
+std::vector<std::string> RunWindowWithClick(const fs::path& dir, const std::string& script, int x, int y) {
+    const fs::path drive = dir / "window.drive", out = dir / "out.txt", shell = dir / "click.sh";
+    std::ofstream(drive) << script;
+    std::ofstream(out).flush();  // there before the watcher below reads it
+    std::ofstream(shell) << "'" << ORVANTIS_BINARY << "' --region USA --data-dir '" << (dir / "data").string()
+                         << "' --script '" << drive.string() << "' >'" << out.string() << "' 2>'"
+                         << (dir / "err.txt").string() << "' &\n"
+                         << "pid=$!\ni=0\n"
+                         << "while [ \"$(wc -l <'" << out.string() << "')\" -lt 2 ] && [ $i -lt 1200 ]; do\n"
+                         << "  sleep 0.05; i=$((i+1))\ndone\n"
+                         << "sleep 0.5\nxdotool mousemove " << x << " " << y << " click 1\nwait $pid\n";
+    const std::string command =
+        "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" "
+        "xvfb-run -a -s '-screen 0 1280x720x24' sh '" + shell.string() + "' >/dev/null";
+    RunCommand(command);
+    std::vector<std::string> lines;
+    std::ifstream in(out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(WindowTest, AMenuLeftAloneDrawsNothingAndAClickStillAnswersAtOnce) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    ov::test::TempDir dir;
+    // The first launch's consent dialog over the home screen: its hints breathe for a few
+    // seconds, then nothing moves. The click lands on Accept during the third run.
+    const std::vector<std::string> lines = RunWindowWithClick(
+        dir.path(), "run 12\nrun 1\nrun 3\nfind ConsentDialog/Panel\nrun 12\nrun 1\nquit\n", 640, 622);
+    ASSERT_EQ(lines.size(), 7u) << "stderr in " << (dir.path() / "err.txt");
+    std::vector<ov::JsonDocument> answers;
+    for (const auto& l : lines) {
+        answers.push_back(ov::JsonDocument::Parse(l));
+        ASSERT_TRUE(answers.back().IsValid()) << l;
+        EXPECT_TRUE(answers.back().Root().Get("ok").AsBool()) << l;
+    }
+    EXPECT_GT(answers[0].Root().Get("drawn").AsInteger(), 0) << lines[0];
+    EXPECT_EQ(answers[1].Root().Get("drawn").AsInteger(), 0) << "a second of a dialog left alone: " << lines[1];
+    EXPECT_EQ(answers[1].Root().Get("frames").AsInteger(), 0) << lines[1];
+    EXPECT_GT(answers[2].Root().Get("drawn").AsInteger(), 0) << "the click is answered with frames: " << lines[2];
+    // Not a speed target: a loop that slept through its wait would answer a second late.
+    EXPECT_LE(answers[2].Root().Get("pressDelayMs").AsInteger(), 100) << lines[2];
+    EXPECT_FALSE(answers[3].Root().Get("active").AsBool()) << "Accept closed the dialog: " << lines[3];
+    EXPECT_EQ(answers[5].Root().Get("drawn").AsInteger(), 0) << "the home screen left alone: " << lines[5];
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "TempDir.h"
 #include "app/Engine.h"
+#include "input/Input.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
 #include "ui/CanvasGroup.h"
@@ -56,6 +57,30 @@ TEST_F(UIPulseTest, ACanvasGroupOnTheObjectFadesTheWholeHint) {
     Frames(1);
     EXPECT_NEAR(group->alpha, 0.25f, 1e-4);
     EXPECT_FLOAT_EQ(text->color.a, 1.0f) << "the group fades its children; the label keeps its own alpha";
+}
+
+TEST_F(UIPulseTest, ALeftAloneHintRestsAtTheEndOfABreathAndInputWakesIt) {
+    Input* input = engine_->AddSubsystem(std::make_unique<Input>(false));
+    GameObject* hint = engine_->scene().CreateObject("Hint");
+    hint->AddComponent<Text>();
+    UIPulse* pulse = hint->AddComponent<UIPulse>();
+    pulse->period = 1;
+    pulse->amplitude = 0.1f;
+    pulse->restAfter = 2.5f;
+    Frames(1);
+    Frames(27);  // 2.7 s: past restAfter, inside the third breath
+    EXPECT_GT(hint->localScale.x, 1.01f) << "the breath under way runs to its end";
+    EXPECT_EQ(engine_->IdleWait(), 0.0) << "a breathing hint keeps frames coming";
+    Frames(4);  // 3.1 s: that breath ended at 3 s
+    EXPECT_NEAR(hint->localScale.x, 1.0f, 1e-4);
+    EXPECT_GT(engine_->IdleWait(), 1.0) << "a resting hint lets the loop wait for input";
+    Frames(20);
+    EXPECT_NEAR(hint->localScale.x, 1.0f, 1e-4) << "still resting";
+    input->InjectPointerMove({10, 10});
+    Frames(1);  // the move's frame starts a new breath from rest
+    Frames(5);
+    EXPECT_NEAR(hint->localScale.x, 1.1f, 1e-4) << "half a breath after the pointer moved";
+    EXPECT_EQ(engine_->IdleWait(), 0.0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "render/SpriteRenderer.h"
 #include "render/SpriteShape.h"
 #include "templates/TypeRegistry.h"
+#include "app/Engine.h"
 
 namespace ov {
 namespace {
@@ -178,6 +179,8 @@ void Animator::Advance(float dt) {
     if (state.empty()) state = current->name;
     const AnimationClip& clip = current->clip;
     const float step = dt * speed;
+    // A looping clip, or one not yet at its end, moves its targets on its own.
+    if (speed > 0 && !clip.tracks.empty() && (clip.loop || stateTime < clip.duration)) Engine::KeepFramesComing();
     if (std::isfinite(step) && step > 0) {
         stateTime += step;
         if (clip.loop) {

@@ -6,6 +6,7 @@
 #include "scene/GameObject.h"
 #include "time/Time.h"
 #include "templates/TypeRegistry.h"
+#include "app/Engine.h"
 
 namespace ov {
 namespace {
@@ -99,6 +100,7 @@ Vec2 SplineFollower::Evaluate(float d) {
 
 void SplineFollower::Advance(float dt) {
     if (!follow || points.empty()) return;
+    if (speed != 0) Engine::KeepFramesComing();
     if (std::isfinite(dt) && std::isfinite(speed)) {
         distance += speed * dt;
         // Keep the counter small so float precision does not wear away on long runs.

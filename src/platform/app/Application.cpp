@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -65,6 +66,8 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     setup.width = options_.width;
     setup.height = options_.height;
     setup.renderEveryFrame = options_.renderEveryFrame;
+    // Frames wait for the display where it offers vsync; the frame-rate target paces the rest.
+    setup.vsync = true;
     engine_ = setup.Build();
     engine_->Require<Input>().onQuit = [this] { engine_->Quit(); };
 #ifdef __EMSCRIPTEN__
@@ -97,6 +100,22 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
         IdentityService* identity = Engine::Get().Find<IdentityService>();
         return identity ? identity->StateJson() : std::string("{}");
     });
+    driver_->Register("run", [this](const std::string& args) {
+        char* end = nullptr;
+        const double s = std::strtod(args.c_str(), &end);
+        if (args.empty() || !end || *end != '\0' || !(s >= 0 && s <= 600))
+            return Driver::Reply::Fail("run takes seconds from 0 to 600, got \"" + args.substr(0, 40) + "\"");
+        Renderer* renderer = Engine::Get().Find<Renderer>();
+        const uint64_t frame0 = engine_->time().frameCount;
+        const uint64_t drawn0 = renderer ? renderer->RenderedFrames() : 0;
+        RunFor(s);
+        const uint64_t drawn = renderer ? renderer->RenderedFrames() - drawn0 : 0;
+        const Input* input = Engine::Get().Find<Input>();
+        return Driver::Reply::Ok(driver_->FrameMembers() + ",\"frames\":" +
+                                 std::to_string(engine_->time().frameCount - frame0) + ",\"drawn\":" +
+                                 std::to_string(drawn) + ",\"pressDelayMs\":" +
+                                 std::to_string(input ? input->LastPressDelayMs() : 0));
+    });
     driver_->Register("screenshot", [](const std::string& args) {
         Renderer* renderer = Engine::Get().Find<Renderer>();
         if (args.empty()) return Driver::Reply::Fail("screenshot takes a file name");
@@ -111,13 +130,17 @@ Application::~Application() {
     SDL_Quit();
 }
 
-void Application::StepFrame() {
-    bool fixedStep = options_.headless;
+bool Application::FixedStep() const {
 #ifdef __EMSCRIPTEN__
     // In the browser a driven game advances by the driver's fixed frame time, as headless.
-    fixedStep = fixedStep || options_.drive;
+    return options_.headless || options_.drive;
+#else
+    return options_.headless;
 #endif
-    if (fixedStep) {
+}
+
+void Application::StepFrame() {
+    if (FixedStep()) {
         engine_->Frame(options_.frameDt);
         return;
     }
@@ -129,18 +152,85 @@ void Application::StepFrame() {
     const int target = std::max(1, engine_->targetFrameRate);
     const double frameSeconds = 1.0 / target;
     double elapsed = double(now - lastCounter_) / double(freq);
+    double longest = 0.1;
 #ifdef __EMSCRIPTEN__
     // The browser's animation frames pace the loop; waiting here would only spin.
     (void)frameSeconds;
 #else
-    if (elapsed < frameSeconds) {
+    if (wokeFromWait_) {
+        // The loop slept while nothing moved: that time really passed (a timer due after it
+        // must find it gone), and input that woke the loop is answered at once.
+        longest = elapsed + 0.1;
+    } else if (elapsed < frameSeconds) {
         SDL_Delay(static_cast<Uint32>((frameSeconds - elapsed) * 1000.0));
         now = SDL_GetPerformanceCounter();
         elapsed = double(now - lastCounter_) / double(freq);
     }
 #endif
+    wokeFromWait_ = false;
     lastCounter_ = now;
-    engine_->Frame(static_cast<float>(std::clamp(elapsed, 0.0, 0.1)));
+    engine_->Frame(static_cast<float>(std::clamp(elapsed, 0.0, longest)));
+}
+
+bool Application::WaitForInput(double seconds) {
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    const uint64_t start = SDL_GetPerformanceCounter();
+    const bool events = SDL_WasInit(SDL_INIT_EVENTS) != 0;
+    for (;;) {
+        const double left = seconds - double(SDL_GetPerformanceCounter() - start) / double(freq);
+        if (left <= 0) return false;
+        const int ms = static_cast<int>(std::clamp(std::ceil(left * 1000.0), 1.0, 3600.0 * 1000.0));
+        if (!events) {
+            SDL_Delay(static_cast<Uint32>(ms));
+            continue;
+        }
+        // A null event leaves what arrived in the queue for the input phase to read.
+        if (SDL_WaitEventTimeout(nullptr, ms)) return true;
+    }
+}
+
+void Application::LoopStep(uint64_t deadline) {
+    if (FixedStep()) {
+        StepFrame();
+        return;
+    }
+    constexpr int kSettleFrames = 2;
+    if (settleFrames_ > 0) {
+        --settleFrames_;
+        StepFrame();
+        return;
+    }
+    const double frameSeconds = 1.0 / std::max(1, engine_->targetFrameRate);
+    double wait = engine_->IdleWait();
+    if (wait <= frameSeconds) {
+        StepFrame();
+        return;
+    }
+    bool cut = false;
+    if (deadline != 0) {
+        const uint64_t now = SDL_GetPerformanceCounter();
+        const double left = now >= deadline ? 0 : double(deadline - now) / double(SDL_GetPerformanceFrequency());
+        if (left < wait) {
+            wait = left;
+            cut = true;
+        }
+    }
+    // Nothing on screen moves: no frame until input comes or something falls due.
+    const bool input = WaitForInput(wait);
+    if (!input && cut) return;
+    wokeFromWait_ = true;
+    settleFrames_ = kSettleFrames;
+    StepFrame();
+}
+
+void Application::RunFor(double seconds) {
+    if (FixedStep()) {
+        driver_->AdvanceSeconds(seconds);
+        return;
+    }
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    const uint64_t deadline = SDL_GetPerformanceCounter() + static_cast<uint64_t>(seconds * double(freq));
+    while (!engine_->QuitRequested() && SDL_GetPerformanceCounter() < deadline) LoopStep(deadline);
 }
 
 int Application::RunCommands(std::istream& in) {
@@ -182,7 +272,7 @@ int Application::Run() {
     } else if (options_.drive) {
         status = RunCommands(std::cin);
     } else {
-        while (!engine_->QuitRequested()) StepFrame();
+        while (!engine_->QuitRequested()) LoopStep();
     }
     engine_->Shutdown();
     return status;

@@ -55,6 +55,8 @@ public:
     /// Advances until S more unscaled seconds have passed.
     void AdvanceSeconds(double s);
     bool QuitRequested() const { return quit_; }
+    /// "\"frame\":F,\"time\":T", the members every advancing command answers.
+    std::string FrameMembers() const;
     bool AnyFailed() const { return anyFailed_; }
 
     /// Splits "a b \"c d\"" into words, honouring double quotes.
@@ -65,7 +67,6 @@ public:
 private:
     void RegisterBuiltins();
     Reply Service(const std::string& args);
-    std::string FrameMembers() const;
 
     Engine& engine_;
     std::function<void()> stepFrame_;

@@ -1,5 +1,6 @@
 #include "app/Engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -78,6 +79,7 @@ void Engine::MissingSubsystem(int slot) {
 }
 
 void Engine::Frame(float dt) {
+    wakeWithin_ = Subsystem::kNoWake;
     time_.unscaledDeltaTime = dt;
     time_.unscaledTime += dt;
     time_.deltaTime = dt * time_.timeScale;
@@ -114,6 +116,29 @@ void Engine::Frame(float dt) {
     for (auto& s : subsystems_) s.subsystem->AfterRender();
 
     scene_->FlushDestroyed();
+}
+
+void Engine::KeepFramesComing() {
+    if (g_current) g_current->wakeWithin_ = 0;
+}
+
+void Engine::WakeWithin(double seconds) { wakeWithin_ = std::min(wakeWithin_, std::max(0.0, seconds)); }
+
+void Engine::WakeAtGameTime(double time) {
+    if (time_.timeScale <= 0) return;
+    WakeWithin((time - time_.time) / time_.timeScale);
+}
+
+double Engine::IdleWait() const {
+    double wait = wakeWithin_;
+    if (wait <= 0) return 0;
+    if (tweens_->ActiveCount() > 0) return 0;
+    wait = std::min(wait, timers_->IdleWait(time_));
+    for (const auto& s : subsystems_) {
+        if (wait <= 0) break;
+        wait = std::min(wait, s.subsystem->IdleWait());
+    }
+    return std::max(0.0, wait);
 }
 
 void Engine::Shutdown() {

@@ -110,12 +110,28 @@ public:
     /// Sends the application-quit notification (once) and tears the scene down.
     void Shutdown();
 
+    /// The window loop waits for input between frames while nothing moves on screen. A part that
+    /// changes the picture on its own (an animation, a countdown, a level in play) calls this in
+    /// every frame it moves: the next frame then follows at the frame-rate target. Harmless
+    /// without a running engine (parts used on their own in tools and tests).
+    static void KeepFramesComing();
+    /// A part with work due later without input (a routine resuming, a clock to check) asks for
+    /// a frame within SECONDS of real time at the latest. Holds for the frame it is called in.
+    void WakeWithin(double seconds);
+    /// The same for a moment of scaled game time (never while the time scale is 0).
+    void WakeAtGameTime(double time);
+    /// After a frame: seconds of real time the loop may wait for input before it must run the
+    /// next frame; 0 while anything moves (tweens, timers with per-frame work, the parts above,
+    /// subsystems that say so), Subsystem::kNoWake when only input can change the picture.
+    double IdleWait() const;
+
 private:
     EngineConfig config_;
     Time time_;
     double accumulator_ = 0;
     bool quitRequested_ = false;
     bool shutDown_ = false;
+    double wakeWithin_ = 0;  // what the parts asked for during the last frame
     std::unique_ptr<EventJournal> journal_;
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<TemplateLibrary> templates_;

@@ -70,6 +70,7 @@ std::unique_ptr<Engine> EngineSetup::Build() const {
         render.headless = headless;
         render.width = width;
         render.height = height;
+        render.vsync = vsync;
         e.AddSubsystem(std::make_unique<Renderer>(render))->renderEveryFrame = renderEveryFrame;
     }
     return engine;

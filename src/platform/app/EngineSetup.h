@@ -62,6 +62,8 @@ struct EngineSetup {
     int height = 720;
     /// Draw every frame, also headless (benchmarks of the whole frame).
     bool renderEveryFrame = false;
+    /// A window's frames wait for the display's vsync where it offers one.
+    bool vsync = false;
 
     std::unique_ptr<Engine> Build() const;
 };

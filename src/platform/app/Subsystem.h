@@ -19,6 +19,12 @@ public:
     virtual void AfterRender() {}
     /// Called once when the engine shuts down, before the scene is cleared.
     virtual void Shutdown() {}
+    /// After a frame: seconds of real time until this subsystem needs the next frame although
+    /// no input came (0: at once, something moves; infinity: only input changes anything). The
+    /// window loop waits for input that long at most.
+    virtual double IdleWait() const { return kNoWake; }
+
+    static constexpr double kNoWake = 1e30;
 };
 
 }  // namespace ov

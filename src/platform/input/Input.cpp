@@ -58,8 +58,10 @@ void Input::ProcessInput() {
                     Apply({PointerEvent::Kind::Move, {float(ev.motion.x), float(ev.motion.y)}});
                     break;
                 case SDL_MOUSEBUTTONDOWN:
-                    if (ev.button.button == SDL_BUTTON_LEFT)
+                    if (ev.button.button == SDL_BUTTON_LEFT) {
                         Apply({PointerEvent::Kind::Down, {float(ev.button.x), float(ev.button.y)}});
+                        lastPressDelayMs_ = SDL_GetTicks() - ev.button.timestamp;
+                    }
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (ev.button.button == SDL_BUTTON_LEFT)
@@ -76,6 +78,7 @@ void Input::ProcessInput() {
                                       : ev.type == SDL_FINGERUP ? PointerEvent::Kind::Up
                                                                 : PointerEvent::Kind::Move;
                     Apply({kind, p});
+                    if (kind == PointerEvent::Kind::Down) lastPressDelayMs_ = SDL_GetTicks() - ev.tfinger.timestamp;
                     break;
                 }
                 case SDL_TEXTINPUT:

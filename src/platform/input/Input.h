@@ -1,6 +1,7 @@
 #pragma once
 // Pointer and button state of the current frame, from SDL events (mouse, touch, keys, controller)
 // or injected by the driver and tests. Screen points are pixels from the top-left corner.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,6 +74,9 @@ public:
     static bool ParseWindowEvent(std::string_view text, WindowEvent& e);
     /// Typing as the keyboard would deliver it; '\b' deletes a character, '\n' submits.
     void InjectText(const std::string& utf8);
+    /// Milliseconds from the last real press (mouse button or touch) reaching the system to the
+    /// input phase that took it; how fast the loop wakes for input. 0 before the first press.
+    uint32_t LastPressDelayMs() const { return lastPressDelayMs_; }
     /// Mouse-wheel notches turned this frame (positive: away from the user, scrolling up).
     float WheelDelta() const { return wheel_; }
     /// A wheel turn for the next frame's input phase.
@@ -107,6 +111,7 @@ private:
     std::vector<NavKey> nav_;
     std::vector<NavKey> injectedNav_;
     void* controller_ = nullptr;
+    uint32_t lastPressDelayMs_ = 0;
 };
 
 }  // namespace ov

@@ -78,6 +78,13 @@ void PhysicsWorld::SetGravity(Vec2 g) {
 
 int PhysicsWorld::BodyCount() const { return world_->GetBodyCount(); }
 
+double PhysicsWorld::IdleWait() const {
+    if (Time::Current().timeScale <= 0) return kNoWake;
+    for (const b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() != b2_staticBody && b->IsAwake()) return 0;
+    return kNoWake;
+}
+
 size_t PhysicsWorld::TouchingPairCount() const {
     size_t n = 0;
     for (const auto& [key, s] : pairs_)

@@ -58,6 +58,8 @@ public:
     int BodyCount() const;
     /// Collider pairs touching now.
     size_t TouchingPairCount() const;
+    /// 0 while a body is awake and time runs: bodies in motion keep frames coming.
+    double IdleWait() const override;
 
     /// The first collider containing POINT, or null.
     Collider* OverlapPoint(Vec2 point) const;

@@ -13,6 +13,7 @@
 #include "render/SpriteDraw.h"
 #include "render/TextureCache.h"
 #include "templates/TypeRegistry.h"
+#include "app/Engine.h"
 
 namespace ov {
 
@@ -48,7 +49,10 @@ void ParticleSystem::OnEnable() {
     if (playOnAwake) Play();
 }
 
-void ParticleSystem::OnUpdate() { Simulate(Time::Current().deltaTime); }
+void ParticleSystem::OnUpdate() {
+    Simulate(Time::Current().deltaTime);
+    if (IsAlive()) Engine::KeepFramesComing();
+}
 
 void ParticleSystem::Emit(int count) {
     // A template asking for millions would only exhaust memory; no effect needs that many.

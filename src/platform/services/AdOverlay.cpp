@@ -129,6 +129,8 @@ void AdOverlay::ShowCountdown() {
 }
 
 void AdOverlay::OnUpdate() {
+    // The "video" and its countdown play on whatever the player does.
+    Engine::KeepFramesComing();
     elapsed_ += Time::Current().unscaledDeltaTime;
     // The "video": the robot bobs through drifting clouds inside its shield.
     const float t = elapsed_;

@@ -379,6 +379,8 @@ std::string IdentityService::TextFor(const std::string& ruleName, int secondsLef
     return {};
 }
 
+double IdentityService::IdleWait() const { return IsLoggedIn() && client_ && !enforced_ ? 1.0 : kNoWake; }
+
 void IdentityService::LateUpdate() {
     if (!IsLoggedIn() || !client_ || enforced_) return;
     const LocalDateTime now = clock_.Now();

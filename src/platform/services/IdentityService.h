@@ -91,6 +91,8 @@ public:
 
     /// Phase 4: judges the rules for the logged-in player once a frame.
     void LateUpdate() override;
+    /// A logged-in player's time is judged against the clock about once a second.
+    double IdleWait() const override;
     /// Banks the play time at the end of the run.
     void Shutdown() override;
 

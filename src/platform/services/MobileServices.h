@@ -72,6 +72,8 @@ public:
     std::string StateJson() const;
     void RegisterDriverCommands(Driver& driver);
     void LateUpdate() override;
+    /// Opened pages are looked after until their opener ends.
+    double IdleWait() const override { return openerPids_.empty() ? kNoWake : 0.25; }
     void Shutdown() override;
 
 private:

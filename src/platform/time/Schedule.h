@@ -70,6 +70,13 @@ public:
         return ids;
     }
 
+    /// Calls VISIT with each live entry, in start order, changing nothing.
+    template <class Visit>
+    void ForEachLive(Visit&& visit) const {
+        for (const auto& e : entries_)
+            if (e->Live()) visit(static_cast<const Entry&>(*e));
+    }
+
     /// Ends every entry silently.
     void EndAll() {
         for (auto& e : entries_) e->dead = true;

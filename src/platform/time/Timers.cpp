@@ -140,4 +140,20 @@ void Timers::Tick(const Time& time) {
     });
 }
 
+double Timers::IdleWait(const Time& clock) const {
+    double wait = 1e30;
+    bool perFrame = false;
+    entries_.ForEachLive([&](const Entry& e) {
+        if (e.paused) return;
+        if (e.onUpdate) perFrame = true;
+        const double left = std::max(0.0, e.period - ElapsedOf(e));
+        if (e.unscaled) {
+            wait = std::min(wait, left);
+        } else if (clock.timeScale > 0) {
+            wait = std::min(wait, left / clock.timeScale);
+        }
+    });
+    return perFrame ? 0 : wait;
+}
+
 }  // namespace ov

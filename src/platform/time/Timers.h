@@ -67,6 +67,9 @@ public:
     float Remaining(TimerHandle timer) const;
     /// Timers still active.
     size_t ActiveCount() const;
+    /// Seconds of real time until the first running timer is due at CLOCK's time scale; 0 while
+    /// one has per-frame work, a huge number when none runs (the window loop waits that long).
+    double IdleWait(const Time& clock) const;
 
     /// The frame check: the engine calls it once a frame. Timers started from inside it begin
     /// with the next frame.

@@ -60,6 +60,7 @@ void RecyclingListView::ListUpdate() {
         if (!input || !input->PointerHeld()) EndDrag();
     }
     if (!animating_) return;
+    Engine::KeepFramesComing();
     const double elapsed = Time::Current().time - animStart_;
     const float t = animDuration_ <= 0 || elapsed + kTimeEpsilon >= animDuration_
                         ? 1.0f
