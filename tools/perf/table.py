@@ -34,13 +34,13 @@ def figure(pattern, unit, at_most, label=""):
 ROWS = [
     {
         "what": "window, idle home screen, CPU",
-        "bench": None,
+        "bench": "window_bench",
         "args": [],
         "figures": [figure(r"idle home screen CPU: ([0-9.]+) %", "% of a core", 5)],
     },
     {
         "what": "window, level 1 in play, CPU per frame",
-        "bench": None,
+        "bench": "window_bench",
         "args": [],
         "figures": [figure(r"level 1 frame CPU, game / bare: ([0-9.]+)", "x bare", 1.3)],
     },
@@ -64,19 +64,19 @@ ROWS = [
     },
     {
         "what": "first frame after `load N` in a window",
-        "bench": None,
+        "bench": "window_bench",
         "args": [],
         "figures": [figure(r"first frame after load: ([0-9.]+) ms", "ms", 16)],
     },
     {
         "what": "window start, spawn to first presented frame",
-        "bench": None,
+        "bench": "window_bench",
         "args": [],
         "figures": [figure(r"window start: ([0-9.]+) ms", "ms", 250)],
     },
     {
         "what": "window play, peak RSS",
-        "bench": None,
+        "bench": "window_bench",
         "args": [],
         "figures": [figure(r"peak RSS, game / bare: ([0-9.]+)", "x bare", 1.3)],
     },
