@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "app/EventJournal.h"
@@ -87,6 +88,7 @@ AudioManager::AudioManager(std::filesystem::path dir, Prefs& prefs, bool openDev
 
 AudioManager::~AudioManager() {
     Shutdown();
+    if (closer_.joinable()) closer_.join();
 }
 
 void AudioManager::Shutdown() {
@@ -97,8 +99,15 @@ void AudioManager::Shutdown() {
     groups_.clear();
     clips_.clear();
     if (open_) {
-        Mix_CloseAudio();
         open_ = false;
+        // Closing waits for SDL's audio thread to finish the buffer it is sleeping on (a few
+        // tens of milliseconds): it closes beside the rest of the teardown, which calls no
+        // mixer function from here on, and the destructor collects it.
+#ifdef __EMSCRIPTEN__
+        Mix_CloseAudio();  // a page without threads
+#else
+        closer_ = std::thread([] { Mix_CloseAudio(); });
+#endif
     }
 }
 

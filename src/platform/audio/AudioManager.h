@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/Subsystem.h"
@@ -63,6 +64,7 @@ private:
 
     Prefs& prefs_;
     bool open_ = false;
+    std::thread closer_;  // closes the device after Shutdown
     std::string driver_;
     bool sfxMuted_ = false;
     bool musicMuted_ = false;
