@@ -94,8 +94,9 @@ TEST(WindowTest, AMenuLeftAloneDrawsNothingAndAClickStillAnswersAtOnce) {
     EXPECT_EQ(answers[1].Root().Get("drawn").AsInteger(), 0) << "a second of a dialog left alone: " << lines[1];
     EXPECT_EQ(answers[1].Root().Get("frames").AsInteger(), 0) << lines[1];
     EXPECT_GT(answers[2].Root().Get("drawn").AsInteger(), 0) << "the click is answered with frames: " << lines[2];
-    // Not a speed target: a loop that slept through its wait would answer a second late.
-    EXPECT_LE(answers[2].Root().Get("pressDelayMs").AsInteger(), 100) << lines[2];
+    // Not a speed target: the click lands half a second into a three-second wait, so a loop that
+    // slept through it would answer 2.5 s late; the bound leaves a loaded machine room to schedule.
+    EXPECT_LE(answers[2].Root().Get("pressDelayMs").AsInteger(), 1000) << lines[2];
     EXPECT_FALSE(answers[3].Root().Get("active").AsBool()) << "Accept closed the dialog: " << lines[3];
     EXPECT_EQ(answers[5].Root().Get("drawn").AsInteger(), 0) << "the home screen left alone: " << lines[5];
 }
