@@ -267,6 +267,9 @@ void Renderer::DrawWorldLayered(std::vector<Camera*>& cameras) {
 }
 
 void Renderer::PrepareTextures(GameObject& root) {
+    // A headless run draws only the frames it is asked for (a screenshot): pictures made up
+    // front would mostly never be shown, and a replay would pay for all of them.
+    if (Headless() && !renderEveryFrame) return;
     Camera* cam = Camera::Main();
     if (!sdl_ || !cam) return;
     const Vec2 size = ScreenSize();

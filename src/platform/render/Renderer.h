@@ -80,7 +80,8 @@ public:
     void RenderNow();
     /// Makes the textures that ROOT's drawables (inactive ones too) and the overlays need, at
     /// the sizes the main camera draws them, without drawing a frame: called when a level has
-    /// been created, so that its first frame and its later sections rasterise nothing.
+    /// been created, so that its first frame and its later sections rasterise nothing. A headless
+    /// renderer that draws on request makes them when a frame first needs them instead.
     void PrepareTextures(GameObject& root);
     /// Sprite textures and composed pictures made so far.
     size_t TextureCount() const;

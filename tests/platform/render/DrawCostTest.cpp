@@ -264,6 +264,10 @@ TEST_F(LevelPreparationTest, ALevelsTexturesAreMadeBeforeItsFirstFrameInactivePa
         return px;
     };
     const std::vector<Uint32> before = screen();
+    const size_t none = renderer->TextureCount();
+    renderer->PrepareTextures(*level);
+    EXPECT_EQ(renderer->TextureCount(), none) << "a headless run that draws on request prepares nothing";
+    renderer->renderEveryFrame = true;
     renderer->PrepareTextures(*level);
     EXPECT_EQ(screen(), before) << "preparing draws nothing on the frame";
     const size_t made = renderer->TextureCount();
