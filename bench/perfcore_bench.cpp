@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "BenchGame.h"
+#include "BenchWorlds.h"
 #include "app/Application.h"
 #include "app/Driver.h"
 #include "app/Engine.h"
@@ -108,24 +109,8 @@ OV_REGISTER_COMPONENT(BenchMover, [](TypeBuilder<BenchMover>& t) {
 });
 OV_REGISTER_COMPONENT(BenchStepper, [](TypeBuilder<BenchStepper>& t) { t.Field("gain", &BenchStepper::gain); });
 
-constexpr int kTemplateObjects = 300;
-
-/// A root, 30 groups and 269 leaves: 300 objects, each with one component and a transform.
-std::string TemplateJson() {
-    std::string json = R"({"name": "Bench", "components": [{"type": "BenchMover", "speed": 2}], "children": [)";
-    int count = 1;
-    for (int g = 0; g < 30; ++g) {
-        json += std::string(g ? "," : "") + R"({"name": "Group )" + std::to_string(g) +
-                R"(", "transform": {"position": [1, 2]}, "components": [{"type": "BenchStepper", "gain": 0.25}], "children": [)";
-        ++count;
-        for (int l = 0; l < 9 && count < kTemplateObjects; ++l, ++count) {
-            json += std::string(l ? "," : "") + R"({"name": "Leaf", "transform": {"position": [0.5, 0], "scale": 2},)" +
-                    R"( "components": [{"type": "BenchMover", "speed": 1.5, "label": "leaf"}]})";
-        }
-        json += "]}";
-    }
-    return json + "]}";
-}
+using bench::kTemplateObjects;
+using bench::TemplateJson;
 
 /// The tree the template describes, built by hand through the same scene calls.
 GameObject* BuildInCode(Scene& scene) {
@@ -182,26 +167,11 @@ void TemplateRow(const fs::path& dir) {
 
 constexpr int kSections = 30;
 constexpr int kFixturesPerSection = 100;
-constexpr float kSectionWidth = 30;
+using bench::kSectionWidth;
+using bench::Piece;
+using bench::PlayerSpeed;
 
-struct Piece {
-    float x, y, w, h;
-};
-
-std::vector<Piece> SectionLayout() {
-    std::vector<Piece> out{{kSectionWidth / 2, -0.5f, kSectionWidth, 1}};
-    unsigned seed = 12345;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<float>((seed >> 16) & 0x7fff) / 32767.0f;
-    };
-    for (int i = 0; i < kFixturesPerSection - 1; ++i)
-        out.push_back({next() * kSectionWidth, 2 + next() * 6, 0.3f + next() * 0.5f, 0.3f + next() * 0.5f});
-    return out;
-}
-
-// A metre to the right, a metre back, over and over: the player keeps meeting the floor.
-float PlayerSpeed(long step) { return (step / 100) % 2 == 0 ? 1.0f : -1.0f; }
+std::vector<Piece> SectionLayout() { return bench::SectionLayout(kFixturesPerSection); }
 
 /// What the engine's contact layer keeps, done plainly: a count of touches per fixture pair, and a
 /// begin, stay or end call for each pair a step.
@@ -256,24 +226,7 @@ void FixturesRow(const fs::path& dir) {
     b2World bare(b2Vec2(0, -9.81f));
     BareListener listener;
     bare.SetContactListener(&listener);
-    for (int s = 0; s < kSections; ++s) {
-        b2BodyDef def;
-        def.position.Set(s * kSectionWidth, 0);
-        b2Body* body = bare.CreateBody(&def);
-        for (const Piece& p : layout) {
-            b2PolygonShape shape;
-            shape.SetAsBox(p.w / 2, p.h / 2, b2Vec2(p.x, p.y), 0);
-            body->CreateFixture(&shape, 0);
-        }
-    }
-    b2BodyDef pd;
-    pd.type = b2_dynamicBody;
-    pd.position.Set(5, 0.4f);
-    pd.fixedRotation = true;
-    b2Body* bareplayer = bare.CreateBody(&pd);
-    b2CircleShape circle;
-    circle.m_radius = 0.4f;
-    bareplayer->CreateFixture(&circle, 1);
+    b2Body* bareplayer = bench::BuildBareSections(bare, kSections, layout);
 
     // Engine.
     fs::create_directories(dir / "physics");

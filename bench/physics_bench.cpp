@@ -4,6 +4,7 @@
 // the bare one; the gap is the scene upkeep (transform checks, collider checks, dispatch).
 #include <benchmark/benchmark.h>
 
+#include "BenchWorlds.h"
 #include "TimeCapture.h"
 #include <box2d/box2d.h>
 
@@ -31,49 +32,17 @@ namespace {
 constexpr int kSections = 3;
 constexpr int kGroups = 10;
 constexpr int kBoxesPerGroup = 10;  // a floor and 99 blocks: 100 fixtures a section
-constexpr float kSectionWidth = 30;
 
-struct Piece {
-    float x, y, w, h;
-};
+using bench::kSectionWidth;
+using bench::Piece;
+using bench::PlayerSpeed;
 
-// Each section: a floor and 99 small blocks above it, from a fixed sequence.
-std::vector<Piece> SectionLayout() {
-    std::vector<Piece> out{{kSectionWidth / 2, -0.5f, kSectionWidth, 1}};
-    unsigned seed = 12345;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<float>((seed >> 16) & 0x7fff) / 32767.0f;
-    };
-    for (int i = 0; i < kGroups * kBoxesPerGroup - 1; ++i)
-        out.push_back({next() * kSectionWidth, 2 + next() * 6, 0.3f + next() * 0.5f, 0.3f + next() * 0.5f});
-    return out;
-}
-
-// The player's velocity rule: a metre to the right, a metre back, over and over.
-float PlayerSpeed(long step) { return (step / 100) % 2 == 0 ? 1.0f : -1.0f; }
+std::vector<Piece> SectionLayout() { return bench::SectionLayout(kGroups * kBoxesPerGroup); }
 
 void BM_BareBox2D(benchmark::State& state) {
     b2World world(b2Vec2(0, -9.81f));
     const auto layout = SectionLayout();
-    for (int s = 0; s < kSections; ++s) {
-        b2BodyDef def;
-        def.position.Set(s * kSectionWidth, 0);
-        b2Body* body = world.CreateBody(&def);
-        for (const Piece& p : layout) {
-            b2PolygonShape shape;
-            shape.SetAsBox(p.w / 2, p.h / 2, b2Vec2(p.x, p.y), 0);
-            body->CreateFixture(&shape, 0);
-        }
-    }
-    b2BodyDef pd;
-    pd.type = b2_dynamicBody;
-    pd.position.Set(5, 0.4f);
-    pd.fixedRotation = true;
-    b2Body* player = world.CreateBody(&pd);
-    b2CircleShape circle;
-    circle.m_radius = 0.4f;
-    player->CreateFixture(&circle, 1);
+    b2Body* player = bench::BuildBareSections(world, kSections, layout);
     long step = 0;
     for (auto _ : state) {
         player->SetLinearVelocity(b2Vec2(PlayerSpeed(step++), player->GetLinearVelocity().y));

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchWorlds.h"
 #include "app/Engine.h"
 #include "scene/GameObject.h"
 #include "base/Log.h"
@@ -59,7 +60,7 @@ OV_REGISTER_COMPONENT(BenchMover, [](TypeBuilder<BenchMover>& t) {
 OV_REGISTER_COMPONENT(BenchStepper, [](TypeBuilder<BenchStepper>& t) { t.Field("gain", &BenchStepper::gain); });
 
 constexpr int kSceneObjects = 1000;
-constexpr int kTemplateObjects = 300;
+using bench::kTemplateObjects;
 
 // A scratch folder with a data folder and an assets folder holding the 300-object template: a
 // root, 30 groups under it, and up to 9 leaves under each group, 300 objects in all.
@@ -69,21 +70,8 @@ public:
         std::random_device rd;
         root_ = fs::temp_directory_path() / ("orvantis-scene-bench-" + std::to_string(rd()));
         fs::create_directories(root_ / "assets" / "Prefabs");
-        std::string json = R"({"name": "Bench", "components": [{"type": "BenchMover", "speed": 2}], "children": [)";
-        int count = 1;
-        for (int g = 0; g < 30; ++g) {
-            json += std::string(g ? "," : "") + R"({"name": "Group )" + std::to_string(g) +
-                    R"(", "transform": {"position": [1, 2]}, "components": [{"type": "BenchStepper", "gain": 0.25}], "children": [)";
-            ++count;
-            for (int l = 0; l < 9 && count < kTemplateObjects; ++l, ++count) {
-                json += std::string(l ? "," : "") + R"({"name": "Leaf", "transform": {"position": [0.5, 0], "scale": 2},)" +
-                        R"( "components": [{"type": "BenchMover", "speed": 1.5, "label": "leaf"}]})";
-            }
-            json += "]}";
-        }
-        json += "]}";
-        std::ofstream(root_ / "assets" / "Prefabs" / "Bench300.json") << json;
-        objectsInTemplate_ = count;
+        std::ofstream(root_ / "assets" / "Prefabs" / "Bench300.json") << bench::TemplateJson();
+        objectsInTemplate_ = bench::kTemplateObjects;
     }
     ~Workspace() {
         std::error_code ec;
