@@ -25,14 +25,14 @@ def chapter_of(n):
     return 0
 
 
-def levels_of(specs):
+def levels_of(ranges):
     out = []
-    for spec in specs:
-        if "-" in spec:
-            a, b = spec.split("-")
+    for item in ranges:
+        if "-" in item:
+            a, b = item.split("-")
             out.extend(range(int(a), int(b) + 1))
         else:
-            out.append(int(spec))
+            out.append(int(item))
     return out
 
 

@@ -20,18 +20,18 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 # Source package of each -dev package the desktop build uses, at its installed version.
 dev_packages=(zlib1g-dev libpng-dev libfreetype-dev libharfbuzz-dev libfribidi-dev libsqlite3-dev
               libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev)
-specs=()
+pinned=()
 for p in "${dev_packages[@]}"; do
   line="$(dpkg-query -W -f='${source:Package}=${source:Version}' "$p" 2>/dev/null || true)"
   if [ -z "$line" ] || [ "${line#=}" != "$line" ]; then
     echo "build-libs: $p is not installed; run tools/install-deps.sh" >&2
     exit 1
   fi
-  specs+=("$line")
+  pinned+=("$line")
 done
 
 # Comments do not change what is built.
-key="$( { printf '%s\n' "${specs[@]}"; emcc --version | head -n1
+key="$( { printf '%s\n' "${pinned[@]}"; emcc --version | head -n1
           grep -hv '^[[:space:]]*#' "$0" "$here/fetch-sources.sh"; } | sha256sum | cut -c1-16)"
 prefix="$cache/prefix-$key"
 if [ -f "$prefix/.complete" ]; then
@@ -42,7 +42,7 @@ fi
 src="$cache/src"
 build="$cache/build-$key"
 mkdir -p "$src"
-"$here/fetch-sources.sh" "$src" "${specs[@]}" >&2
+"$here/fetch-sources.sh" "$src" "${pinned[@]}" >&2
 rm -rf "$build" "$prefix"
 mkdir -p "$build" "$prefix"
 started=$(date +%s)
