@@ -1,10 +1,10 @@
 #include "render/SliceTable.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "base/Log.h"
+#include "data/JsonText.h"
 
 namespace ov {
 
@@ -24,14 +24,15 @@ void SliceTable::Load(const std::filesystem::path& assetsDir) {
 
 bool SliceTable::LoadFile(const std::filesystem::path& file) {
     loaded_ = true;
-    std::ifstream in(file);
-    if (!in) {
-        Log::Warning("cannot read the nine-slice table " + file.string());
+    nlohmann::json doc;
+    std::string error;
+    if (!ParseJsonFile(file.string(), doc, error)) {
+        Log::Warning("the nine-slice table " + file.string() + " cannot be read (" + error + "); ignored");
         return false;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Warning("the nine-slice table " + file.string() + " is not a JSON object of sprite borders; ignored");
+    if (!doc.is_object()) {
+        Log::Warning("the nine-slice table " + file.string() + " is not a JSON object of sprite borders (" +
+                     DescribeJson(doc) + "); ignored");
         return false;
     }
     std::string bad;

@@ -76,10 +76,12 @@ TEST(SliceTable, BrokenTablesAndEntriesAreReportedAndTheGoodEntriesKept) {
         {"an array", "[1, 2, 3, 4]", false, false},
         {"one bad entry among good ones", R"({"UI/panel": [1, 2, 3, 4], "UI/bad": [1, 2, 3]})", true, true},
         {"negative border", R"({"UI/panel": [1, -2, 3, 4]})", true, false},
+        {"nested past the reader's limit", nullptr, false, false},
     };
+    const std::string deep = "{\"UI/panel\": " + std::string(200000, '[') + std::string(200000, ']') + "}";
     for (const Case& c : cases) {
         TempDir dir;
-        WriteText(dir.path() / "slices.json", c.json);
+        WriteText(dir.path() / "slices.json", c.json ? c.json : deep.c_str());
         SliceTable table;
         Log::TakeCaptured();
         EXPECT_EQ(table.LoadFile(dir.path() / "slices.json"), c.usable) << c.what;
