@@ -7,9 +7,13 @@
 #include <functional>
 #include <string>
 
+#include <cstdio>
+
 #include "app/Application.h"
+#include "app/Driver.h"
 #include "app/Engine.h"
 #include "base/Log.h"
+#include "core/Gamemanager.h"
 
 inline int RunBenchGame(const std::string& name, const std::function<int(ov::Application&)>& run) {
     std::string dir = "/tmp/" + name + "_XXXXXX";
@@ -32,4 +36,28 @@ inline int RunBenchGame(const std::string& name, const std::function<int(ov::App
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     return status;
+}
+
+/// One driver command; a refused one is told on stderr under NAME. Whether it was taken.
+inline bool BenchExec(ov::Application& app, const char* name, const std::string& line) {
+    const std::string answer = app.driver().Execute(line);
+    if (answer.find("\"ok\":true") != std::string::npos) return true;
+    std::fprintf(stderr, "%s: \"%s\" answered %s\n", name, line.c_str(), answer.c_str());
+    return false;
+}
+
+/// A fresh run of LEVEL, just started: loaded the first time (LOADED says whether it was), rebuilt
+/// from scratch after.
+inline void BenchStartLevel(ov::Application& app, const char* name, int level, bool& loaded) {
+    BenchExec(app, name, "release");
+    Gamemanager* gm = Gamemanager::Instance();
+    if (loaded && gm) {
+        gm->ReLoadLevel();
+    } else {
+        BenchExec(app, name, "frames 10");  // the game's first update shows the home screen; load after it
+        BenchExec(app, name, "load " + std::to_string(level));
+        loaded = true;
+    }
+    BenchExec(app, name, "frames 30");
+    BenchExec(app, name, "tap 640 360");
 }

@@ -287,26 +287,12 @@ void FixturesRow(const fs::path& dir) {
 constexpr int kLevel = 5;
 Application* g_app = nullptr;
 
-bool Exec(const std::string& line) {
-    const std::string answer = g_app->driver().Execute(line);
-    if (answer.find("\"ok\":true") != std::string::npos) return true;
-    std::fprintf(stderr, "perfcore_bench: \"%s\" answered %s\n", line.c_str(), answer.c_str());
-    return false;
-}
+bool Exec(const std::string& line) { return BenchExec(*g_app, "perfcore_bench", line); }
 
+/// A fresh run of the level, just started: loaded the first time, rebuilt from scratch after.
 void StartLevel() {
     static bool loaded = false;
-    Exec("release");
-    Gamemanager* gm = Gamemanager::Instance();
-    if (loaded && gm) {
-        gm->ReLoadLevel();
-    } else {
-        Exec("frames 10");
-        Exec("load " + std::to_string(kLevel));
-        loaded = true;
-    }
-    Exec("frames 30");
-    Exec("tap 640 360");
+    BenchStartLevel(*g_app, "perfcore_bench", kLevel, loaded);
 }
 
 void LevelPhysicsRow() {

@@ -38,26 +38,12 @@ constexpr float kStep = 0.02f;
 constexpr int kLevel = 5;
 ov::Application* g_app = nullptr;
 
-void Exec(const std::string& line) {
-    const std::string answer = g_app->driver().Execute(line);
-    if (answer.find("\"ok\":true") == std::string::npos)
-        std::fprintf(stderr, "physics_level_bench: \"%s\" answered %s\n", line.c_str(), answer.c_str());
-}
+void Exec(const std::string& line) { BenchExec(*g_app, "physics_level_bench", line); }
 
 /// A fresh run of the level, just started: loaded the first time, rebuilt from scratch after.
 void StartLevel() {
     static bool loaded = false;
-    Exec("release");
-    Gamemanager* gm = Gamemanager::Instance();
-    if (loaded && gm) {
-        gm->ReLoadLevel();
-    } else {
-        Exec("frames 10");  // the game's first update shows the home screen; load after it
-        Exec("load " + std::to_string(kLevel));
-        loaded = true;
-    }
-    Exec("frames 30");
-    Exec("tap 640 360");
+    BenchStartLevel(*g_app, "physics_level_bench", kLevel, loaded);
 }
 
 /// Keeps the player in the air between the floor and the ceiling for a while: thrust on and off
