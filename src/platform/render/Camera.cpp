@@ -12,9 +12,10 @@ namespace ov {
 Camera* Camera::Main() {
     Engine* engine = Engine::Current();
     if (!engine) return nullptr;
-    for (Component* c : engine->scene().AllComponents()) {
-        auto* cam = dynamic_cast<Camera*>(c);
-        if (cam && cam->IsActiveAndEnabled() && cam->gameObject().tag == "MainCamera") return cam;
+    // Asked several times a frame: the typed list holds only the cameras, not every component.
+    for (Component* c : engine->scene().Tracked<Camera>().Items()) {
+        auto* cam = static_cast<Camera*>(c);
+        if (cam->IsActiveAndEnabled() && cam->gameObject().tag == "MainCamera") return cam;
     }
     return nullptr;
 }
