@@ -1,15 +1,22 @@
 // The game in a real window against bare SDL programs doing the same job, measured A/B
-// interleaved (game round, bare round, again) under one virtual X server; medians are printed as
+// interleaved (game round, bare rounds, again) under one virtual X server; medians are printed as
 // machine-readable lines:
 //
-//   window start: X ms (bare SDL window: Y ms)           spawn to the first presented frame
-//   idle home screen CPU: X % (bare event loop: Y %)     a core's share while left alone
-//   first frame after load: X ms                         the frame right after `load 1`
-//   level 1 frame CPU, game / bare: R (X ms, Y ms a frame)  flying level 1's trace
-//   peak RSS, game / bare: R (X MB, Y MB)                at the end of that flight
+//   window start: X ms (bare SDL window: Y ms, bare software window: Z ms)
+//                                                              spawn to the first presented frame
+//   idle home screen CPU: X % (bare event loop: Y %)           a core's share while left alone
+//   first frame after load: X ms                               the frame right after `load 1`
+//   level 1 frame CPU, game / bare: R (X ms, Y ms a frame)     flying level 1's trace
+//   level 1 frame CPU, game / bare software: R (X ms, Y ms a frame)
+//   peak RSS, game / bare: R (X MB, Y MB)                      at the end of that flight
+//   peak RSS, game / bare software: R (X MB, Y MB)
 //
-// The bare side: an SDL window and renderer as the game opens them (vsync asked for, 1280x720);
-// idle, it redraws only on events; in play it clears and presents at the game's 120 Hz target.
+// Two bare programs, each an SDL window of 1280x720: "bare" takes SDL's default renderer choice
+// (accelerated with vsync asked for: on a machine without a GPU that is Mesa's llvmpipe, the GL
+// that rasterises on the CPU); "bare software" takes SDL's software renderer on a plain window
+// framebuffer, which is what the game draws with where there is no GPU. Idle, each redraws only
+// on events; in play each clears and presents at the game's 120 Hz target. The game's ratios are
+// given against both, so neither hides the other.
 // Without a display the benchmark runs itself again under xvfb-run.
 //
 //   window_bench [--rounds N]
@@ -138,11 +145,13 @@ struct Round {
 
 // ---- the bare side: one program answering "idle S", "play N" and "quit" on standard input ----
 
-int BareMain() {
+int BareMain(bool software) {
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* r =
+        software ? nullptr : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     auto draw = [r] {
         SDL_SetRenderDrawColor(r, 20, 18, 40, 255);
@@ -188,9 +197,9 @@ int BareMain() {
     return 0;
 }
 
-Round BareRound(const std::string& self) {
+Round BareRound(const std::string& self, bool software) {
     Round round;
-    Child bare({self, "--bare"});
+    Child bare({self, software ? "--bare-software" : "--bare"});
     if (bare.ReadLine() != "presented") return round;
     round.startMs = Ms(bare.started(), Clock::now());
     bare.Ask("idle 1");
@@ -251,7 +260,8 @@ Round GameRound(const std::string& game, const fs::path& dataDir, const std::vec
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && args[0] == "--bare") return BareMain();
+    if (!args.empty() && args[0] == "--bare") return BareMain(false);
+    if (!args.empty() && args[0] == "--bare-software") return BareMain(true);
     int rounds = 3;
     for (size_t i = 0; i + 1 < args.size(); ++i)
         if (args[i] == "--rounds") rounds = std::max(1, std::atoi(args[i + 1].c_str()));
@@ -283,27 +293,38 @@ int main(int argc, char** argv) {
         }
         fs::remove(script);
     }
-    std::vector<double> gStart, bStart, gIdle, bIdle, gLoad, gFrame, bFrame, gRss, bRss;
+    std::vector<double> gStart, bStart, sStart, gIdle, bIdle, gLoad, gFrame, bFrame, sFrame, gRss, bRss, sRss;
     for (int i = 0; i < rounds; ++i) {
         const Round g = GameRound(game.string(), dataDir, flight);
-        const Round b = BareRound(self);
-        gStart.push_back(g.startMs), bStart.push_back(b.startMs);
+        const Round b = BareRound(self, false);
+        const Round sw = BareRound(self, true);
+        gStart.push_back(g.startMs), bStart.push_back(b.startMs), sStart.push_back(sw.startMs);
         gIdle.push_back(g.idleCpu), bIdle.push_back(b.idleCpu);
         gLoad.push_back(g.loadFrameMs);
         gFrame.push_back(g.playCpuPerFrameMs), bFrame.push_back(b.playCpuPerFrameMs);
-        gRss.push_back(g.peakRssMb), bRss.push_back(b.peakRssMb);
-        std::fprintf(stderr, "round %d: start %.0f/%.0f ms, idle %.2f/%.2f %% (%.0f frames), load frame %.1f ms, frame %.3f/%.3f ms, rss %.0f/%.0f MB\n",
-                     i + 1, g.startMs, b.startMs, g.idleCpu, b.idleCpu, g.idleFrames, g.loadFrameMs, g.playCpuPerFrameMs,
-                     b.playCpuPerFrameMs, g.peakRssMb, b.peakRssMb);
+        sFrame.push_back(sw.playCpuPerFrameMs);
+        gRss.push_back(g.peakRssMb), bRss.push_back(b.peakRssMb), sRss.push_back(sw.peakRssMb);
+        std::fprintf(stderr,
+                     "round %d: start %.0f/%.0f/%.0f ms, idle %.2f/%.2f %% (%.0f frames), load frame %.1f ms, "
+                     "frame %.3f/%.3f/%.3f ms, rss %.0f/%.0f/%.0f MB (game/bare/bare software)\n",
+                     i + 1, g.startMs, b.startMs, sw.startMs, g.idleCpu, b.idleCpu, g.idleFrames, g.loadFrameMs,
+                     g.playCpuPerFrameMs, b.playCpuPerFrameMs, sw.playCpuPerFrameMs, g.peakRssMb, b.peakRssMb,
+                     sw.peakRssMb);
     }
     fs::remove_all(dataDir);
-    const double frameRatio = Median(bFrame) > 0 ? Median(gFrame) / Median(bFrame) : 0;
-    const double rssRatio = Median(bRss) > 0 ? Median(gRss) / Median(bRss) : 0;
-    std::printf("window start: %.1f ms (bare SDL window: %.1f ms)\n", Median(gStart), Median(bStart));
+    auto ratio = [](const std::vector<double>& a, const std::vector<double>& b) {
+        return Median(b) > 0 ? Median(a) / Median(b) : 0;
+    };
+    std::printf("window start: %.1f ms (bare SDL window: %.1f ms, bare software window: %.1f ms)\n", Median(gStart),
+                Median(bStart), Median(sStart));
     std::printf("idle home screen CPU: %.2f %% (bare event loop: %.2f %%)\n", Median(gIdle), Median(bIdle));
     std::printf("first frame after load: %.1f ms\n", Median(gLoad));
-    std::printf("level 1 frame CPU, game / bare: %.2f (%.3f ms, %.3f ms a frame)\n", frameRatio, Median(gFrame),
-                Median(bFrame));
-    std::printf("peak RSS, game / bare: %.2f (%.1f MB, %.1f MB)\n", rssRatio, Median(gRss), Median(bRss));
+    std::printf("level 1 frame CPU, game / bare: %.2f (%.3f ms, %.3f ms a frame)\n", ratio(gFrame, bFrame),
+                Median(gFrame), Median(bFrame));
+    std::printf("level 1 frame CPU, game / bare software: %.2f (%.3f ms, %.3f ms a frame)\n", ratio(gFrame, sFrame),
+                Median(gFrame), Median(sFrame));
+    std::printf("peak RSS, game / bare: %.2f (%.1f MB, %.1f MB)\n", ratio(gRss, bRss), Median(gRss), Median(bRss));
+    std::printf("peak RSS, game / bare software: %.2f (%.1f MB, %.1f MB)\n", ratio(gRss, sRss), Median(gRss),
+                Median(sRss));
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "app/EngineSetup.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -71,6 +72,8 @@ std::unique_ptr<Engine> EngineSetup::Build() const {
         render.width = width;
         render.height = height;
         render.vsync = vsync;
+        render.mode = RendererChoice::ModeFromSettings(
+            std::getenv("ORVANTIS_RENDERER"), services ? services->OptionalString("display", "renderer") : std::nullopt);
         e.AddSubsystem(std::make_unique<Renderer>(render))->renderEveryFrame = renderEveryFrame;
     }
     return engine;

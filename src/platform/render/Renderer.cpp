@@ -82,7 +82,6 @@ Renderer::Renderer(RendererConfig config) : config_(std::move(config)) {
         window_ = Window::OpenOffscreen(config_.width, config_.height);
         CreateSdlRenderer();
     }
-    if (!window_->Headless()) Log::Info("drawing in a window with the " + DriverName() + " renderer");
     textures_ = std::make_unique<TextureCache>(sdl_, ResolveSprite);
     slices_ = std::make_unique<SliceTable>(AssetsDir);
     text_ = std::make_unique<TextCache>();
@@ -109,10 +108,10 @@ Renderer::~Renderer() {
 bool Renderer::CreateSdlRenderer() {
     if (window_->Headless()) {
         sdl_ = SDL_CreateSoftwareRenderer(window_->surface());
+    } else if (window_->frame()) {
+        sdl_ = SDL_CreateSoftwareRenderer(window_->frame());  // the choice was made: remade after a resize
     } else {
-        Uint32 flags = SDL_RENDERER_ACCELERATED | (config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-        sdl_ = SDL_CreateRenderer(window_->sdlWindow(), -1, flags);
-        if (!sdl_) sdl_ = SDL_CreateRenderer(window_->sdlWindow(), -1, SDL_RENDERER_SOFTWARE);
+        sdl_ = CreateWindowRenderer();
     }
     if (!sdl_) {
         Log::Warning(std::string("no SDL renderer (") + SDL_GetError() + ")");
@@ -121,6 +120,53 @@ bool Renderer::CreateSdlRenderer() {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     softwareDriver_ = DriverName() == "software";
     return true;
+}
+
+namespace {
+
+/// GL_RENDERER of the current GL context (the accelerated renderer just opened), or "".
+std::string CurrentGlRenderer() {
+    if (!SDL_GL_GetCurrentContext()) return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+}  // namespace
+
+SDL_Renderer* Renderer::CreateWindowRenderer() {
+    SDL_Window* window = window_->sdlWindow();
+    RendererFacts facts{.setting = config_.mode, .gpuDevice = RendererChoice::ProbeGpuDevice()};
+    RendererChoice choice = RendererChoice::Choose(facts);
+    SDL_Renderer* r = nullptr;
+    if (!choice.software) {
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        if (!r) {
+            choice = {true, std::string("no accelerated renderer opened (") + SDL_GetError() + ")"};
+        } else {
+            facts.glRenderer = CurrentGlRenderer();
+            choice = RendererChoice::Choose(facts);
+            if (choice.software) {
+                SDL_DestroyRenderer(r);
+                r = nullptr;
+            }
+        }
+    }
+    if (!r) {
+        // A plain framebuffer for the window surface: SDL would otherwise back it with a GL
+        // texture, which is the very rasteriser this path avoids. Frames are drawn as headless
+        // ones (into a frame of their format) and copied there.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!window_->UseFrame()) return nullptr;
+        r = SDL_CreateSoftwareRenderer(window_->frame());
+    }
+    if (!r) return nullptr;
+    SDL_RendererInfo info;
+    const std::string name = SDL_GetRendererInfo(r, &info) == 0 && info.name ? info.name : "unknown";
+    Log::Info("drawing in a window with the " + name + " renderer: " + choice.reason);
+    return r;
 }
 
 void Renderer::DestroySdlRenderer() {
@@ -132,6 +178,8 @@ void Renderer::DestroySdlRenderer() {
 }
 
 bool Renderer::Headless() const { return window_->Headless(); }
+
+SDL_Window* Renderer::SdlWindow() const { return window_->sdlWindow(); }
 
 Vec2 Renderer::ScreenSize() const {
     // While drawing into a texture, SDL answers the texture's size: the frame's is kept.
@@ -153,21 +201,32 @@ std::string Renderer::DriverName() const {
 void Renderer::SetSize(int width, int height) {
     if (width < 1 || height < 1) return;  // a minimised window reports zero: keep the last size
     if (!window_->Headless()) {
-        window_->Resize(width, height);
+        window_->Resize(width, height);  // a window's frame follows when it reports its new size
     } else {
-        const Vec2 now = window_->Size();
-        if (now.x == width && now.y == height) return;
-        // The software renderer is bound to its surface: textures go with it and come back on use.
-        labels_->Reset(nullptr);
-        textures_->Reset(nullptr);
-        DestroySdlRenderer();
-        window_->Resize(width, height);
-        CreateSdlRenderer();
-        labels_->Reset(sdl_);
-        textures_->Reset(sdl_);
-        painter_->SetSdl(sdl_);
-        renderedFrames_ = 0;  // the old frame is gone
+        RemakeSurface(width, height);
     }
+}
+
+void Renderer::RemakeSurface(int width, int height) {
+    const SDL_Surface* now = window_->Headless() ? window_->surface() : window_->frame();
+    if (!now || (now->w == width && now->h == height)) return;
+    labels_->Reset(nullptr);
+    textures_->Reset(nullptr);
+    DestroySdlRenderer();
+    if (window_->Headless())
+        window_->Resize(width, height);
+    else
+        window_->ResizeFrame(width, height);
+    CreateSdlRenderer();
+    labels_->Reset(sdl_);
+    textures_->Reset(sdl_);
+    painter_->SetSdl(sdl_);
+    renderedFrames_ = 0;  // the old frame is gone
+}
+
+void Renderer::Present() {
+    SDL_RenderPresent(sdl_);
+    window_->Present();
 }
 
 Painter& Renderer::painter() { return *painter_; }
@@ -180,8 +239,8 @@ void Renderer::HookInput() {
     input->onResize.push_back([alive, this](int w, int h) {
         auto a = alive.lock();
         if (!a || !*a) return;
-        // A window follows its own size; only the offscreen frame needs remaking.
-        if (Headless()) SetSize(w, h);
+        // A window drawn by the GPU follows its own size; a frame surface needs remaking.
+        if (w > 0 && h > 0 && (Headless() || window_->frame())) RemakeSurface(w, h);
     });
 }
 
@@ -215,7 +274,7 @@ void Renderer::DrawFrame(bool present) {
     DrawOverlays();
     SDL_RenderSetClipRect(sdl_, nullptr);
     DrawEndOfFrame(cameras);
-    if (present) SDL_RenderPresent(sdl_);
+    if (present) Present();
 }
 
 void Renderer::DrawWorld(std::vector<Camera*>& cameras) {
@@ -464,7 +523,7 @@ bool Renderer::SaveScreenshot(const std::filesystem::path& file) {
             encoded = EncodePng(s, png, error);
             SDL_FreeSurface(s);
         }
-        SDL_RenderPresent(sdl_);
+        Present();
     }
     if (!encoded || !WriteWholeFile(file, png, error)) {
         Log::Warning("cannot write the screenshot " + file.string() + " (" + error + ")");
@@ -484,7 +543,7 @@ Color Renderer::PixelAt(int x, int y) {
         DrawFrame(false);
         s = ReadBackBuffer();
         owned = true;
-        SDL_RenderPresent(sdl_);
+        Present();
     }
     Color c{0, 0, 0, 1};
     if (s && x >= 0 && y >= 0 && x < s->w && y < s->h) {

@@ -22,10 +22,12 @@
 #include "scene/Object.h"
 #include "app/Subsystem.h"
 #include "render/LineDrawer.h"
+#include "render/RendererChoice.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Window;
 
 namespace ov {
 
@@ -47,6 +49,8 @@ struct RendererConfig {
     int width = 1280, height = 720;
     std::string title = "Orvantis";
     bool vsync = false;
+    /// A window's renderer: by the display (no GPU: software), or forced.
+    RendererMode mode = RendererMode::Auto;
 };
 
 /// Names an overlay or end-of-frame drawer for removal; 0 is none.
@@ -110,6 +114,8 @@ public:
     Painter& painter();
     /// The SDL renderer drawing the frames (benchmarks that draw beside the engine), or null.
     SDL_Renderer* SdlRenderer() const { return sdl_; }
+    /// The window frames are shown in (tests read what it shows), or null headless.
+    SDL_Window* SdlWindow() const;
     /// The label cache the painter draws text from.
     TextCache& text() { return *text_; }
 
@@ -134,7 +140,13 @@ private:
     };
 
     bool CreateSdlRenderer();
+    /// The window's renderer as RendererChoice decides, with one log line saying which and why.
+    SDL_Renderer* CreateWindowRenderer();
     void DestroySdlRenderer();
+    /// A software renderer's surface remade at that size (headless frame, or a window's frame):
+    /// the renderer is bound to it, so textures go with it and come back on use.
+    void RemakeSurface(int width, int height);
+    void Present();
     void DrawFrame(bool present);
     void DrawWorld(std::vector<Camera*>& cameras);
     /// DrawWorld with the unchanging bottom of the picture copied from the static layer.

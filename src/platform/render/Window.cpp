@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "base/Log.h"
 
 namespace ov {
@@ -30,6 +32,7 @@ std::unique_ptr<Window> Window::OpenOffscreen(int width, int height) {
 
 Window::~Window() {
     if (surface_) SDL_FreeSurface(surface_);
+    if (frame_) SDL_FreeSurface(frame_);
     if (window_) SDL_DestroyWindow(window_);
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -62,6 +65,45 @@ bool Window::Resize(int width, int height) {
     if (surface_) SDL_FreeSurface(surface_);
     surface_ = s;
     return true;
+}
+
+namespace {
+
+SDL_Surface* NewFrame(int width, int height) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) Log::Warning(std::string("no memory for a window frame (") + SDL_GetError() + ")");
+    return s;
+}
+
+}  // namespace
+
+bool Window::UseFrame() {
+    if (!window_) return false;
+    if (frame_) return true;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    frame_ = NewFrame(std::max(w, 1), std::max(h, 1));
+    return frame_ != nullptr;
+}
+
+bool Window::ResizeFrame(int width, int height) {
+    if (!frame_ || width < 1 || height < 1 || width > 16384 || height > 16384) return false;
+    SDL_Surface* s = NewFrame(width, height);
+    if (!s) return false;
+    SDL_FreeSurface(frame_);
+    frame_ = s;
+    return true;
+}
+
+void Window::Present() {
+    if (!frame_) return;
+    // The window's own surface has the display's format (no alpha on X11): a straight copy,
+    // converted where the formats differ, keeps every colour as drawn.
+    SDL_Surface* shown = SDL_GetWindowSurface(window_);
+    if (!shown) return;
+    SDL_SetSurfaceBlendMode(frame_, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(frame_, nullptr, shown, nullptr);
+    SDL_UpdateWindowSurface(window_);
 }
 
 }  // namespace ov

@@ -31,10 +31,22 @@ public:
     /// window manager for that size.
     bool Resize(int width, int height);
 
+    /// Window drawn by the software renderer: frames are drawn into a surface of the same
+    /// format as a headless frame, so both get the same pixels, and copied to the window on
+    /// Present. False after one log line when it cannot be made.
+    bool UseFrame();
+    /// The window's frame surface (after UseFrame), or null.
+    SDL_Surface* frame() const { return frame_; }
+    /// A new frame surface of that size (the window has taken that size).
+    bool ResizeFrame(int width, int height);
+    /// Shows the frame surface in the window.
+    void Present();
+
 private:
     Window() = default;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
+    SDL_Surface* frame_ = nullptr;
     bool ownsVideo_ = false;
 };
 

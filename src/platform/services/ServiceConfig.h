@@ -18,7 +18,8 @@ namespace ov {
 class ServiceConfig : public Subsystem {
 public:
     /// The sections a file may hold; any other top-level member is reported and ignored.
-    static constexpr std::string_view kSections[] = {"ads", "analytics", "consent", "identity", "antiaddiction", "links"};
+    static constexpr std::string_view kSections[] = {"ads", "analytics", "consent", "identity", "antiaddiction", "links",
+                                                      "display"};
 
     /// Built-in defaults only (no file).
     ServiceConfig();
