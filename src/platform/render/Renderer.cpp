@@ -85,6 +85,11 @@ Renderer::Renderer(RendererConfig config) : config_(std::move(config)) {
     textures_ = std::make_unique<TextureCache>(sdl_, ResolveSprite);
     slices_ = std::make_unique<SliceTable>(AssetsDir);
     text_ = std::make_unique<TextCache>();
+    // What is on screen lives on as label textures; the surfaces only lead to them, and a few
+    // megabytes keep the labels that come back after their textures were dropped (a screen shown
+    // again). The run timer makes a new label every tick: at the text cache's own budget its
+    // surfaces alone grew by 32 MB in a level's first ten seconds.
+    text_->SetBudget(kLabelSurfaceBytes);
     labels_ = std::make_unique<TextTextureCache>(sdl_, *text_);
     painter_ = std::make_unique<SdlPainter>(sdl_, *textures_, *slices_, *labels_, [this] { return ScreenSize(); });
     staticLayer_ = std::make_unique<StaticLayer>();

@@ -118,6 +118,8 @@ public:
     SDL_Window* SdlWindow() const;
     /// The label cache the painter draws text from.
     TextCache& text() { return *text_; }
+    /// Bytes of label surfaces the text cache keeps beside the label textures.
+    static constexpr size_t kLabelSurfaceBytes = 4u << 20;
 
     void ProcessInput() override;
     void Render() override;

@@ -236,5 +236,26 @@ TEST_F(PainterTest, TextIsDrawnInsideItsBoxAndUnchangedLabelsAreNotRenderedAgain
     EXPECT_EQ(after.hits, before.hits) << "the label's texture is reused without asking the text cache";
 }
 
+TEST_F(PainterTest, LabelsThatChangeEveryFrameKeepTheirSurfacesWithinTheBudget) {
+    // A run timer: a new label every frame. Without a bound its surfaces pile up beside the
+    // textures drawn from them.
+    TextStyle style;
+    style.size = 40;
+    const Rect box{10, 10, 300, 100};
+    for (int tick = 0; tick < 400; ++tick) {
+        const std::string label = "00:" + std::to_string(1000 + tick);
+        Paint([&](Painter& p) { p.DrawText(label, style, box); });
+    }
+    EXPECT_LE(renderer->text().Stats().bytes, Renderer::kLabelSurfaceBytes);
+    EXPECT_GT(renderer->text().Stats().entries, 1u) << "a few recent labels stay";
+    int lit = 0;
+    for (int x = 10; x < 310; x += 2) lit += Pixel(x, 60).r > 0.5f;
+    EXPECT_GT(lit, 5) << "the last label is drawn";
+    // The first label's surface went long ago: drawn again, it is made again.
+    const auto before = renderer->text().Stats();
+    Paint([&](Painter& p) { p.DrawText("00:1000", style, box); });
+    EXPECT_EQ(renderer->text().Stats().misses, before.misses + 1);
+}
+
 }  // namespace
 }  // namespace ov::test
