@@ -11,6 +11,7 @@
 #include "RunGame.h"
 #include "TempDir.h"
 #include "data/JsonDocument.h"
+#include "render/RendererChoice.h"
 
 namespace {
 
@@ -99,6 +100,60 @@ TEST(WindowTest, AMenuLeftAloneDrawsNothingAndAClickStillAnswersAtOnce) {
     EXPECT_LE(answers[2].Root().Get("pressDelayMs").AsInteger(), 1000) << lines[2];
     EXPECT_FALSE(answers[3].Root().Get("active").AsBool()) << "Accept closed the dialog: " << lines[3];
     EXPECT_EQ(answers[5].Root().Get("drawn").AsInteger(), 0) << "the home screen left alone: " << lines[5];
+}
+
+// Without a GPU the window draws with the software renderer; what the display shows must be the
+// headless frame of the same state to the last bit. The home screen left alone comes to rest
+// after a few seconds, so a window that has run twelve seconds and a headless run of twelve
+// seconds show the same state, whatever real time the window took.
+TEST(WindowTest, TheWindowShowsThePixelsOfTheHeadlessFrameOfTheSameState) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v import >/dev/null 2>&1 && "
+                    "command -v compare >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or ImageMagick is not installed";
+    if (ov::RendererChoice::ProbeGpuDevice() != false) GTEST_SKIP() << "a GPU draws this machine's windows";
+    ov::test::TempDir dir;
+    const std::string game = "'" + std::string(ORVANTIS_BINARY) + "' --region USA --data-dir '";
+    const fs::path prepare = dir.path() / "prepare.drive";
+    std::ofstream(prepare) << "frames 128\nclick ConsentDialog/Panel/Buttons/em-ov-consent-button-ok\nframes 10\nquit\n";
+    ASSERT_EQ(RunCommand(game + (dir.path() / "w").string() + "' --headless --script '" + prepare.string() +
+                         "' >/dev/null 2>&1 && cp -r '" + (dir.path() / "w").string() + "' '" +
+                         (dir.path() / "h").string() + "'")
+                  .exitStatus,
+              0);
+    const fs::path window = dir.path() / "window.drive", out = dir.path() / "out.txt", shell = dir.path() / "shot.sh";
+    const fs::path shown = dir.path() / "shown.png", headless = dir.path() / "headless.png";
+    std::ofstream(window) << "run 12\nrun 3\nquit\n";
+    std::ofstream(out).flush();
+    std::ofstream(shell) << game << (dir.path() / "w").string() << "' --script '" << window.string() << "' >'"
+                         << out.string() << "' 2>'" << (dir.path() / "err.txt").string() << "' &\n"
+                         << "pid=$!\ni=0\n"
+                         << "while [ \"$(wc -l <'" << out.string() << "')\" -lt 1 ] && [ $i -lt 1200 ]; do\n"
+                         << "  sleep 0.05; i=$((i+1))\ndone\n"
+                         << "sleep 1\nimport -window root '" << shown.string() << "'\nwait $pid\n";
+    RunCommand("env -u SDL_VIDEODRIVER -u ORVANTIS_RENDERER SDL_AUDIODRIVER=dummy "
+               "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" xvfb-run -a -s '-screen 0 1280x720x24' sh '" +
+               shell.string() + "' >/dev/null");
+    std::ifstream answers(out);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(answers, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u) << "stderr in " << (dir.path() / "err.txt");
+    ASSERT_EQ(ov::JsonDocument::Parse(lines[1]).Root().Get("drawn").AsInteger(), 0)
+        << "the home screen had not come to rest: " << lines[1];
+    const fs::path still = dir.path() / "headless.drive";
+    std::ofstream(still) << "seconds 12\nscreenshot " << headless.string() << "\nquit\n";
+    ASSERT_EQ(RunCommand(game + (dir.path() / "h").string() + "' --headless --script '" + still.string() +
+                         "' >/dev/null 2>&1")
+                  .exitStatus,
+              0);
+    ASSERT_TRUE(fs::exists(shown));
+    const RunResult diff = RunCommand("compare -metric AE '" + shown.string() + "' '" + headless.string() +
+                                      "' '" + (dir.path() / "diff.png").string() + "' 2>&1");
+    ASSERT_EQ(diff.lines.size(), 1u);
+    EXPECT_EQ(diff.lines[0], "0") << "pixels differ; see " << (dir.path() / "diff.png");
+    std::ifstream err(dir.path() / "err.txt");
+    const std::string log((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("drawing in a window with the software renderer: no GPU render node"), std::string::npos)
+        << log;
 }
 
 }  // namespace
