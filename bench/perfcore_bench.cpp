@@ -119,13 +119,13 @@ GameObject* BuildInCode(Scene& scene) {
     int count = 1;
     for (int g = 0; g < 30; ++g) {
         auto group = scene.CreateDetached("Group " + std::to_string(g));
-        group->localPosition = {1, 2, 0};
+        group->SetLocalPosition({1, 2, 0});
         group->AddComponent<BenchStepper>()->gain = 0.25f;
         ++count;
         for (int l = 0; l < 9 && count < kTemplateObjects; ++l, ++count) {
             auto leaf = scene.CreateDetached("Leaf");
-            leaf->localPosition = {0.5f, 0, 0};
-            leaf->localScale = {2, 2, 1};
+            leaf->SetLocalPosition({0.5f, 0, 0});
+            leaf->SetLocalScale({2, 2, 1});
             auto* m = leaf->AddComponent<BenchMover>();
             m->speed = 1.5f;
             m->label = "leaf";
@@ -236,18 +236,18 @@ void FixturesRow(const fs::path& dir) {
     GameObject* level = scene.CreateObject("Level");
     for (int s = 0; s < kSections; ++s) {
         GameObject* section = scene.CreateObject("Section" + std::to_string(s + 1), level);
-        section->localPosition = Vec3(s * kSectionWidth, 0, 0);
+        section->SetLocalPosition(Vec3(s * kSectionWidth, 0, 0));
         section->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Static;
         GameObject* group = nullptr;
         for (size_t i = 0; i < layout.size(); ++i) {
             if (i % 10 == 0) group = scene.CreateObject("Group" + std::to_string(i / 10), section);
             GameObject* o = scene.CreateObject("Block" + std::to_string(i), group);
-            o->localPosition = Vec3(layout[i].x, layout[i].y, 0);
+            o->SetLocalPosition(Vec3(layout[i].x, layout[i].y, 0));
             o->AddComponent<BoxCollider2D>()->size = {layout[i].w, layout[i].h};
         }
     }
     GameObject* player = scene.CreateObject("Player");
-    player->localPosition = Vec3(5, 0.4f, 0);
+    player->SetLocalPosition(Vec3(5, 0.4f, 0));
     auto* rb = player->AddComponent<Rigidbody2D>();
     rb->constraints = RigidbodyConstraints2D::FreezeRotation;
     rb->useAutoMass = true;

@@ -80,19 +80,19 @@ void BM_EngineWorld(benchmark::State& state) {
         ov::GameObject* level = scene.CreateObject("Level");
         for (int s = 0; s < kSections; ++s) {
             ov::GameObject* section = scene.CreateObject("Section" + std::to_string(s + 1), level);
-            section->localPosition = ov::Vec3(s * kSectionWidth, 0, 0);
+            section->SetLocalPosition(ov::Vec3(s * kSectionWidth, 0, 0));
             section->AddComponent<ov::Rigidbody2D>()->bodyType = ov::RigidbodyType2D::Static;
             ov::GameObject* group = nullptr;
             for (size_t i = 0; i < layout.size(); ++i) {
                 if (i % kBoxesPerGroup == 0) group = scene.CreateObject("Group" + std::to_string(i / 10), section);
                 ov::GameObject* o = scene.CreateObject("Block" + std::to_string(i), group);
-                o->localPosition = ov::Vec3(layout[i].x, layout[i].y, 0);
+                o->SetLocalPosition(ov::Vec3(layout[i].x, layout[i].y, 0));
                 o->AddComponent<ov::BoxCollider2D>()->size = {layout[i].w, layout[i].h};
             }
         }
         ov::GameObject* player = scene.CreateObject("Player");
         player->tag = "Player";
-        player->localPosition = ov::Vec3(5, 0.4f, 0);
+        player->SetLocalPosition(ov::Vec3(5, 0.4f, 0));
         auto* rb = player->AddComponent<ov::Rigidbody2D>();
         rb->constraints = ov::RigidbodyConstraints2D::FreezeRotation;
         rb->useAutoMass = true;

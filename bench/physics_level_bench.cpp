@@ -110,7 +110,7 @@ WorldShapes CollectShapes() {
         }
         switch (g.kind) {
             case ov::ColliderGeometry::Kind::Circle: {
-                const float scale = std::max(std::abs(go.localScale.x), std::abs(go.localScale.y));
+                const float scale = std::max(std::abs(go.localScale().x), std::abs(go.localScale().y));
                 out.circles.push_back({world(g.points.front()), g.radius * scale});
                 break;
             }

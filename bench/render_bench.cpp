@@ -97,14 +97,14 @@ struct World {
         renderer = engine->Find<Renderer>();
         GameObject* cam = engine->scene().CreateObject("Main Camera");
         cam->tag = "MainCamera";
-        cam->localPosition = {0, 0, -10};
+        cam->SetLocalPosition({0, 0, -10});
         camera = cam->AddComponent<Camera>();
         camera->orthographicSize = 6.75f;
         int i = 0;
         for (const Placed& p : Layout()) {
             GameObject* o = engine->scene().CreateObject("sprite " + std::to_string(i));
-            o->localPosition = p.position;
-            o->localEulerAngles = {0, 0, p.angle};
+            o->SetLocalPosition(p.position);
+            o->SetLocalEulerAngles({0, 0, p.angle});
             auto* sr = o->AddComponent<SpriteRenderer>();
             sr->sprite = p.sprite;
             sr->size = {p.size, p.size};

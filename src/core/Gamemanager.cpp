@@ -317,7 +317,7 @@ void Gamemanager::ComeBackHome() {
 }
 
 void Gamemanager::ResetCameraPos() {
-    if (ov::GameObject* cam = cameraRoot.Get()) cam->localPosition = GameDefine::OriginCameraPos;
+    if (ov::GameObject* cam = cameraRoot.Get()) cam->SetLocalPosition(GameDefine::OriginCameraPos);
 }
 
 void Gamemanager::ResetStatus() {
@@ -329,7 +329,7 @@ void Gamemanager::ResetStatus() {
 }
 
 void Gamemanager::SetNextSectionCameraPos(ov::Vec3 addCameraPos) {
-    if (ov::GameObject* cam = cameraRoot.Get()) cam->localPosition = cam->localPosition + addCameraPos;
+    if (ov::GameObject* cam = cameraRoot.Get()) cam->SetLocalPosition(cam->localPosition() + addCameraPos);
 }
 
 int Gamemanager::GetOpenLevel() { return OVUtility::GetMaxOpenLevel(); }

@@ -119,7 +119,7 @@ void GhostManager::OnUpdate() {
     const float t = std::clamp(ov::Time::Current().fixedStepFraction, 0.0f, 1.0f);
     const ov::Vec2 p = from.position + (to.position - from.position) * t;
     g->SetPosition(ov::Vec3(p.x, p.y, 0));
-    g->localEulerAngles.z = from.rotation + (to.rotation - from.rotation) * t;
+    g->SetLocalRotation(from.rotation + (to.rotation - from.rotation) * t);
 }
 
 OV_REGISTER_COMPONENT(GhostManager, [](ov::TypeBuilder<GhostManager>& t) {

@@ -23,7 +23,7 @@ void LevelController::LevelFinish() {
     EffectManager* fx = gm->EffectManagerComp.Get();
     ov::Camera* cam = ov::Camera::Main();
     ov::GameObject* container = cam ? cam->gameObject().Parent() : nullptr;
-    if (fx && container) fx->ShowLevelFinishEffect(container->localPosition);
+    if (fx && container) fx->ShowLevelFinishEffect(container->localPosition());
 }
 
 OV_REGISTER_COMPONENT(LevelController, [](ov::TypeBuilder<LevelController>& t) {

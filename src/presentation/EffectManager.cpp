@@ -24,7 +24,7 @@ void EffectManager::CreateClickEffect(ov::Vec3 pos) {
     if (!root || !starAFXTemplate) return;
     ov::GameObject* fx = ov::Engine::Get().templates().Instantiate(*starAFXTemplate, root->scene(), root);
     if (!fx) return;
-    fx->localPosition = pos;
+    fx->SetLocalPosition(pos);
     fx->AddComponent<DelayDestroy>()->DestroyMyselfByTime(1.0f);
 }
 
@@ -37,7 +37,7 @@ void EffectManager::CreateLevelFinishEffect(ov::Vec3 pos) {
     if (!root || !levelFinishFXTemplate) return;
     ov::GameObject* fx = ov::Engine::Get().templates().Instantiate(*levelFinishFXTemplate, root->scene(), root);
     levelFinishFXGo = fx;
-    if (fx) fx->localPosition = pos;
+    if (fx) fx->SetLocalPosition(pos);
 }
 
 void EffectManager::ClearSceneFX() {

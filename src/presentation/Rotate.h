@@ -13,7 +13,7 @@ public:
 protected:
     void OnUpdate() override {
         if (speed == 0) return;
-        gameObject().localEulerAngles.z += speed;
+        gameObject().SetLocalRotation(gameObject().localEulerAngles().z + speed);
         ov::Engine::KeepFramesComing();
     }
 };

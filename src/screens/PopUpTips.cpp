@@ -7,7 +7,7 @@
 void PopUpTips::ShowPopUpTips(const std::string& txt) {
     if (ov::Text* label = text.Get()) label->text = txt;
     ov::GameObject& self = gameObject();
-    const ov::Vec3 from = self.localPosition;
+    const ov::Vec3 from = self.localPosition();
     ov::TweenOptions options;
     ov::Handle<ov::GameObject> handle(&self);
     options.onComplete = [handle] {

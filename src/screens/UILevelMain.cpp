@@ -29,7 +29,7 @@ void UILevelMain::OnStart() {
         // The chips grow from their own corner, so they stay clear of each other.
         for (const char* chip : {"LevelChip", "TimeChip", "Split"})
             if (ov::GameObject* o = gameObject().FindChild(chip))
-                o->localScale = ov::Vec3(AccessibilitySettings::kLargeHudScale, AccessibilitySettings::kLargeHudScale, 1);
+                o->SetLocalScale(ov::Vec3(AccessibilitySettings::kLargeHudScale, AccessibilitySettings::kLargeHudScale, 1));
     }
     ResetSlider();
 }

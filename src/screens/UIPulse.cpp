@@ -51,7 +51,7 @@ void UIPulse::OnUpdate() {
 
 void UIPulse::Apply(float wave) {
     const float s = 1 + amplitude * wave;
-    gameObject().localScale = {s, s, 1};
+    gameObject().SetLocalScale({s, s, 1});
     const float alpha = baseAlpha_ * (minAlpha + (1 - minAlpha) * wave);
     if (ov::CanvasGroup* group = gameObject().GetComponent<ov::CanvasGroup>()) {
         group->alpha = alpha;

@@ -44,7 +44,10 @@ void UISetting::OnStart() {
 }
 
 void UISetting::ShowSwitch(ov::Button* knob, ov::Image* backdrop, ov::Text* label, bool muted) const {
-    if (knob) knob->gameObject().localPosition.x = muted ? -kKnobX : kKnobX;
+    if (knob) {
+        ov::GameObject& o = knob->gameObject();
+        o.SetLocalPosition({muted ? -kKnobX : kKnobX, o.localPosition().y, o.localPosition().z});
+    }
     if (backdrop) backdrop->sprite = muted ? offSP : onSP;
     if (label) {
         label->text = muted ? "OFF" : "ON";

@@ -55,7 +55,7 @@ protected:
         player->gameObject().SetPosition({x, 0, 0});
         Step(2);
     }
-    Vec3 Camera() const { return gm->cameraRoot->localPosition; }
+    Vec3 Camera() const { return gm->cameraRoot->localPosition(); }
 
     LevelController* level = nullptr;
     PlayerController* player = nullptr;
@@ -138,7 +138,7 @@ TEST_F(CheckPointTest, MissingSectionObjectsStillAdvanceTheCounterCameraAndPlaye
 
 TEST_F(CheckPointTest, OnlyAColliderTaggedPlayerTriggersACheckpoint) {
     GameObject* rock = scene().CreateObject("Rock");
-    rock->localPosition = {0, 0, 0};
+    rock->SetLocalPosition({0, 0, 0});
     auto* rb = rock->AddComponent<Rigidbody2D>();
     rb->gravityScale = 0;
     rock->AddComponent<BoxCollider2D>()->size = {0.5f, 0.5f};

@@ -68,7 +68,7 @@ protected:
         WriteTemplate("Prefabs/Buff/DefenseBuff", kShieldTemplate);
 
         GameObject* container = scene().CreateObject("Main Camera Container");
-        container->localPosition = {0, 0.54f, -10};
+        container->SetLocalPosition({0, 0.54f, -10});
         GameObject* cam = scene().CreateObject("Main Camera", container);
         cam->tag = "MainCamera";
         cam->AddComponent<Camera>();
@@ -98,7 +98,7 @@ protected:
         GameObject* go = templates().Instantiate("Prefabs/Player", scene());
         EXPECT_NE(go, nullptr) << Log::TakeCaptured();
         if (!go) return nullptr;
-        go->localPosition = {pos.x, pos.y, 0};
+        go->SetLocalPosition({pos.x, pos.y, 0});
         gm->playerGo = go;
         gm->playerController = go->GetComponent<PlayerController>();
         return gm->playerController.Get();

@@ -347,7 +347,7 @@ Box ReachBox(const ov::GameObject& section, const ov::Collider& c) {
                 const ov::GameObject* pivot = track.target.empty() ? mover : mover->FindPath(track.target);
                 if (!pivot) continue;
                 const ov::Vec3 centre = Local(section, pivot->Position());
-                const float base = pivot->localEulerAngles.z;
+                const float base = pivot->localEulerAngles().z;
                 for (float t = 0; t <= state.clip.duration + 1e-4f; t += state.clip.duration / 96) {
                     ov::AnimationKey k;
                     if (!track.Sample(t, k)) continue;

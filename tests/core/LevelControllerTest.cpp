@@ -43,7 +43,7 @@ TEST_F(LevelControllerTest, StartsInSectionOneOfSixAndKnowsItsDoor) {
 TEST_F(LevelControllerTest, NextSectionCountsOnAndMovesTheCameraContainerAndThePlayer) {
     level->NextSection({24, 0.5f, 1});
     EXPECT_EQ(level->curSectionId, 2);
-    EXPECT_EQ(gm->cameraRoot->localPosition, (Vec3{24, 1.04f, -9}));
+    EXPECT_EQ(gm->cameraRoot->localPosition(), (Vec3{24, 1.04f, -9}));
     Step();
     EXPECT_NEAR(player->gameObject().Position().x, 4.5f, 1e-5);
     EXPECT_NEAR(player->gameObject().Position().y, 1, 1e-5);

@@ -30,7 +30,7 @@ protected:
     /// A static box of 1 x 1 at POS with an Obstacle.
     Obstacle* MakeObstacle(const std::string& name, Vec2 pos) {
         GameObject* o = scene().CreateObject(name);
-        o->localPosition = {pos.x, pos.y, 0};
+        o->SetLocalPosition({pos.x, pos.y, 0});
         o->AddComponent<BoxCollider2D>();
         return o->AddComponent<Obstacle>();
     }

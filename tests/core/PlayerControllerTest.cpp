@@ -181,9 +181,9 @@ TEST_F(PlayerControllerTest, GameOverReleasesTheBodyStopsTheAnimationAndPlaysThe
     EXPECT_EQ(haptics->Played().back().pattern, HapticPattern::Failure);
     // The animation stands still from now on.
     GameObject* spun = player->gameObject().FindChild("Body");
-    const float angle = spun->localEulerAngles.z;
+    const float angle = spun->localEulerAngles().z;
     Step(10);
-    EXPECT_FLOAT_EQ(spun->localEulerAngles.z, angle);
+    EXPECT_FLOAT_EQ(spun->localEulerAngles().z, angle);
 }
 
 TEST_F(PlayerControllerTest, ThroughTheBlackHoleIsTwoAndAHalfUnitsRightAtTheSameHeight) {
@@ -202,7 +202,7 @@ TEST_F(PlayerControllerTest, TheFinishWalkEndsOnTheDoorWithTheListedSpritesTrans
     StartRun(*player);
     Step(3);
     GameObject* door = scene().CreateObject("Door");
-    door->localPosition = {5, 3, 0};
+    door->SetLocalPosition({5, 3, 0});
     player->SetRigidBodyState(RigidbodyType2D::Static);
     gm->gameStart = false;
     fireR->color.a = 0.7f;

@@ -131,7 +131,7 @@ TEST_F(RenderWireframeTest, AFourIndexFaceShiftsTheGroupingOfLaterCorners) {
 TEST_F(RenderWireframeTest, LinesAreInTheObjectsSpaceOncePerCameraThatSeesItsLayer) {
     RenderWireframe* w = Wireframe({2, 1, 0});
     GameObject& o = w->gameObject();
-    o.localScale = {2, 2, 1};
+    o.SetLocalScale({2, 2, 1});
     ASSERT_TRUE(w->InitMesh(kTriangle));
     Camera* second = Object("Second Camera")->AddComponent<Camera>();
     Camera* blind = Object("Blind Camera")->AddComponent<Camera>();

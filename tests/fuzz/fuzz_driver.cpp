@@ -19,13 +19,13 @@ void BuildScene(ov::Scene& scene) {
     ov::GameObject* canvas = scene.CreateObject("Main Canvas");
     scene.CreateObject("Login Status", canvas);
     ov::GameObject* ship = scene.CreateObject("Ship");
-    ship->localPosition = {3.5f, -2.0f, 0.0f};
-    ship->localEulerAngles = {0.0f, 0.0f, 30.0f};
-    ship->localScale = {2.0f, 0.5f, 1.0f};
+    ship->SetLocalPosition({3.5f, -2.0f, 0.0f});
+    ship->SetLocalEulerAngles({0.0f, 0.0f, 30.0f});
+    ship->SetLocalScale({2.0f, 0.5f, 1.0f});
     ov::GameObject* flame = scene.CreateObject("Flame", ship);
-    flame->localPosition = {-1.0f, 0.25f, 0.0f};
-    flame->localEulerAngles = {0.0f, 0.0f, -120.0f};
-    flame->localScale = {-1.0f, 3.0f, 1.0f};
+    flame->SetLocalPosition({-1.0f, 0.25f, 0.0f});
+    flame->SetLocalEulerAngles({0.0f, 0.0f, -120.0f});
+    flame->SetLocalScale({-1.0f, 3.0f, 1.0f});
 }
 
 // The journal gets one event of every kind made from the input's words after its first line (the

@@ -74,17 +74,17 @@ TEST_F(AccessibilityTest, LargerHudTextScalesTheChipsAndReducedMotionKeepsTheBar
     Frames(2);
     GameObject* chip = app().engine().scene().Find("UICanvas/UILevelMain/TimeChip");
     ASSERT_NE(chip, nullptr);
-    EXPECT_FLOAT_EQ(chip->localScale.x, AccessibilitySettings::kLargeHudScale);
+    EXPECT_FLOAT_EQ(chip->localScale().x, AccessibilitySettings::kLargeHudScale);
     UILevelMain* hud = gm().UIManagerComp->GetUILevelMainComp();
     ASSERT_NE(hud, nullptr);
     GameObject* bar = &hud->slider->gameObject();
-    const Vec3 rest = bar->localPosition;
-    const Vec3 turn = bar->localEulerAngles;
+    const Vec3 rest = bar->localPosition();
+    const Vec3 turn = bar->localEulerAngles();
     hud->UpdateSlider(0.5f);
     for (int i = 0; i < 36; ++i) {
         Frames(1);
-        EXPECT_EQ(bar->localPosition, rest);
-        EXPECT_EQ(bar->localEulerAngles, turn);
+        EXPECT_EQ(bar->localPosition(), rest);
+        EXPECT_EQ(bar->localEulerAngles(), turn);
     }
     EXPECT_FLOAT_EQ(hud->slider->value, 0.5f) << "the bar still fills";
 }

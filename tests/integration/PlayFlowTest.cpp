@@ -80,7 +80,7 @@ TEST_F(PlayFlowTest, LevelOneFlownThroughEveryCheckpointStoresTheRecordAndOpensL
         for (int i = 0; i < n; ++i) {
             LevelController* level = gm().levelController.Get();
             const int section = level ? level->curSectionId : 0;
-            const Vec3 camera = gm().cameraRoot->localPosition;
+            const Vec3 camera = gm().cameraRoot->localPosition();
             const float x = gm().playerGo ? PlayerPos().x : 0;
             Frames(1);
             if (!level || level->curSectionId == section) continue;
@@ -88,7 +88,7 @@ TEST_F(PlayFlowTest, LevelOneFlownThroughEveryCheckpointStoresTheRecordAndOpensL
             ++crossed;
             CheckPoint* cp = CheckPointOf(section);
             ASSERT_NE(cp, nullptr);
-            const Vec3 moved = gm().cameraRoot->localPosition - camera;
+            const Vec3 moved = gm().cameraRoot->localPosition() - camera;
             EXPECT_NEAR(moved.x, cp->addCameraPos.x, 1e-4);
             EXPECT_NEAR(moved.y, cp->addCameraPos.y, 1e-4);
             // The jump through the black hole is a physics move: it lands within the next steps.
@@ -151,7 +151,7 @@ TEST_F(PlayFlowTest, ACrashShowsTheGameOverScreenAndRetryRebuildsTheLevel) {
     EXPECT_FALSE(firstLevel) << "the old level is destroyed";
     ASSERT_TRUE(gm().levelGo);
     EXPECT_EQ(gm().levelController->curSectionId, 1);
-    EXPECT_EQ(gm().cameraRoot->localPosition, (Vec3{0, 0.54f, -10}));
+    EXPECT_EQ(gm().cameraRoot->localPosition(), (Vec3{0, 0.54f, -10}));
     EXPECT_EQ(body().bodyType, RigidbodyType2D::Static);
     EXPECT_EQ(hud()->GetTimerCount(), 0);
 }

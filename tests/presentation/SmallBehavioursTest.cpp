@@ -134,13 +134,13 @@ TEST_F(SplineFollowControlTest, TheFollowerMovesOnlyDuringAnUnpausedRun) {
         gm->gameStart = c.gameStart;
         gm->isGamePause = c.paused;
         Frames(1, 0.1f);  // the switch is set this frame
-        const float x = saw->localPosition.x;
+        const float x = saw->localPosition().x;
         Frames(5, 0.1f);
         EXPECT_EQ(follower->follow, c.moves);
         if (c.moves) {
-            EXPECT_NEAR(saw->localPosition.x - x, 0.5f, 1e-4);
+            EXPECT_NEAR(saw->localPosition().x - x, 0.5f, 1e-4);
         } else {
-            EXPECT_NEAR(saw->localPosition.x, x, 0.1001f);  // at most the frame before the switch
+            EXPECT_NEAR(saw->localPosition().x, x, 0.1001f);  // at most the frame before the switch
         }
     }
 }
@@ -157,7 +157,7 @@ protected:
         wall->AddComponent<BoxCollider2D>()->size = {2, 2};
         edge = wall->AddComponent<SpriteShapeEdge>();
         ball = scene().CreateObject("Ball");
-        ball->localPosition = {0, 5, 0};
+        ball->SetLocalPosition({0, 5, 0});
         ball->AddComponent<Rigidbody2D>();
         ball->AddComponent<BoxCollider2D>()->size = {0.5f, 0.5f};
     }

@@ -18,7 +18,7 @@ public:
 protected:
     void OnDestroyed() override {
         ended = true;
-        lastPosition = gameObject().localPosition;
+        lastPosition = gameObject().localPosition();
     }
 };
 
@@ -64,7 +64,7 @@ TEST_F(PopUpTipsTest, ARequestWithinTheGateIsDroppedAndOneAfterItIsShown) {
         EXPECT_EQ(toasts[0]->GetComponent<PopUpTips>()->text->text, "first");
         if (c.shown == 2) {
             EXPECT_EQ(toasts[1]->GetComponent<PopUpTips>()->text->text, "second");
-            EXPECT_LT(toasts[1]->localPosition.y, toasts[0]->localPosition.y) << "the second starts below the first";
+            EXPECT_LT(toasts[1]->localPosition().y, toasts[0]->localPosition().y) << "the second starts below the first";
         }
     }
 }
@@ -95,12 +95,12 @@ TEST_F(PopUpTipsTest, AToastRisesThreeHundredUnitsOverTwoSecondsThenGoes) {
     ASSERT_NE(toast, nullptr);
     Handle<GameObject> handle(toast);
     auto* probe = toast->AddComponent<ToastEndProbe>();
-    toast->localPosition = {0, -100, 0};
+    toast->SetLocalPosition({0, -100, 0});
     toast->GetComponent<PopUpTips>()->ShowPopUpTips("No video is ready yet");
     EXPECT_EQ(toast->GetComponent<PopUpTips>()->text->text, "No video is ready yet");
     Seconds(1.0f);
-    EXPECT_GT(toast->localPosition.y, -100);
-    EXPECT_LT(toast->localPosition.y, 200);
+    EXPECT_GT(toast->localPosition().y, -100);
+    EXPECT_LT(toast->localPosition().y, 200);
     Seconds(0.98f);
     ASSERT_TRUE(handle);
     EXPECT_FALSE(probe->ended);

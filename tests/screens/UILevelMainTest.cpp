@@ -146,31 +146,31 @@ TEST_F(UILevelMainTest, ResetSliderShowsTheCurrentLevelAndZeroesTheRun) {
 TEST_F(UILevelMainTest, UpdateSliderReachesItsValueAfterThreeTenthsWithTheBarBackInPlace) {
     UILevelMain& hud = Hud();
     GameObject& bar = hud.slider->gameObject();
-    const Vec3 restPosition = bar.localPosition, restRotation = bar.localEulerAngles;
+    const Vec3 restPosition = bar.localPosition(), restRotation = bar.localEulerAngles();
     hud.UpdateSlider(1.0f / 6.0f);
     EXPECT_EQ(engine_->tweens().ActiveCount(), 3u) << "the value tween and the two shakes";
     Frames(9);  // 0.15 s
     EXPECT_GT(hud.slider->value, 0.0f);
     EXPECT_LT(hud.slider->value, 1.0f / 6.0f);
-    EXPECT_NE(bar.localPosition, restPosition) << "the bar shakes while it fills";
+    EXPECT_NE(bar.localPosition(), restPosition) << "the bar shakes while it fills";
     Frames(9);  // 0.3 s
     EXPECT_FLOAT_EQ(hud.slider->value, 1.0f / 6.0f);
-    EXPECT_EQ(bar.localPosition, restPosition);
-    EXPECT_EQ(bar.localEulerAngles, restRotation);
+    EXPECT_EQ(bar.localPosition(), restPosition);
+    EXPECT_EQ(bar.localEulerAngles(), restRotation);
     EXPECT_EQ(engine_->tweens().ActiveCount(), 0u);
 }
 
 TEST_F(UILevelMainTest, ACheckpointDuringTheLastAnimationStartsFromItsEnd) {
     UILevelMain& hud = Hud();
     GameObject& bar = hud.slider->gameObject();
-    const Vec3 restPosition = bar.localPosition;
+    const Vec3 restPosition = bar.localPosition();
     hud.UpdateSlider(0.5f);
     Frames(5);
     hud.UpdateSlider(1.0f);
     EXPECT_FLOAT_EQ(hud.slider->value, 0.5f);
     Frames(18);
     EXPECT_FLOAT_EQ(hud.slider->value, 1.0f);
-    EXPECT_EQ(bar.localPosition, restPosition);
+    EXPECT_EQ(bar.localPosition(), restPosition);
 }
 
 TEST_F(UILevelMainTest, ThePauseScreenStopsTheClockAndResumeGoesOnFromTheSameCount) {

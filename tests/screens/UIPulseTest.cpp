@@ -37,14 +37,14 @@ TEST_F(UIPulseTest, BreathesScaleAndTheAlphaOfItsGraphic) {
     pulse->amplitude = 0.1f;
     pulse->minAlpha = 0.5f;
     Frames(1);  // starts now
-    EXPECT_NEAR(hint->localScale.x, 1.0f, 1e-4);
+    EXPECT_NEAR(hint->localScale().x, 1.0f, 1e-4);
     EXPECT_NEAR(text->color.a, 0.4f, 1e-4) << "at rest: minAlpha of the graphic's own alpha";
     Frames(5);
-    EXPECT_NEAR(hint->localScale.x, 1.1f, 1e-4);
-    EXPECT_NEAR(hint->localScale.y, 1.1f, 1e-4);
+    EXPECT_NEAR(hint->localScale().x, 1.1f, 1e-4);
+    EXPECT_NEAR(hint->localScale().y, 1.1f, 1e-4);
     EXPECT_NEAR(text->color.a, 0.8f, 1e-4);
     Frames(5);
-    EXPECT_NEAR(hint->localScale.x, 1.0f, 1e-4);
+    EXPECT_NEAR(hint->localScale().x, 1.0f, 1e-4);
 }
 
 TEST_F(UIPulseTest, ACanvasGroupOnTheObjectFadesTheWholeHint) {
@@ -69,17 +69,17 @@ TEST_F(UIPulseTest, ALeftAloneHintRestsAtTheEndOfABreathAndInputWakesIt) {
     pulse->restAfter = 2.5f;
     Frames(1);
     Frames(27);  // 2.7 s: past restAfter, inside the third breath
-    EXPECT_GT(hint->localScale.x, 1.01f) << "the breath under way runs to its end";
+    EXPECT_GT(hint->localScale().x, 1.01f) << "the breath under way runs to its end";
     EXPECT_EQ(engine_->IdleWait(), 0.0) << "a breathing hint keeps frames coming";
     Frames(4);  // 3.1 s: that breath ended at 3 s
-    EXPECT_NEAR(hint->localScale.x, 1.0f, 1e-4);
+    EXPECT_NEAR(hint->localScale().x, 1.0f, 1e-4);
     EXPECT_GT(engine_->IdleWait(), 1.0) << "a resting hint lets the loop wait for input";
     Frames(20);
-    EXPECT_NEAR(hint->localScale.x, 1.0f, 1e-4) << "still resting";
+    EXPECT_NEAR(hint->localScale().x, 1.0f, 1e-4) << "still resting";
     input->InjectPointerMove({10, 10});
     Frames(1);  // the move's frame starts a new breath from rest
     Frames(5);
-    EXPECT_NEAR(hint->localScale.x, 1.1f, 1e-4) << "half a breath after the pointer moved";
+    EXPECT_NEAR(hint->localScale().x, 1.1f, 1e-4) << "half a breath after the pointer moved";
     EXPECT_EQ(engine_->IdleWait(), 0.0);
 }
 

@@ -35,7 +35,7 @@ protected:
     };
     Shown SwitchOf(const std::string& row) {
         const std::string base = std::string(kPanel) + row;
-        return {Find(base + "/Switch/Knob")->localPosition.x, Get<Image>(base + "/Switch")->sprite,
+        return {Find(base + "/Switch/Knob")->localPosition().x, Get<Image>(base + "/Switch")->sprite,
                 Get<Text>(base + "/State")->text, Get<Text>(base + "/State")->color};
     }
     bool Muted(const std::string& row) {

@@ -213,14 +213,13 @@ void Animator::ApplyPose() {
         const float* v = k.values;
         switch (track.property) {
             case AnimatedProperty::Position:
-                o->localPosition = {v[0], v[1], k.count >= 3 ? v[2] : o->localPosition.z};
+                o->SetLocalPosition({v[0], v[1], k.count >= 3 ? v[2] : o->localPosition().z});
                 break;
             case AnimatedProperty::Rotation:
-                o->localEulerAngles.z = v[0];
+                o->SetLocalRotation(v[0]);
                 break;
             case AnimatedProperty::Scale:
-                o->localScale.x = v[0];
-                o->localScale.y = k.count >= 2 ? v[1] : v[0];
+                o->SetLocalScale({v[0], k.count >= 2 ? v[1] : v[0], o->localScale().z});
                 break;
             case AnimatedProperty::Color:
             case AnimatedProperty::Alpha: {

@@ -23,7 +23,7 @@ Vec2 CatmullRom(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float t) {
 
 }  // namespace
 
-void SplineFollower::OnCreate() { origin_ = gameObject().localPosition; }
+void SplineFollower::OnCreate() { origin_ = gameObject().localPosition(); }
 
 void SplineFollower::OnUpdate() { Advance(Time::Current().deltaTime); }
 
@@ -110,7 +110,7 @@ void SplineFollower::Advance(float dt) {
         if (wrapMode == WrapMode::Once) distance = std::clamp(distance, 0.0f, len);
     }
     const Vec2 p = Evaluate(distance);
-    gameObject().localPosition = {origin_.x + p.x, origin_.y + p.y, origin_.z};
+    gameObject().SetLocalPosition({origin_.x + p.x, origin_.y + p.y, origin_.z});
 }
 
 OV_REGISTER_COMPONENT(SplineFollower, [](TypeBuilder<SplineFollower>& t) {

@@ -53,11 +53,11 @@ Json Triple(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 
 Json TransformOf(const GameObject& o) {
     const Vec2 lossy = o.LossyScale();
-    return {{"position", Triple(o.localPosition)},
+    return {{"position", Triple(o.localPosition())},
             {"worldPosition", Triple(o.Position())},
-            {"rotation", o.localEulerAngles.z},
+            {"rotation", o.localEulerAngles().z},
             {"worldRotation", o.WorldRotation()},
-            {"scale", Triple(o.localScale)},
+            {"scale", Triple(o.localScale())},
             {"worldScale", Json::array({lossy.x, lossy.y})}};
 }
 

@@ -63,19 +63,19 @@ void BodyInterpolation::Render() {
             continue;
         }
         if (SameBits(t.from.position, t.to.position) && SameBits(t.from.rotation, t.to.rotation)) continue;
-        saved_.push_back({t.owner, o->localPosition, o->localEulerAngles});
+        saved_.push_back({t.owner, o->localPosition(), o->localEulerAngles()});
         const Vec2 p = t.from.position + (t.to.position - t.from.position) * alpha;
         o->SetPosition(Vec3(p.x, p.y, o->Position().z));
         const float turn = LerpAngle(t.from.rotation, t.to.rotation, alpha) - t.to.rotation;
-        o->localEulerAngles.z += turn;
+        o->SetLocalRotation(o->localEulerAngles().z + turn);
     }
 }
 
 void BodyInterpolation::AfterRender() {
     for (const Saved& s : saved_)
         if (GameObject* o = s.owner.Get()) {
-            o->localPosition = s.localPosition;
-            o->localEulerAngles = s.localEulerAngles;
+            o->SetLocalPosition(s.localPosition);
+            o->SetLocalEulerAngles(s.localEulerAngles);
         }
     saved_.clear();
 }

@@ -148,8 +148,8 @@ bool PhysicsWorld::NeedsBuild(Collider& c) {
             Resolve(c);  // moved to another parent: maybe onto another body
             return true;
         }
-        if (!SameBits3(o->localPosition, link.localPosition) || !SameBits(o->localEulerAngles.z, link.rotation) ||
-            !SameBits3(o->localScale, link.localScale))
+        if (!SameBits3(o->localPosition(), link.localPosition) || !SameBits(o->localEulerAngles().z, link.rotation) ||
+            !SameBits3(o->localScale(), link.localScale))
             return true;
         o = o->Parent();
     }
@@ -172,7 +172,7 @@ void PhysicsWorld::Build(Collider& c) {
     c.refused_.clear();
     c.chain_.clear();
     for (const GameObject* o = &c.gameObject(); o && o != pb.owner; o = o->Parent())
-        c.chain_.push_back({o, o->localPosition, o->localEulerAngles.z, o->localScale});
+        c.chain_.push_back({o, o->localPosition(), o->localEulerAngles().z, o->localScale()});
 
     auto refuse = [&](const std::string& reason) {
         c.refused_ = reason;
@@ -353,7 +353,7 @@ void PhysicsWorld::AfterStep() {
         if (!moved && !turned) continue;
         GameObject* o = pb.owner;
         if (moved) o->SetPosition(Vec3(pos.x, pos.y, o->Position().z));
-        if (turned) o->localEulerAngles.z = angle * kRadToDeg - (o->Parent() ? o->Parent()->WorldRotation() : 0.0f);
+        if (turned) o->SetLocalRotation(angle * kRadToDeg - (o->Parent() ? o->Parent()->WorldRotation() : 0.0f));
         pb.bodyPosition = pos;
         pb.bodyAngle = angle;
         pb.ownerPosition = o->Position().xy();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "base/Log.h"
 #include "scene/Scene.h"
@@ -56,6 +57,7 @@ void GameObject::SetParent(GameObject* parent) {
     auto& to = parent ? parent->children_ : scene_->roots_;
     parent_ = parent;
     to.push_back(std::move(self));
+    TransformChanged();
     // Under a parent on its way out, this object goes too: no more updates from now on.
     if (parent && parent->destroying_ && !destroying_) scene_->MarkDestroying(*this);
 
@@ -111,40 +113,97 @@ std::string GameObject::Path() const {
     return out;
 }
 
+void GameObject::SetLocalPosition(Vec3 p) {
+    if (std::memcmp(&p, &localPosition_, sizeof p) == 0) return;
+    localPosition_ = p;
+    TransformChanged();
+}
+
+void GameObject::SetLocalEulerAngles(Vec3 degrees) {
+    if (std::memcmp(&degrees, &localEulerAngles_, sizeof degrees) == 0) return;
+    localEulerAngles_ = degrees;
+    const float rad = localEulerAngles_.z * kDegToRad;
+    cosZ_ = std::cos(rad);
+    sinZ_ = std::sin(rad);
+    TransformChanged();
+}
+
+void GameObject::SetLocalRotation(float degrees) {
+    SetLocalEulerAngles({localEulerAngles_.x, localEulerAngles_.y, degrees});
+}
+
+void GameObject::SetLocalScale(Vec3 s) {
+    if (std::memcmp(&s, &localScale_, sizeof s) == 0) return;
+    localScale_ = s;
+    TransformChanged();
+}
+
+void GameObject::TransformChanged() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    if (watched_) QueueChange();
+    for (auto& child : children_) child->TransformChanged();
+}
+
+void GameObject::WatchChanges() {
+    watched_ = true;
+    QueueChange();
+}
+
+void GameObject::QueueChange() {
+    if (changeQueued_) return;
+    changeQueued_ = true;
+    scene_->changed_.push_back(Handle<GameObject>(this));
+}
+
+void GameObject::RefreshWorld() const {
+    // The same operations in the same order as a walk up the parents each time would do, so
+    // that a kept value is the very value worked out afresh.
+    if (parent_ && parent_->worldStale_) parent_->RefreshWorld();
+    worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    worldRotation_ = localEulerAngles_.z + (parent_ ? parent_->worldRotation_ : 0.0f);
+    Vec2 s{localScale_.x, localScale_.y};
+    if (parent_) {
+        const Vec2 p = parent_->lossyScale_;
+        s = {s.x * p.x, s.y * p.y};
+    }
+    lossyScale_ = s;
+    worldStale_ = false;
+}
+
 Vec3 GameObject::TransformPoint(Vec3 local) const {
-    const float rad = localEulerAngles.z * kDegToRad;
-    const float c = std::cos(rad), s = std::sin(rad);
-    const float x = local.x * localScale.x, y = local.y * localScale.y;
-    Vec3 p{x * c - y * s + localPosition.x, x * s + y * c + localPosition.y, local.z + localPosition.z};
+    const float c = cosZ_, s = sinZ_;
+    const float x = local.x * localScale_.x, y = local.y * localScale_.y;
+    Vec3 p{x * c - y * s + localPosition_.x, x * s + y * c + localPosition_.y, local.z + localPosition_.z};
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
     Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    p = p - localPosition;
-    const float rad = -localEulerAngles.z * kDegToRad;
+    p = p - localPosition_;
+    const float rad = -localEulerAngles_.z * kDegToRad;
     const float c = std::cos(rad), s = std::sin(rad);
     const float x = p.x * c - p.y * s, y = p.x * s + p.y * c;
-    return {localScale.x != 0 ? x / localScale.x : 0.0f, localScale.y != 0 ? y / localScale.y : 0.0f, p.z};
+    return {localScale_.x != 0 ? x / localScale_.x : 0.0f, localScale_.y != 0 ? y / localScale_.y : 0.0f, p.z};
 }
 
-Vec3 GameObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+Vec3 GameObject::Position() const {
+    if (worldStale_) RefreshWorld();
+    return worldPosition_;
+}
 
 void GameObject::SetPosition(Vec3 world) {
-    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 float GameObject::WorldRotation() const {
-    return localEulerAngles.z + (parent_ ? parent_->WorldRotation() : 0.0f);
+    if (worldStale_) RefreshWorld();
+    return worldRotation_;
 }
 
 Vec2 GameObject::LossyScale() const {
-    Vec2 s{localScale.x, localScale.y};
-    if (parent_) {
-        const Vec2 p = parent_->LossyScale();
-        s = {s.x * p.x, s.y * p.y};
-    }
-    return s;
+    if (worldStale_) RefreshWorld();
+    return lossyScale_;
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {

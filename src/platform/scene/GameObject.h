@@ -48,10 +48,17 @@ public:
     /// The path of names from the scene root ("UICanvas/UIMain/PlayBtn").
     std::string Path() const;
 
-    // Transform. Rotation is in degrees; only z turns things in this 2D world.
-    Vec3 localPosition{};
-    Vec3 localEulerAngles{};
-    Vec3 localScale{1, 1, 1};
+    // Transform. Rotation is in degrees; only z turns things in this 2D world. Local values are
+    // written through the setters: the world values are kept and worked out again only after a
+    // change of this object or of one above it (a write, a new parent).
+    const Vec3& localPosition() const { return localPosition_; }
+    const Vec3& localEulerAngles() const { return localEulerAngles_; }
+    const Vec3& localScale() const { return localScale_; }
+    void SetLocalPosition(Vec3 p);
+    void SetLocalEulerAngles(Vec3 degrees);
+    /// Turns about z, keeping x and y.
+    void SetLocalRotation(float degrees);
+    void SetLocalScale(Vec3 s);
     Vec3 Position() const;
     void SetPosition(Vec3 world);
     float WorldRotation() const;  // degrees about z
@@ -89,12 +96,23 @@ public:
     Component* GetComponentByTypeName(std::string_view type) const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+    /// From now on a change of this object's world transform (its own or one above it, a new
+    /// parent) and its destruction put it on the scene's queue of changed objects, once until
+    /// taken (Scene::TakeChanged). For those that keep something in line with the object.
+    void WatchChanges();
+
 private:
     friend class Scene;
     friend class Component;
     explicit GameObject(Scene& scene, std::string name);
 
     void UpdateActiveInHierarchy(bool parentActive);
+    /// Marks the world values of this object and everything below it as stale. A stale object
+    /// has only stale objects below it (working one out works out its parents first), so the
+    /// walk stops at one; a watched object already stale is already queued.
+    void TransformChanged();
+    void QueueChange();
+    void RefreshWorld() const;
 
     Scene* scene_;
     GameObject* parent_ = nullptr;
@@ -103,6 +121,19 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // true once attached under an active chain
     bool attached_ = false;           // part of the live scene (not a template being built)
+    bool watched_ = false;
+    bool changeQueued_ = false;
+
+    Vec3 localPosition_{};
+    Vec3 localEulerAngles_{};
+    Vec3 localScale_{1, 1, 1};
+    // cos and sin of the z turn, worked out as TransformPoint always has.
+    float cosZ_ = 1, sinZ_ = 0;
+    // World values, valid while worldStale_ is false.
+    mutable Vec3 worldPosition_{};
+    mutable Vec2 lossyScale_{1, 1};
+    mutable float worldRotation_ = 0;
+    mutable bool worldStale_ = true;
 };
 
 template <class T>

@@ -30,6 +30,7 @@ GameObject* Scene::Attach(std::unique_ptr<GameObject> tree, GameObject* parent) 
     if (!tree) return nullptr;
     GameObject* raw = tree.get();
     raw->parent_ = parent;
+    raw->TransformChanged();
     if (parent && !parent->attached_) {
         // Building a detached tree: just link it.
         parent->children_.push_back(std::move(tree));
@@ -59,6 +60,7 @@ std::vector<GameObject*> Scene::AttachChildrenAsRoots(std::unique_ptr<GameObject
     if (!holder) return added;
     for (auto& child : holder->children_) {
         child->parent_ = nullptr;
+        child->TransformChanged();
         added.push_back(child.get());
         roots_.push_back(std::move(child));
     }
@@ -230,6 +232,7 @@ void Scene::ForEachActiveComponent(GameObject& object, const std::function<void(
 
 void Scene::MarkDestroying(GameObject& object) {
     object.destroying_ = true;
+    if (object.watched_) object.QueueChange();
     for (auto& c : object.components_) c->destroying_ = true;
     for (auto& child : object.children_) MarkDestroying(*child);
 }
@@ -244,6 +247,7 @@ void Scene::Destroy(Component* component) {
     if (!component || component->destroying_) return;
     component->destroying_ = true;
     destroyQueue_.push_back(component->Id());
+    if (GameObject* owner = component->owner_; owner && owner->watched_) owner->QueueChange();
 }
 
 void Scene::TearDown(GameObject& object) {
@@ -269,6 +273,19 @@ void Scene::DestroyNow(GameObject& object) {
     auto& list = object.parent_ ? object.parent_->children_ : roots_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
     if (it != list.end()) list.erase(it);
+}
+
+void Scene::TakeChanged(std::vector<GameObject*>& out) {
+    out.clear();
+    for (const Handle<GameObject>& h : changed_) {
+        GameObject* o = h.Get();
+        if (!o) continue;
+        o->changeQueued_ = false;
+        // Working the values out now keeps the rule that a stale watched object is queued.
+        if (o->worldStale_) o->RefreshWorld();
+        out.push_back(o);
+    }
+    changed_.clear();
 }
 
 void Scene::FlushDestroyed() {
@@ -317,6 +334,7 @@ void Scene::Clear() {
     for (size_t i = 0; i < roots_.size(); ++i) TearDown(*roots_[i]);
     roots_.clear();
     destroyQueue_.clear();
+    changed_.clear();
     components_.clear();
     starting_.Clear();
     updating_.Clear();

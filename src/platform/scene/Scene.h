@@ -71,6 +71,11 @@ public:
     void RunFixedUpdate();
     void RunStartAndUpdate();
     void RunApplicationQuit();
+    /// The watched objects (GameObject::WatchChanges) whose world transform changed or that are on
+    /// their way out since the last call, each once, in the order of their first change; their
+    /// world values are worked out before they are handed over. Gone objects are left out.
+    void TakeChanged(std::vector<GameObject*>& out);
+
     /// Contact and trigger dispatch: the physics layer calls these after its step.
     void ForEachActiveComponent(GameObject& object, const std::function<void(Component&)>& fn);
 
@@ -114,6 +119,7 @@ private:
     std::vector<TypedList> typed_;
     size_t nullSlots_ = 0;
     std::vector<ObjectId> destroyQueue_;
+    std::vector<Handle<GameObject>> changed_;
 };
 
 }  // namespace ov

@@ -136,7 +136,7 @@ void AdOverlay::OnUpdate() {
     const float t = elapsed_;
     SetX(hero_.Get(), std::sin(t * 0.9f) * 160, std::sin(t * 2.6f) * 60 + 20);
     SetX(shield_.Get(), std::sin(t * 0.9f) * 160, std::sin(t * 2.6f) * 60 + 20);
-    if (GameObject* s = shield_.Get()) s->localEulerAngles.z = std::fmod(t * 40, 360.0f);
+    if (GameObject* s = shield_.Get()) s->SetLocalRotation(std::fmod(t * 40, 360.0f));
     SetX(cloudA_.Get(), 440 - std::fmod(t * 90 + 240, 880.0f), 140);
     SetX(cloudB_.Get(), 440 - std::fmod(t * 140 + 660, 880.0f), -60);
     if (GameObject* fill = progress_.Get())

@@ -299,26 +299,30 @@ bool TemplateLibrary::Build::ReadTransform(JsonView t, GameObject& obj) {
 bool TemplateLibrary::Build::ApplyTransform(JsonView t, GameObject& obj) {
     if (JsonView v = t.Get("position"); v.IsValid()) {
         PathScope scope(ctx, "position");
-        if (!FieldCodec<Vec3>::Read(v, obj.localPosition, ctx)) return false;
+        Vec3 p = obj.localPosition();
+        if (!FieldCodec<Vec3>::Read(v, p, ctx)) return false;
+        obj.SetLocalPosition(p);
     }
     if (JsonView v = t.Get("rotation"); v.IsValid()) {
         PathScope scope(ctx, "rotation");
         if (v.IsNumber()) {
-            obj.localEulerAngles = {0, 0, static_cast<float>(v.AsNumber())};
-        } else if (!FieldCodec<Vec3>::Read(v, obj.localEulerAngles, ctx)) {
-            return false;
+            obj.SetLocalEulerAngles({0, 0, static_cast<float>(v.AsNumber())});
+        } else {
+            Vec3 e = obj.localEulerAngles();
+            if (!FieldCodec<Vec3>::Read(v, e, ctx)) return false;
+            obj.SetLocalEulerAngles(e);
         }
     }
     if (JsonView v = t.Get("scale"); v.IsValid()) {
         PathScope scope(ctx, "scale");
         if (v.IsNumber()) {
             const float s = static_cast<float>(v.AsNumber());
-            obj.localScale = {s, s, 1};
+            obj.SetLocalScale({s, s, 1});
         } else {
             Vec3 s{1, 1, 1};
             if (!FieldCodec<Vec3>::Read(v, s, ctx)) return false;
             if (v.Size() == 2) s.z = 1;
-            obj.localScale = s;
+            obj.SetLocalScale(s);
         }
     }
     return true;

@@ -115,8 +115,14 @@ public:
     void End() override { Write(start_); }
 
 private:
-    Vec3 Value() const { return rotation_ ? target_->localEulerAngles : target_->localPosition; }
-    void Write(Vec3 v) { (rotation_ ? target_->localEulerAngles : target_->localPosition) = v; }
+    Vec3 Value() const { return rotation_ ? target_->localEulerAngles() : target_->localPosition(); }
+    void Write(Vec3 v) {
+        if (rotation_) {
+            target_->SetLocalEulerAngles(v);
+        } else {
+            target_->SetLocalPosition(v);
+        }
+    }
 
     static Vec3 Masked(Vec3 v, Vec3 axes) { return {v.x * axes.x, v.y * axes.y, v.z * axes.z}; }
 
@@ -206,8 +212,8 @@ TweenHandle Tweens::LocalMoveTo(GameObject* target, Vec3 to, float duration, con
         Log::Warning("Tweens::LocalMoveTo: no target object; nothing moves");
         return {};
     }
-    auto track = std::make_unique<ValueTrack<Vec3>>([target] { return target->localPosition; },
-                                                    [target](Vec3 v) { target->localPosition = v; }, to);
+    auto track = std::make_unique<ValueTrack<Vec3>>([target] { return target->localPosition(); },
+                                                    [target](Vec3 v) { target->SetLocalPosition(v); }, to);
     return Add(target, std::move(track), duration, o.ease, o.delay, o.unscaled, o.onComplete, "LocalMoveTo");
 }
 

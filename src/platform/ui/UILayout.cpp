@@ -90,7 +90,7 @@ UINodeState UILayout::RootState(const Canvas& root) {
 UINodeState UILayout::ChildState(const UINodeState& parent, const GameObject& child) {
     UINodeState s = parent;
     const Rect& p = parent.geometry.local;
-    Vec2 pos{child.localPosition.x, child.localPosition.y};
+    Vec2 pos{child.localPosition().x, child.localPosition().y};
     if (const RectTransform* rt = child.GetComponent<RectTransform>()) {
         const Vec2 amin{p.x + rt->anchorMin.x * p.w, p.y + rt->anchorMin.y * p.h};
         const Vec2 amax{p.x + rt->anchorMax.x * p.w, p.y + rt->anchorMax.y * p.h};
@@ -101,8 +101,8 @@ UINodeState UILayout::ChildState(const UINodeState& parent, const GameObject& ch
     }
     // An object without a rectangle passes its parent's rectangle on, moved by its transform.
     s.geometry.toCanvas = parent.geometry.toCanvas * Affine2::Translate(pos) *
-                          Affine2::Rotate(child.localEulerAngles.z) *
-                          Affine2::Scale({child.localScale.x, child.localScale.y});
+                          Affine2::Rotate(child.localEulerAngles().z) *
+                          Affine2::Scale({child.localScale().x, child.localScale().y});
     ApplyGroupAndMask(s, child);
     return s;
 }

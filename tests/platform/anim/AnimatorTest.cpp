@@ -46,15 +46,15 @@ protected:
 TEST_F(AnimatorTest, StartsInTheFirstStateAndInterpolatesItsKeys) {
     Frames(1, 0.25f);
     EXPECT_EQ(animator->state, "Idle");
-    EXPECT_NEAR(shield->localPosition.y, 0.5f, 1e-5);
+    EXPECT_NEAR(shield->localPosition().y, 0.5f, 1e-5);
     Frames(1, 0.25f);
-    EXPECT_NEAR(shield->localPosition.y, 1.0f, 1e-5);
+    EXPECT_NEAR(shield->localPosition().y, 1.0f, 1e-5);
 }
 
 TEST_F(AnimatorTest, ALoopingClipStartsOverAfterItsDuration) {
     Frames(5, 0.25f);  // 1.25 s into a 1 s loop
     EXPECT_NEAR(animator->stateTime, 0.25f, 1e-5);
-    EXPECT_NEAR(shield->localPosition.y, 0.5f, 1e-5);
+    EXPECT_NEAR(shield->localPosition().y, 0.5f, 1e-5);
 }
 
 TEST_F(AnimatorTest, SettingTheBoolMovesToTheTargetStateWhichHoldsItsLastKeys) {
@@ -62,13 +62,13 @@ TEST_F(AnimatorTest, SettingTheBoolMovesToTheTargetStateWhichHoldsItsLastKeys) {
     animator->SetBool("Destroy", true);
     Frames(1, 0.25f);
     EXPECT_EQ(animator->state, "Destroy");
-    EXPECT_NEAR(shield->localScale.x, 1.5f, 1e-5);
+    EXPECT_NEAR(shield->localScale().x, 1.5f, 1e-5);
     EXPECT_NEAR(glow->color.a, 0.5f, 1e-5);
     Frames(4, 0.25f);
     EXPECT_TRUE(animator->IsCurrentStateFinished());
-    EXPECT_NEAR(shield->localScale.x, 2.0f, 1e-5);
-    EXPECT_NEAR(shield->localScale.y, 2.0f, 1e-5);
-    EXPECT_NEAR(shield->localEulerAngles.z, 90.0f, 1e-4);
+    EXPECT_NEAR(shield->localScale().x, 2.0f, 1e-5);
+    EXPECT_NEAR(shield->localScale().y, 2.0f, 1e-5);
+    EXPECT_NEAR(shield->localEulerAngles().z, 90.0f, 1e-4);
     EXPECT_FLOAT_EQ(glow->color.a, 0.0f);
     // An alpha track leaves the sprite's own red, green and blue alone.
     EXPECT_FLOAT_EQ(glow->color.r, 0.2f);
@@ -105,7 +105,7 @@ TEST_F(AnimatorTest, AtSpeedZeroTransitionsAreStillTakenButThePoseHolds) {
     Frames(3, 0.25f);
     EXPECT_EQ(animator->state, "Destroy");
     EXPECT_FLOAT_EQ(animator->stateTime, 0.0f);
-    EXPECT_NEAR(shield->localScale.x, 1.0f, 1e-6);
+    EXPECT_NEAR(shield->localScale().x, 1.0f, 1e-6);
 }
 
 TEST_F(AnimatorTest, SwitchedOffItFreezesWhereItStands) {
@@ -113,7 +113,7 @@ TEST_F(AnimatorTest, SwitchedOffItFreezesWhereItStands) {
     animator->SetEnabled(false);
     Frames(2, 0.25f);
     EXPECT_NEAR(animator->stateTime, 0.25f, 1e-6);
-    EXPECT_NEAR(shield->localPosition.y, 0.5f, 1e-5);
+    EXPECT_NEAR(shield->localPosition().y, 0.5f, 1e-5);
 }
 
 TEST_F(AnimatorTest, GameTimeScaleSlowsIt) {
@@ -228,7 +228,7 @@ TEST_F(AnimatorTest, AMissingTargetIsReportedOnceAndTheOtherTracksStillPlay) {
     Frames(4, 0.25f);
     const std::string log = Log::TakeCaptured();
     EXPECT_EQ(LineCount(log), 1) << log;
-    EXPECT_NEAR(o->localEulerAngles.z, 10.0f, 1e-4);
+    EXPECT_NEAR(o->localEulerAngles().z, 10.0f, 1e-4);
 }
 
 TEST_F(AnimatorTest, AnAnyStateTransitionLeavesWhicheverStateIsPlaying) {

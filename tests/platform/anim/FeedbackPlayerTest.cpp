@@ -47,10 +47,10 @@ TEST_F(FeedbackPlayerTest, PlaysEachPartAtItsDelayAndPutsEverythingBack) {
     EXPECT_TRUE(player->IsPlaying());
     Frames(10, 0.02f);
     EXPECT_TRUE(haptics->Played().empty());
-    const Vec3 shaken = cam->localPosition;
+    const Vec3 shaken = cam->localPosition();
     EXPECT_FALSE(shaken == (Vec3{1, 2, -10}));
     Frames(20, 0.02f);  // 0.6 s: shake and flash over, haptic played
-    EXPECT_EQ(cam->localPosition, (Vec3{1, 2, -10}));
+    EXPECT_EQ(cam->localPosition(), (Vec3{1, 2, -10}));
     EXPECT_EQ(body->color, (Color{0, 0, 1, 1}));
     ASSERT_EQ(haptics->Played().size(), 1u);
     EXPECT_EQ(haptics->Played()[0].pattern, HapticPattern::Failure);
@@ -63,7 +63,7 @@ TEST_F(FeedbackPlayerTest, StopEndsPendingPartsAndRestoresTheSprite) {
     Frames(2, 0.02f);
     player->StopFeedbacks();
     EXPECT_EQ(body->color, (Color{0, 0, 1, 1}));
-    EXPECT_EQ(cam->localPosition, (Vec3{1, 2, -10}));
+    EXPECT_EQ(cam->localPosition(), (Vec3{1, 2, -10}));
     Frames(40, 0.02f);
     EXPECT_TRUE(haptics->Played().empty());
     EXPECT_FALSE(player->IsPlaying());

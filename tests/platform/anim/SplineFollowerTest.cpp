@@ -15,7 +15,7 @@ protected:
     // An object at (10, 5) following an L: 4 units right, then 3 up.
     SplineFollower* Make(SplineFollower::WrapMode mode, SplineFollower::Shape shape = SplineFollower::Shape::Linear) {
         auto tree = scene().CreateDetached("Mover");
-        tree->localPosition = {10, 5, 2};
+        tree->SetLocalPosition({10, 5, 2});
         auto* f = tree->AddComponent<SplineFollower>();
         f->points = {{0, 0}, {4, 0}, {4, 3}};
         f->speed = 2;
@@ -39,9 +39,9 @@ TEST_P(SplineTravelTest, MovesAtItsSpeedAlongThePathFromWhereItStarted) {
     Make(GetParam().mode);
     const int frames = static_cast<int>(GetParam().seconds / 0.25f + 0.5f);
     Frames(frames, 0.25f);
-    EXPECT_NEAR(object->localPosition.x, 10 + GetParam().expected.x, 1e-4);
-    EXPECT_NEAR(object->localPosition.y, 5 + GetParam().expected.y, 1e-4);
-    EXPECT_FLOAT_EQ(object->localPosition.z, 2);
+    EXPECT_NEAR(object->localPosition().x, 10 + GetParam().expected.x, 1e-4);
+    EXPECT_NEAR(object->localPosition().y, 5 + GetParam().expected.y, 1e-4);
+    EXPECT_FLOAT_EQ(object->localPosition().z, 2);
 }
 
 // Path length 7 one way; a loop also runs the 5 units back from (4, 3) to the start (12 total).
@@ -64,10 +64,10 @@ TEST_F(SplineFollowerTest, FollowOffHoldsItWhereItIs) {
     Frames(2, 0.25f);
     f->follow = false;
     Frames(4, 0.25f);
-    EXPECT_NEAR(object->localPosition.x, 11, 1e-4);
+    EXPECT_NEAR(object->localPosition().x, 11, 1e-4);
     f->follow = true;
     Frames(2, 0.25f);
-    EXPECT_NEAR(object->localPosition.x, 12, 1e-4);
+    EXPECT_NEAR(object->localPosition().x, 12, 1e-4);
 }
 
 TEST_F(SplineFollowerTest, ACurvePassesThroughEveryPoint) {
@@ -91,11 +91,11 @@ TEST_F(SplineFollowerTest, TooFewPointsDoNotMoveAnything) {
     SplineFollower* f = Make(SplineFollower::WrapMode::Loop);
     f->points = {{1, 1}};
     Frames(3, 0.25f);
-    EXPECT_NEAR(object->localPosition.x, 11, 1e-5);
-    EXPECT_NEAR(object->localPosition.y, 6, 1e-5);
+    EXPECT_NEAR(object->localPosition().x, 11, 1e-5);
+    EXPECT_NEAR(object->localPosition().y, 6, 1e-5);
     f->points.clear();
     Frames(3, 0.25f);
-    EXPECT_NEAR(object->localPosition.x, 11, 1e-5);
+    EXPECT_NEAR(object->localPosition().x, 11, 1e-5);
 }
 
 }  // namespace

@@ -83,13 +83,13 @@ TEST_F(EventJournalTest, SoundsMusicHapticsAndAnalyticsAreJournalledAsTheyAreAsk
 
 TEST_F(EventJournalTest, DumpCarriesLocalAndWorldTransforms) {
     GameObject* parent = scene().CreateObject("Parent");
-    parent->localPosition = {10, 5, 0};
-    parent->localEulerAngles = {0, 0, 90};
-    parent->localScale = {2, 2, 1};
+    parent->SetLocalPosition({10, 5, 0});
+    parent->SetLocalEulerAngles({0, 0, 90});
+    parent->SetLocalScale({2, 2, 1});
     GameObject* child = scene().CreateObject("Child", parent);
-    child->localPosition = {1, 0, -3};
-    child->localEulerAngles = {0, 0, 45};
-    child->localScale = {0.5f, 3, 1};
+    child->SetLocalPosition({1, 0, -3});
+    child->SetLocalEulerAngles({0, 0, 45});
+    child->SetLocalScale({0.5f, 3, 1});
     const JsonDocument doc = JsonDocument::Parse(driver_->Execute("dump Parent/Child"));
     ASSERT_TRUE(doc.IsValid());
     const JsonView t = doc.Root().Get("tree").Get("transform");

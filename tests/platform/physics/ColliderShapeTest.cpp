@@ -98,11 +98,11 @@ const DegenerateCase kDegenerate[] = {
          return c;
      }},
     {"box squashed flat by its object's scale", [](GameObject& o) {
-         o.localScale = Vec3(1, 0, 1);
+         o.SetLocalScale(Vec3(1, 0, 1));
          return o.AddComponent<BoxCollider2D>();
      }},
     {"box shrunk below the slop by scale", [](GameObject& o) {
-         o.localScale = Vec3(0.001f, 0.001f, 1);
+         o.SetLocalScale(Vec3(0.001f, 0.001f, 1));
          return o.AddComponent<BoxCollider2D>();
      }},
     {"circle of radius zero", [](GameObject& o) {
@@ -121,7 +121,7 @@ const DegenerateCase kDegenerate[] = {
          return c;
      }},
     {"circle scaled to nothing", [](GameObject& o) {
-         o.localScale = Vec3(0, 0, 1);
+         o.SetLocalScale(Vec3(0, 0, 1));
          return o.AddComponent<CircleCollider2D>();
      }},
     {"edge of one point", [](GameObject& o) {
@@ -218,24 +218,24 @@ TEST_F(ColliderShapeTest, MovingAStaticObjectsParentMovesItsCollider) {
     Steps(1);
     ASSERT_EQ(world().OverlapPoint({0, 3}), edgeBox);
     ASSERT_EQ(world().OverlapPoint({5, 0}), wall);
-    camera->localPosition = Vec3(10, 0, -10);
-    section->localPosition = Vec3(0, 20, 0);
+    camera->SetLocalPosition(Vec3(10, 0, -10));
+    section->SetLocalPosition(Vec3(0, 20, 0));
     Steps(1);
     EXPECT_EQ(world().OverlapPoint({0, 3}), nullptr);
     EXPECT_EQ(world().OverlapPoint({10, 3}), edgeBox);
     EXPECT_EQ(world().OverlapPoint({5, 0}), nullptr);
     EXPECT_EQ(world().OverlapPoint({5, 20}), wall);
     // A child moved inside its section reshapes the section's body.
-    wall->gameObject().localPosition = Vec3(-5, 0, 0);
+    wall->gameObject().SetLocalPosition(Vec3(-5, 0, 0));
     Steps(1);
     EXPECT_EQ(world().OverlapPoint({-5, 20}), wall);
 }
 
 TEST_F(ColliderShapeTest, ObjectScaleAndRotationShapeTheCollider) {
     GameObject* parent = Make("Parent", {0, 0});
-    parent->localScale = Vec3(2, 2, 1);
+    parent->SetLocalScale(Vec3(2, 2, 1));
     GameObject* o = Make("Turned", {1, 0}, parent);
-    o->localEulerAngles.z = 90;
+    o->SetLocalRotation(90);
     auto* box = o->AddComponent<BoxCollider2D>();
     box->size = {2, 0.5f};  // 4 m tall, 1 m wide once scaled and turned
     Steps(1);

@@ -71,7 +71,7 @@ protected:
 
     GameObject* Make(const std::string& name, Vec2 at, GameObject* parent = nullptr) {
         GameObject* o = scene().CreateObject(name, parent);
-        o->localPosition = Vec3(at.x, at.y, 0);
+        o->SetLocalPosition(Vec3(at.x, at.y, 0));
         return o;
     }
 

@@ -139,7 +139,7 @@ TEST_F(RigidbodyTest, ABodyThatIsNotSimulatedNeitherMovesNorTouches) {
     GameObject* box = Box("Box", {0, 0.5f});
     auto* rb = box->GetComponent<Rigidbody2D>();
     rb->simulated = false;
-    box->localPosition = Vec3(0, 0.4f, 0);  // overlapping the ground
+    box->SetLocalPosition(Vec3(0, 0.4f, 0));  // overlapping the ground
     Steps(20);
     EXPECT_FLOAT_EQ(box->Position().y, 0.4f);
     EXPECT_EQ(groundProbe->begins, 0);
@@ -155,7 +155,7 @@ TEST_F(RigidbodyTest, ATransformMovedByCodeTeleportsItsBodyAndWakesIt) {
     auto* rb = box->GetComponent<Rigidbody2D>();
     Steps(60);
     ASSERT_TRUE(rb->IsSleeping());
-    box->localPosition = Vec3(4, 3, 0);
+    box->SetLocalPosition(Vec3(4, 3, 0));
     Steps(1);
     EXPECT_FALSE(rb->IsSleeping());
     EXPECT_NEAR(rb->position().x, 4.0f, 1e-5);

@@ -18,7 +18,7 @@ TEST_F(CameraTest, ScreenAndWorldPointsRoundTripAtEverySizeAndPosition) {
     };
     for (const ViewCase& c : cases) {
         camera->orthographicSize = c.size;
-        camera->gameObject().localPosition = c.cameraAt;
+        camera->gameObject().SetLocalPosition(c.cameraAt);
         for (Vec2 px : {Vec2{0, 0}, Vec2{c.screen.x, c.screen.y}, Vec2{13.5f, 700.25f}, c.screen * 0.5f}) {
             const Vec3 w = camera->ScreenToWorld(px, c.screen);
             const Vec2 back = camera->WorldToScreen(w, c.screen);
@@ -31,7 +31,7 @@ TEST_F(CameraTest, ScreenAndWorldPointsRoundTripAtEverySizeAndPosition) {
 
 TEST_F(CameraTest, OrthographicSizeIsHalfTheViewHeightWithYUpInTheWorld) {
     camera->orthographicSize = 6.75f;
-    camera->gameObject().localPosition = {2, 1, -10};
+    camera->gameObject().SetLocalPosition({2, 1, -10});
     const Vec2 screen{1920, 1080};
     // The middle of the screen is the camera's position; the top edge is size units above it.
     const Vec3 centre = camera->ScreenToWorld({960, 540}, screen);

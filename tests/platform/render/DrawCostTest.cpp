@@ -388,7 +388,7 @@ TEST_F(RendererStaticLayerTest, AStillBackdropIsCopiedWholeWhileASpriteMovesOver
     red->sprite = "Sprites/Test/red";
     red->size = {1, 1};
     for (int i = 0; i < 4; ++i) {
-        mover->localPosition = {-3.0f + i, 0, 0};
+        mover->SetLocalPosition({-3.0f + i, 0, 0});
         Frame();
         const int x = 160 + (-3 + i) * 20;
         EXPECT_TRUE(Near(Pixel(x, 90), kRed)) << "frame " << i;

@@ -32,7 +32,7 @@ TEST_F(ParticleSystemTest, BurstSpawnsBurstCountParticlesThatDieAfterTheirLifeti
 
 TEST_F(ParticleSystemTest, BurstComesWhereTheEmitterIsAtTheFirstUpdate) {
     ParticleSystem* ps = Emitter();
-    ps->gameObject().localPosition = {3, -1, 0};  // an instance is placed after it is made
+    ps->gameObject().SetLocalPosition({3, -1, 0});  // an instance is placed after it is made
     engine->Frame(0.05f);
     ASSERT_FALSE(ps->Particles().empty());
     EXPECT_EQ(ps->Particles()[0].position, Vec2(3, -1));

@@ -68,7 +68,7 @@ protected:
         renderer = engine->Find<Renderer>();
         GameObject* camObject = engine->scene().CreateObject("Main Camera");
         camObject->tag = "MainCamera";
-        camObject->localPosition = {0, 0, -10};
+        camObject->SetLocalPosition({0, 0, -10});
         camera = camObject->AddComponent<Camera>();
         camera->orthographicSize = 4.5f;
         camera->backgroundColor = kBackground;
@@ -89,7 +89,7 @@ protected:
     Color Pixel(int x, int y) { return renderer->PixelAt(x, y); }
     GameObject* Object(const std::string& name, Vec3 position = {}, GameObject* parent = nullptr) {
         GameObject* o = engine->scene().CreateObject(name, parent);
-        o->localPosition = position;
+        o->SetLocalPosition(position);
         return o;
     }
 

@@ -130,7 +130,7 @@ TEST_F(RendererTest, AnOverlayAddedWhileDrawingStartsNextFrame) {
 
 TEST_F(RendererTest, EndOfFrameLinesAreInTheLocalSpaceAskedForAndRecorded) {
     GameObject* o = Object("mesh", {2, 1, 0});
-    o->localScale = {2, 2, 1};
+    o->SetLocalScale({2, 2, 1});
     renderer->AddEndOfFrameDrawer(o, [&](LineDrawer& lines) {
         ASSERT_EQ(lines.Cameras().size(), 1u);
         EXPECT_EQ(lines.Cameras()[0], camera);

@@ -53,7 +53,7 @@ TEST_F(SpriteRendererTest, SpriteIsDrawnAtTheScreenPixelsOfItsWorldRectangle) {
         SpriteRenderer* sr = Sprite(c.what, "Sprites/Test/red", c.position);
         sr->size = c.size;
         sr->pivot = c.pivot;
-        sr->gameObject().localScale = c.scale;
+        sr->gameObject().SetLocalScale(c.scale);
         Frame();
         ExpectRect(c.x0, c.y0, c.x1, c.y1, kRed, c.what);
         engine->scene().Destroy(&sr->gameObject());
@@ -73,7 +73,7 @@ TEST_F(SpriteRendererTest, WorldSizeComesFromThePixelsAtPixelsPerUnitUnlessSizeI
 TEST_F(SpriteRendererTest, RotatedSpriteTurnsCounterClockwiseAboutItsPivot) {
     SpriteRenderer* sr = Sprite("bar", "Sprites/Test/green_wide", {});
     sr->pivot = {0, 0.5f};  // a 2 x 1 bar from the origin to the right
-    sr->gameObject().localEulerAngles = {0, 0, 90};
+    sr->gameObject().SetLocalEulerAngles({0, 0, 90});
     Frame();
     // Turned a quarter counter-clockwise, the bar points up from the origin.
     EXPECT_TRUE(Near(Pixel(160, 60), kGreen)) << Describe(Pixel(160, 60));

@@ -85,7 +85,7 @@ TEST_F(SpriteShapeTest, OpenShapeDrawsOnlyItsLine) {
 
 TEST_F(SpriteShapeTest, ShapeFollowsItsObjectsTransform) {
     GameObject* o = Object("box", {2, 0, 0});
-    o->localScale = {2, 2, 1};
+    o->SetLocalScale({2, 2, 1});
     auto* shape = o->AddComponent<SpriteShape>();
     shape->points = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     shape->fillColor = kGreen;

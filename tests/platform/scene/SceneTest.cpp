@@ -161,19 +161,19 @@ void ExpectNear(Vec3 a, Vec3 b) {
 TEST_P(TransformTest, LocalAndWorldPositionsConvertBothWays) {
     const TransformCase& c = GetParam();
     GameObject* parent = scene().CreateObject("Parent");
-    parent->localPosition = c.parentPosition;
-    parent->localEulerAngles = {0, 0, c.parentRotation};
-    parent->localScale = c.parentScale;
+    parent->SetLocalPosition(c.parentPosition);
+    parent->SetLocalEulerAngles({0, 0, c.parentRotation});
+    parent->SetLocalScale(c.parentScale);
     GameObject* child = scene().CreateObject("Child", parent);
-    child->localPosition = c.childLocal;
+    child->SetLocalPosition(c.childLocal);
 
     ExpectNear(child->Position(), c.expectedWorld);
     ExpectNear(parent->TransformPoint(c.childLocal), c.expectedWorld);
     ExpectNear(parent->InverseTransformPoint(c.expectedWorld), c.childLocal);
 
-    child->localPosition = {};
+    child->SetLocalPosition({});
     child->SetPosition(c.expectedWorld);
-    ExpectNear(child->localPosition, c.childLocal);
+    ExpectNear(child->localPosition(), c.childLocal);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,24 +194,24 @@ using TransformChainTest = CoreFixture;
 
 TEST_F(TransformChainTest, WorldRotationAndScaleAccumulateThroughTheChain) {
     GameObject* a = scene().CreateObject("A");
-    a->localEulerAngles = {0, 0, 30};
-    a->localScale = {2, 3, 1};
+    a->SetLocalEulerAngles({0, 0, 30});
+    a->SetLocalScale({2, 3, 1});
     GameObject* b = scene().CreateObject("B", a);
-    b->localEulerAngles = {0, 0, 45};
-    b->localScale = {0.5f, 2, 1};
+    b->SetLocalEulerAngles({0, 0, 45});
+    b->SetLocalScale({0.5f, 2, 1});
     GameObject* c = scene().CreateObject("C", b);
-    c->localPosition = {1, 0, 0};
+    c->SetLocalPosition({1, 0, 0});
     EXPECT_FLOAT_EQ(c->WorldRotation(), 75);
     EXPECT_FLOAT_EQ(c->LossyScale().x, 1);
     EXPECT_FLOAT_EQ(c->LossyScale().y, 6);
     // Round trip through three levels.
     const Vec3 world = c->Position();
-    ExpectNear(b->InverseTransformPoint(world), c->localPosition);
+    ExpectNear(b->InverseTransformPoint(world), c->localPosition());
 }
 
 TEST_F(TransformChainTest, AZeroScaleParentMapsWorldPointsToTheOriginInsteadOfInfinity) {
     GameObject* flat = scene().CreateObject("Flat");
-    flat->localScale = {0, 1, 1};
+    flat->SetLocalScale({0, 1, 1});
     const Vec3 local = flat->InverseTransformPoint({5, 2, 0});
     EXPECT_EQ(local.x, 0);
     EXPECT_FLOAT_EQ(local.y, 2);

@@ -105,9 +105,9 @@ TEST_F(TemplateTest, ANodeSetsNameTagLayerTransformComponentsAndChildren) {
     EXPECT_EQ(hero->name, "Hero Ship");
     EXPECT_EQ(hero->tag, "Player");
     EXPECT_EQ(hero->layer, 8);
-    EXPECT_EQ(hero->localPosition, (Vec3{1, 2, -3}));
-    EXPECT_EQ(hero->localEulerAngles, (Vec3{0, 0, 45}));
-    EXPECT_EQ(hero->localScale, (Vec3{2, 0.5f, 1}));
+    EXPECT_EQ(hero->localPosition(), (Vec3{1, 2, -3}));
+    EXPECT_EQ(hero->localEulerAngles(), (Vec3{0, 0, 45}));
+    EXPECT_EQ(hero->localScale(), (Vec3{2, 0.5f, 1}));
 
     auto* f = hero->GetComponent<TemplateFields>();
     ASSERT_NE(f, nullptr);
@@ -142,14 +142,14 @@ TEST_F(TemplateTest, AnInstanceKeepsItsRootNameOrTakesTheFileNameWhenTheRootHasN
 
 TEST_F(TemplateTest, AnInstanceUnderAParentKeepsTheTemplatesLocalPlacement) {
     GameObject* holder = scene().CreateObject("Holder");
-    holder->localPosition = {100, 0, 0};
-    holder->localEulerAngles = {0, 0, 90};
+    holder->SetLocalPosition({100, 0, 0});
+    holder->SetLocalEulerAngles({0, 0, 90});
     GameObject* outer = templates().Instantiate("Prefabs/Outer", scene(), holder);
     ASSERT_NE(outer, nullptr) << Log::TakeCaptured();
     EXPECT_EQ(outer->Parent(), holder);
-    EXPECT_EQ(outer->localPosition, (Vec3{5, 6, 0}));
-    EXPECT_EQ(outer->localEulerAngles, (Vec3{0, 0, 90}));
-    EXPECT_EQ(outer->localScale, (Vec3{2, 2, 1}));
+    EXPECT_EQ(outer->localPosition(), (Vec3{5, 6, 0}));
+    EXPECT_EQ(outer->localEulerAngles(), (Vec3{0, 0, 90}));
+    EXPECT_EQ(outer->localScale(), (Vec3{2, 2, 1}));
     EXPECT_EQ(outer->Path(), "Holder/Outer");
 }
 
@@ -164,7 +164,7 @@ TEST_F(TemplateTest, NestedInstancesTakeTheirOverrides) {
     EXPECT_EQ(outer->Child(2)->name, "Plain") << "sibling order as written";
 
     EXPECT_EQ(left->tag, "Enemy");
-    EXPECT_EQ(left->localPosition, (Vec3{-1, 0, 0}));
+    EXPECT_EQ(left->localPosition(), (Vec3{-1, 0, 0}));
     EXPECT_EQ(left->GetComponent<TemplateFields>()->count, 2);
     EXPECT_TRUE(left->FindPath("Body")->ActiveSelf());
     EXPECT_EQ(left->FindPath("Body")->GetComponent<LifecycleProbe>()->label, "body");
@@ -173,8 +173,8 @@ TEST_F(TemplateTest, NestedInstancesTakeTheirOverrides) {
     EXPECT_EQ(right->GetComponent<TemplateFields>()->count, 9);
     GameObject* rightBody = right->FindPath("Body");
     EXPECT_FALSE(rightBody->ActiveSelf());
-    EXPECT_EQ(rightBody->localPosition, (Vec3{1, 0, 0})) << "an override changes only what it names";
-    EXPECT_EQ(rightBody->localScale, (Vec3{2, 3, 1}));
+    EXPECT_EQ(rightBody->localPosition(), (Vec3{1, 0, 0})) << "an override changes only what it names";
+    EXPECT_EQ(rightBody->localScale(), (Vec3{2, 3, 1}));
     EXPECT_EQ(rightBody->GetComponent<LifecycleProbe>()->label, "right body");
     ASSERT_NE(right->FindPath("Body/Pupil"), nullptr);
     EXPECT_EQ(right->FindPath("Body/Pupil")->layer, 5);

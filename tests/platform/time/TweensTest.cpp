@@ -60,10 +60,10 @@ protected:
              [](TweensTest& t) { return t.go->Position() == Vec3{0.1f, 0.1f, 3}; }},
             {"LocalMoveTo",
              [](TweensTest& t, const TweenOptions& o) {
-                 t.go->localPosition = {-2.5f, 0.7f, 0};
+                 t.go->SetLocalPosition({-2.5f, 0.7f, 0});
                  return t.tweens.LocalMoveTo(t.go, {0.1f, 0.1f, 1}, 1, o);
              },
-             [](TweensTest& t) { return t.go->localPosition == Vec3{0.1f, 0.1f, 1}; }},
+             [](TweensTest& t) { return t.go->localPosition() == Vec3{0.1f, 0.1f, 1}; }},
             {"FloatTo",
              [](TweensTest& t, const TweenOptions& o) {
                  t.value = -2.5f;
@@ -80,12 +80,12 @@ protected:
              [](TweensTest& t) { return t.anchored == Vec2{0.1f, 0.1f}; }},
             {"Vec3To",
              [](TweensTest& t, const TweenOptions& o) {
-                 t.go->localScale = {-2.5f, 0.7f, 1};
+                 t.go->SetLocalScale({-2.5f, 0.7f, 1});
                  return t.tweens.Vec3To(
-                     t.go, [&t] { return t.go->localScale; }, [&t](Vec3 v) { t.go->localScale = v; },
+                     t.go, [&t] { return t.go->localScale(); }, [&t](Vec3 v) { t.go->SetLocalScale(v); },
                      {0.1f, 0.1f, 1}, 1, o);
              },
-             [](TweensTest& t) { return t.go->localScale == Vec3{0.1f, 0.1f, 1}; }},
+             [](TweensTest& t) { return t.go->localScale() == Vec3{0.1f, 0.1f, 1}; }},
             {"AlphaTo",
              [](TweensTest& t, const TweenOptions& o) {
                  t.color = {0.2f, 0.4f, 0.6f, 0.7f};
@@ -138,8 +138,8 @@ TEST_F(TweenKinds, DestroyedTargetEndsTheTweenWithoutWritesOrCompletion) {
         int completed = 0;
         TweenHandle h = kind.start(*this, {.onComplete = [&] { ++completed; }});
         Frames(3);
-        const Vec3 position = go->localPosition;
-        const Vec3 scale = go->localScale;
+        const Vec3 position = go->localPosition();
+        const Vec3 scale = go->localScale();
         const float v = value;
         const Vec2 a = anchored;
         const Color c = color;
@@ -147,8 +147,8 @@ TEST_F(TweenKinds, DestroyedTargetEndsTheTweenWithoutWritesOrCompletion) {
         EXPECT_FALSE(tweens.IsActive(h));
         Frames(10);
         EXPECT_EQ(completed, 0);
-        EXPECT_EQ(go->localPosition, position);
-        EXPECT_EQ(go->localScale, scale);
+        EXPECT_EQ(go->localPosition(), position);
+        EXPECT_EQ(go->localScale(), scale);
         EXPECT_EQ(value, v);
         EXPECT_EQ(anchored, a);
         EXPECT_EQ(color, c);
@@ -251,7 +251,7 @@ TEST_F(TweensTest, KillLeavesTheValueWhereItStands) {
     tweens.Kill(h);
     tweens.Kill(TweenHandle{});
     Frames(10);
-    EXPECT_NEAR(go->localPosition.x, 3.0f, 1e-4f);
+    EXPECT_NEAR(go->localPosition().x, 3.0f, 1e-4f);
     EXPECT_EQ(completed, 0);
     EXPECT_FALSE(tweens.IsActive(h));
 }
@@ -263,11 +263,11 @@ TEST_F(TweensTest, SecondTweenOfTheSamePropertyRunsBesideTheFirstAndWritesLast) 
     TweenHandle second = tweens.LocalMoveTo(go, {-4, 0, 0}, 0.5f, {.onComplete = [&] { ++completed; }});
     EXPECT_TRUE(tweens.IsActive(first));
     Frames(5);
-    EXPECT_EQ(go->localPosition.x, -4.0f);
+    EXPECT_EQ(go->localPosition().x, -4.0f);
     EXPECT_FALSE(tweens.IsActive(second));
     EXPECT_TRUE(tweens.IsActive(first));
     Frames(3);
-    EXPECT_EQ(go->localPosition.x, 10.0f);
+    EXPECT_EQ(go->localPosition().x, 10.0f);
     EXPECT_EQ(completed, 2);
 }
 
@@ -280,8 +280,8 @@ TEST_F(TweensTest, KillTweensOfEndsOnlyTheTweensOfThatObject) {
     Frame();
     EXPECT_EQ(tweens.KillTweensOf(go, true), 2);
     EXPECT_EQ(completed, 2);
-    EXPECT_EQ(go->localPosition, (Vec3{1, 0, 0}));
-    EXPECT_EQ(go->localEulerAngles, Vec3{});
+    EXPECT_EQ(go->localPosition(), (Vec3{1, 0, 0}));
+    EXPECT_EQ(go->localEulerAngles(), Vec3{});
     EXPECT_TRUE(tweens.IsActive(kept));
     EXPECT_EQ(tweens.KillTweensOf(go), 0);
     EXPECT_EQ(tweens.KillTweensOf(nullptr), 0);
@@ -295,11 +295,11 @@ TEST_F(TweensTest, TweenStartedByACompletionBeginsWithTheNextFrame) {
         }});
     Frame();
     EXPECT_EQ(value, 1.0f);
-    EXPECT_EQ(go->localPosition.x, 0.0f);
+    EXPECT_EQ(go->localPosition().x, 0.0f);
     Frame();
-    EXPECT_NEAR(go->localPosition.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(go->localPosition().x, 1.0f, 1e-5f);
     Frame();
-    EXPECT_EQ(go->localPosition.x, 2.0f);
+    EXPECT_EQ(go->localPosition().x, 2.0f);
 }
 
 TEST_F(TweensTest, CompletionThatDestroysItsObjectAndKillsAllIsSafe) {
@@ -325,8 +325,8 @@ TEST_F(TweensTest, UnscaledTweenMovesWhileTheGameClockStands) {
     GameObject* other = scene.CreateObject("Other");
     tweens.LocalMoveTo(other, {1, 0, 0}, 1);
     Frames(10);
-    EXPECT_EQ(go->localPosition.x, 1.0f);
-    EXPECT_EQ(other->localPosition.x, 0.0f);
+    EXPECT_EQ(go->localPosition().x, 1.0f);
+    EXPECT_EQ(other->localPosition().x, 0.0f);
 }
 
 TEST_F(TweensTest, MissingTargetOrAccessorIsLoggedAndStartsNothing) {
@@ -344,7 +344,7 @@ TEST_F(TweensTest, NegativeDurationIsLoggedAndEndsAtTheFirstFrame) {
     TweenHandle h = tweens.LocalMoveTo(go, {3, 0, 0}, -1);
     EXPECT_NE(Log::TakeCaptured().find("duration"), std::string::npos);
     Frame();
-    EXPECT_EQ(go->localPosition.x, 3.0f);
+    EXPECT_EQ(go->localPosition().x, 3.0f);
     EXPECT_FALSE(tweens.IsActive(h));
 }
 
@@ -371,8 +371,12 @@ std::vector<ShakeCase> ShakeCases() {
 TEST_F(TweensTest, ShakeStaysWithinItsStrengthAndReturnsToItsStart) {
     for (const ShakeCase& c : ShakeCases()) {
         SCOPED_TRACE(c.name);
-        Vec3& property = c.rotation ? go->localEulerAngles : go->localPosition;
-        property = c.start;
+        const Vec3& property = c.rotation ? go->localEulerAngles() : go->localPosition();
+        if (c.rotation) {
+            go->SetLocalEulerAngles(c.start);
+        } else {
+            go->SetLocalPosition(c.start);
+        }
         int completed = 0;
         ShakeOptions options = c.options;
         options.onComplete = [&] { ++completed; };
@@ -404,13 +408,13 @@ TEST_F(TweensTest, FadingShakeShrinksTowardsItsEndAndSteadyShakeDoesNot) {
     const Vec3 strength{10, 10, 0};
     float lateReach[2] = {0, 0};
     for (int fade = 0; fade < 2; ++fade) {
-        go->localPosition = {};
+        go->SetLocalPosition({});
         TweenHandle h = tweens.ShakePosition(go, 2, strength, {.fadeOut = fade == 1});
         const double began = clock.time.time;
         for (int guard = 0; guard < 10000 && tweens.IsActive(h); ++guard) {
             Frame(0.01f);
             const double t = (clock.time.time - began) / 2;
-            const Vec3 off = go->localPosition;
+            const Vec3 off = go->localPosition();
             if (fade == 1) {
                 const float bound = 10 * (1 - std::floor(static_cast<float>(t) * 20) / 20);
                 EXPECT_LE(std::abs(off.x), bound + 1e-3f) << t;
@@ -424,18 +428,18 @@ TEST_F(TweensTest, FadingShakeShrinksTowardsItsEndAndSteadyShakeDoesNot) {
 }
 
 TEST_F(TweensTest, SnappedShakeWritesWholeUnits) {
-    go->localPosition = {3, -2, 0};
+    go->SetLocalPosition({3, -2, 0});
     TweenHandle h = tweens.ShakePosition(go, 1, {6, 6, 0}, {.snapping = true});
     bool moved = false;
     for (int guard = 0; guard < 10000 && tweens.IsActive(h); ++guard) {
         Frame(1.0f / 60.0f);
-        const Vec3 p = go->localPosition;
+        const Vec3 p = go->localPosition();
         EXPECT_EQ(p.x, std::round(p.x));
         EXPECT_EQ(p.y, std::round(p.y));
         moved = moved || !(p == Vec3{3, -2, 0});
     }
     EXPECT_TRUE(moved);
-    EXPECT_EQ(go->localPosition, (Vec3{3, -2, 0}));
+    EXPECT_EQ(go->localPosition(), (Vec3{3, -2, 0}));
 }
 
 TEST_F(TweensTest, ShakesRepeatExactlyAcrossInstances) {
@@ -449,8 +453,8 @@ TEST_F(TweensTest, ShakesRepeatExactlyAcrossInstances) {
         for (int i = 0; i < 70; ++i) {
             clock.Advance(1.0f / 120.0f);
             tweens.Tick(clock.time);
-            out.push_back(o->localEulerAngles);
-            out.push_back(o->localPosition);
+            out.push_back(o->localEulerAngles());
+            out.push_back(o->localPosition());
         }
         return out;
     };
@@ -462,15 +466,15 @@ TEST_F(TweensTest, ShakesRepeatExactlyAcrossInstances) {
 }
 
 TEST_F(TweensTest, DelayedShakeStartsFromTheValueAtItsStart) {
-    go->localEulerAngles = {0, 0, 5};
+    go->SetLocalEulerAngles({0, 0, 5});
     TweenHandle h = tweens.ShakeRotation(go, 0.5f, {0, 0, 10}, {.delay = 0.3f});
     Frames(2);
-    go->localEulerAngles = {0, 0, 45};
+    go->SetLocalEulerAngles({0, 0, 45});
     for (int guard = 0; guard < 10000 && tweens.IsActive(h); ++guard) {
         Frame(0.05f);
-        EXPECT_LE(std::abs(go->localEulerAngles.z - 45), 10 + 1e-4f);
+        EXPECT_LE(std::abs(go->localEulerAngles().z - 45), 10 + 1e-4f);
     }
-    EXPECT_EQ(go->localEulerAngles, (Vec3{0, 0, 45}));
+    EXPECT_EQ(go->localEulerAngles(), (Vec3{0, 0, 45}));
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST_F(DrawTest, PreserveAspectFitsTheSpriteInsideItsRectangle) {
 TEST_F(DrawTest, RotatedImageIsDrawnTurnedAboutItsCentre) {
     GameObject* o = MakeBox("Needle", MakeCanvas("Canvas"), {100, 0}, {200, 20});
     Sprite(o, "needle");
-    o->localEulerAngles = {0, 0, 30};
+    o->SetLocalEulerAngles({0, 0, 30});
     RecordingPainter p;
     ui().Draw(p);
     ExpectRectNear(p.Of("sprite")[0].rect, {640, 350, 200, 20});

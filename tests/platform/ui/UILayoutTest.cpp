@@ -104,27 +104,27 @@ TEST_F(LayoutTest, ChildAnchorsToItsParentsRectangle) {
 TEST_F(LayoutTest, ParentScaleAndRotationCarryToChildrenAboutThePivot) {
     GameObject* canvas = MakeCanvas("Canvas");
     GameObject* panel = MakeRect("Panel", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
-    panel->localScale = {2, 2, 1};
+    panel->SetLocalScale({2, 2, 1});
     GameObject* child = MakeRect("Corner", panel, {1, 0}, {1, 0}, {1, 0}, {0, 0}, {100, 50});
     ExpectRectNear(child->GetComponent<RectTransform>()->ScreenRect(), {840, 460, 200, 100});
 
-    panel->localScale = {1, 1, 1};
+    panel->SetLocalScale({1, 1, 1});
     GameObject* bar = MakeRect("Bar", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
-    bar->localEulerAngles = {0, 0, 90};
+    bar->SetLocalEulerAngles({0, 0, 90});
     ExpectRectNear(bar->GetComponent<RectTransform>()->ScreenRect(), {590, 260, 100, 200});
 }
 
 TEST_F(LayoutTest, LocalPositionMovesAnElementFromItsAnchoredPlace) {
     GameObject* canvas = MakeCanvas("Canvas");
     GameObject* knob = MakeRect("Knob", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 0}, {50, 50});
-    knob->localPosition = {25, -100, 0};
+    knob->SetLocalPosition({25, -100, 0});
     ExpectRectNear(knob->GetComponent<RectTransform>()->ScreenRect(), {650, 435, 50, 50});
 }
 
 TEST_F(LayoutTest, ObjectWithoutRectanglePassesItsParentsRectangleOn) {
     GameObject* canvas = MakeCanvas("Canvas");
     GameObject* group = scene().CreateObject("Group", canvas);
-    group->localPosition = {100, 0, 0};
+    group->SetLocalPosition({100, 0, 0});
     GameObject* full = MakeRect("Full", group, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     ExpectRectNear(full->GetComponent<RectTransform>()->ScreenRect(), {100, 0, 1280, 720});
 }

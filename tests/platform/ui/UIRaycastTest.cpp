@@ -116,7 +116,7 @@ TEST_F(RaycastTest, HitFollowsRotationAndRectangleEdges) {
     GameObject* bar = MakeBox("Bar", canvas, {0, 0}, {200, 20});
     EXPECT_EQ(HitName({640 + 90, 360}), "Bar");
     EXPECT_EQ(HitName({640, 360 - 30}), "(none)");
-    bar->localEulerAngles = {0, 0, 90};
+    bar->SetLocalEulerAngles({0, 0, 90});
     EXPECT_EQ(HitName({640 + 90, 360}), "(none)");
     EXPECT_EQ(HitName({640, 360 - 90}), "Bar");
     // Edges belong to the rectangle (screen x 190 to 290, y 310 to 410).
