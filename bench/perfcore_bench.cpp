@@ -243,7 +243,7 @@ void FixturesRow(const fs::path& dir) {
             if (i % 10 == 0) group = scene.CreateObject("Group" + std::to_string(i / 10), section);
             GameObject* o = scene.CreateObject("Block" + std::to_string(i), group);
             o->SetLocalPosition(Vec3(layout[i].x, layout[i].y, 0));
-            o->AddComponent<BoxCollider2D>()->size = {layout[i].w, layout[i].h};
+            o->AddComponent<BoxCollider2D>()->SetSize({layout[i].w, layout[i].h});
         }
     }
     GameObject* player = scene.CreateObject("Player");
@@ -251,7 +251,7 @@ void FixturesRow(const fs::path& dir) {
     auto* rb = player->AddComponent<Rigidbody2D>();
     rb->constraints = RigidbodyConstraints2D::FreezeRotation;
     rb->useAutoMass = true;
-    player->AddComponent<CircleCollider2D>()->radius = 0.4f;
+    player->AddComponent<CircleCollider2D>()->SetRadius(0.4f);
     auto* watch = player->AddComponent<ObstacleWatch>();
     world->Sync();
     if (world->BodyCount() != kSections + 1) std::printf("3000 fixtures: the sections did not make one body each\n");

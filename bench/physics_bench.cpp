@@ -87,7 +87,7 @@ void BM_EngineWorld(benchmark::State& state) {
                 if (i % kBoxesPerGroup == 0) group = scene.CreateObject("Group" + std::to_string(i / 10), section);
                 ov::GameObject* o = scene.CreateObject("Block" + std::to_string(i), group);
                 o->SetLocalPosition(ov::Vec3(layout[i].x, layout[i].y, 0));
-                o->AddComponent<ov::BoxCollider2D>()->size = {layout[i].w, layout[i].h};
+                o->AddComponent<ov::BoxCollider2D>()->SetSize({layout[i].w, layout[i].h});
             }
         }
         ov::GameObject* player = scene.CreateObject("Player");
@@ -96,7 +96,7 @@ void BM_EngineWorld(benchmark::State& state) {
         auto* rb = player->AddComponent<ov::Rigidbody2D>();
         rb->constraints = ov::RigidbodyConstraints2D::FreezeRotation;
         rb->useAutoMass = true;
-        player->AddComponent<ov::CircleCollider2D>()->radius = 0.4f;
+        player->AddComponent<ov::CircleCollider2D>()->SetRadius(0.4f);
         auto* watch = player->AddComponent<ObstacleWatch>();
         player->AddComponent<CheckpointWatch>();
         world->Sync();

@@ -103,7 +103,7 @@ WorldShapes CollectShapes() {
             const ov::Vec3 w = go.TransformPoint({p.x, p.y, 0});
             return b2Vec2(w.x, w.y);
         };
-        if (c->isTrigger) ++out.sensors;
+        if (c->isTrigger()) ++out.sensors;
         if (go.tag == "Player") {
             for (ov::Vec2 p : g.points) out.player.push_back(b2Vec2(p.x, p.y));
             continue;

@@ -141,7 +141,7 @@ TEST_F(CheckPointTest, OnlyAColliderTaggedPlayerTriggersACheckpoint) {
     rock->SetLocalPosition({0, 0, 0});
     auto* rb = rock->AddComponent<Rigidbody2D>();
     rb->gravityScale = 0;
-    rock->AddComponent<BoxCollider2D>()->size = {0.5f, 0.5f};
+    rock->AddComponent<BoxCollider2D>()->SetSize({0.5f, 0.5f});
     Step();
     rock->SetPosition({10, 0, 0});
     Step(3);

@@ -372,7 +372,7 @@ std::vector<ov::Collider*> LethalColliders(ov::GameObject& section) {
     std::vector<ov::Collider*> all, lethal;
     section.GetComponentsInChildren<ov::Collider>(all, true);
     for (ov::Collider* c : all)
-        if (!c->isTrigger && c->gameObject().GetComponent<Obstacle>()) lethal.push_back(c);
+        if (!c->isTrigger() && c->gameObject().GetComponent<Obstacle>()) lethal.push_back(c);
     return lethal;
 }
 
@@ -401,7 +401,7 @@ constexpr float kRingPictureEdge = 131.0f / 128.0f;
 
 float TriggerRadius(const CheckPoint& cp) {
     auto* circle = cp.gameObject().GetComponent<ov::CircleCollider2D>();
-    return circle ? circle->radius * std::fabs(cp.gameObject().LossyScale().x) : 0;
+    return circle ? circle->radius() * std::fabs(cp.gameObject().LossyScale().x) : 0;
 }
 
 TEST_P(LevelCheckTest, EverythingThatKillsIsInViewBelowTheHudAtEveryAspectRatio) {

@@ -154,12 +154,12 @@ protected:
         shape = wall->AddComponent<SpriteShape>();
         shape->points = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         shape->color = {0.2f, 0.8f, 0.2f, 1};
-        wall->AddComponent<BoxCollider2D>()->size = {2, 2};
+        wall->AddComponent<BoxCollider2D>()->SetSize({2, 2});
         edge = wall->AddComponent<SpriteShapeEdge>();
         ball = scene().CreateObject("Ball");
         ball->SetLocalPosition({0, 5, 0});
         ball->AddComponent<Rigidbody2D>();
-        ball->AddComponent<BoxCollider2D>()->size = {0.5f, 0.5f};
+        ball->AddComponent<BoxCollider2D>()->SetSize({0.5f, 0.5f});
     }
     SpriteShape* shape = nullptr;
     SpriteShapeEdge* edge = nullptr;

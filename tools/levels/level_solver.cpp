@@ -223,7 +223,7 @@ const std::vector<LethalShape>& LethalIn(ov::GameObject* level, int section) {
         std::vector<ov::Collider*> all;
         sec->GetComponentsInChildren<ov::Collider>(all);
         for (ov::Collider* c : all) {
-            if (c->isTrigger || !c->gameObject().GetComponent<Obstacle>()) continue;
+            if (c->isTrigger() || !c->gameObject().GetComponent<Obstacle>()) continue;
             LethalShape shape;
             shape.collider = c;
             shape.moves = Moves(c->gameObject());

@@ -7,15 +7,19 @@ namespace ov {
 class BoxCollider2D : public Collider {
     OV_COMPONENT(BoxCollider2D)
 public:
-    Vec2 size{1, 1};
+    Vec2 size() const { return size_; }
+    void SetSize(Vec2 size);
 
     bool Describe(ColliderGeometry& out, std::string& error) const override;
+
+    static void DeclareFields(TypeBuilder<BoxCollider2D>& t);
 
 protected:
     bool ShapeFieldsChanged() const override;
     void RememberShapeFields() override;
 
 private:
+    Vec2 size_{1, 1};
     Vec2 builtSize_, builtOffset_;
 };
 

@@ -6,32 +6,39 @@
 namespace ov {
 
 bool CircleCollider2D::Describe(ColliderGeometry& out, std::string& error) const {
-    if (!std::isfinite(radius) || !std::isfinite(offset.x) || !std::isfinite(offset.y)) {
+    if (!std::isfinite(radius_) || !std::isfinite(offset_.x) || !std::isfinite(offset_.y)) {
         error = "radius or offset is not a finite number";
         return false;
     }
-    if (!(radius > 0)) {
-        error = "radius " + std::to_string(radius) + " must be above 0";
+    if (!(radius_ > 0)) {
+        error = "radius " + std::to_string(radius_) + " must be above 0";
         return false;
     }
     out.kind = ColliderGeometry::Kind::Circle;
-    out.points = {offset};
-    out.radius = radius;
+    out.points = {offset_};
+    out.radius = radius_;
     return true;
 }
 
 bool CircleCollider2D::ShapeFieldsChanged() const {
-    return !SameBits(radius, builtRadius_) || !SameBits(offset, builtOffset_);
+    return !SameBits(radius_, builtRadius_) || !SameBits(offset_, builtOffset_);
 }
 
 void CircleCollider2D::RememberShapeFields() {
-    builtRadius_ = radius;
-    builtOffset_ = offset;
+    builtRadius_ = radius_;
+    builtOffset_ = offset_;
 }
 
-OV_REGISTER_COMPONENT(CircleCollider2D, [](TypeBuilder<CircleCollider2D>& t) {
+void CircleCollider2D::SetRadius(float value) {
+    radius_ = value;
+    MarkChanged();
+}
+
+void CircleCollider2D::DeclareFields(TypeBuilder<CircleCollider2D>& t) {
     Collider::DeclareCommonFields(t);
-    t.Field("radius", &CircleCollider2D::radius);
-});
+    t.Field("radius", &CircleCollider2D::radius_);
+}
+
+OV_REGISTER_COMPONENT(CircleCollider2D, &CircleCollider2D::DeclareFields);
 
 }  // namespace ov

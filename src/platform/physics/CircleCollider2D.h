@@ -7,15 +7,19 @@ namespace ov {
 class CircleCollider2D : public Collider {
     OV_COMPONENT(CircleCollider2D)
 public:
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void SetRadius(float radius);
 
     bool Describe(ColliderGeometry& out, std::string& error) const override;
+
+    static void DeclareFields(TypeBuilder<CircleCollider2D>& t);
 
 protected:
     bool ShapeFieldsChanged() const override;
     void RememberShapeFields() override;
 
 private:
+    float radius_ = 0.5f;
     float builtRadius_ = 0;
     Vec2 builtOffset_;
 };

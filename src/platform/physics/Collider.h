@@ -40,13 +40,19 @@ class Collider : public Component {
 public:
     ~Collider() override;
 
+    // The fields are written through the setters, which tell the world that this collider
+    // changed: it looks at no other collider in a step.
     /// A trigger reports entries (OnTriggerEnter) and does not push anything.
-    bool isTrigger = false;
+    bool isTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool trigger);
     /// Mass per square metre, used when the body has useAutoMass.
-    float density = 1;
-    Vec2 offset{};
+    float density() const { return density_; }
+    void SetDensity(float density);
+    Vec2 offset() const { return offset_; }
+    void SetOffset(Vec2 offset);
     /// Resource path of a shared material ("Physics/Player"); empty for the default surface.
-    std::string material;
+    const std::string& material() const { return material_; }
+    void SetMaterial(std::string path);
 
     /// The material in use, shared with every collider that names the same path; loaded on first
     /// use (null without a material or without a world). Edit its fields to change them all.
@@ -63,7 +69,7 @@ public:
     /// The reason the last shape was refused, empty when it was accepted.
     const std::string& RefusedReason() const { return refused_; }
     /// Asks for the shape to be rebuilt before the next step even if no field looks changed.
-    void MarkShapeDirty() { shapeDirty_ = true; }
+    void MarkShapeDirty();
 
     /// The outline from the fields, or false with the reason when the fields themselves are bad.
     virtual bool Describe(ColliderGeometry& out, std::string& error) const = 0;
@@ -71,10 +77,10 @@ public:
     /// Fields shared by every collider type, for their registrations.
     template <class T>
     static void DeclareCommonFields(TypeBuilder<T>& t) {
-        t.template Field<bool>("isTrigger", &T::isTrigger);
-        t.template Field<float>("density", &T::density);
-        t.template Field<Vec2>("offset", &T::offset);
-        t.template Field<std::string>("material", &T::material);
+        t.template Field<bool>("isTrigger", &T::isTrigger_);
+        t.template Field<float>("density", &T::density_);
+        t.template Field<Vec2>("offset", &T::offset_);
+        t.template Field<std::string>("material", &T::material_);
     }
 
 protected:
@@ -85,6 +91,13 @@ protected:
     virtual bool ShapeFieldsChanged() const = 0;
     /// Remembers the shape fields as built.
     virtual void RememberShapeFields() = 0;
+    /// Tells the world that something about this collider changed (a field, its material).
+    void MarkChanged();
+
+    bool isTrigger_ = false;
+    float density_ = 1;
+    Vec2 offset_{};
+    std::string material_;
 
 private:
     friend class PhysicsWorld;
@@ -109,6 +122,7 @@ private:
     bool appliedTrigger_ = false;
     bool built_ = false;
     bool shapeDirty_ = true;
+    bool syncQueued_ = false;  // on the world's list of colliders to look at
     size_t worldIndex_ = static_cast<size_t>(-1);
 };
 

@@ -23,6 +23,9 @@ public:
     /// Null for the implicit static body of an object that has colliders but no Rigidbody2D.
     Rigidbody2D* rigidbody = nullptr;
     std::vector<Collider*> colliders;
+    /// Creation order: the world's list of bodies is in this order.
+    uint64_t serial = 0;
+    bool poseQueued = false;
 
     // The owner's world pose as last pushed to or read from the body (bitwise compared).
     Vec2 ownerPosition;

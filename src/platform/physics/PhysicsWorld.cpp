@@ -54,8 +54,12 @@ PhysicsWorld::~PhysicsWorld() {
         c->fixtures_.clear();
         c->chain_.clear();
         c->built_ = false;
+        c->syncQueued_ = false;
         c->worldIndex_ = static_cast<size_t>(-1);
     }
+    colliderQueue_.clear();
+    poseQueue_.clear();
+    rigidBodies_.clear();
     for (auto& pb : bodies_) {
         if (pb->rigidbody) {
             pb->rigidbody->body_ = nullptr;
@@ -136,12 +140,21 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.built_ = false;
     c.shapeDirty_ = true;
     topologyDirty_ = true;
+    MarkCollider(c);
+    WatchMaterial(c.sharedMaterial_);
+    GameObject& o = c.gameObject();
+    scene_ = &o.scene();
+    o.WatchChanges();
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
     if (c.world_ != this) return;
     PhysicsBody* was = c.body_;
     Detach(c);
+    if (c.syncQueued_) {
+        c.syncQueued_ = false;
+        colliderQueue_.erase(std::find(colliderQueue_.begin(), colliderQueue_.end(), &c));
+    }
     if (c.worldIndex_ < colliders_.size() && colliders_[c.worldIndex_] == &c) {
         colliders_[c.worldIndex_] = nullptr;
         ++nullColliders_;
@@ -156,6 +169,9 @@ PhysicsBody* PhysicsWorld::CreateBody(GameObject& owner, Rigidbody2D* rb) {
     pb->owner = &owner;
     pb->ownerHandle = &owner;
     pb->rigidbody = rb;
+    pb->serial = nextBodySerial_++;
+    scene_ = &owner.scene();
+    owner.WatchChanges();
     const Vec3 p = owner.Position();
     const float rot = owner.WorldRotation();
     pb->ownerPosition = p.xy();
@@ -178,6 +194,7 @@ PhysicsBody* PhysicsWorld::CreateBody(GameObject& owner, Rigidbody2D* rb) {
     PhysicsBody* raw = pb.get();
     byOwner_[&owner] = raw;
     bodies_.push_back(std::move(pb));
+    if (rb) rigidBodies_.push_back(raw);
     if (rb) {
         ApplySettings(*raw);
         if (raw->body->GetType() != b2_staticBody) {
@@ -195,6 +212,8 @@ void PhysicsWorld::DestroyBody(PhysicsBody* pb) {
     for (Collider* c : left) Detach(*c);
     world_->DestroyBody(pb->body);
     if (auto it = byOwner_.find(pb->owner); it != byOwner_.end() && it->second == pb) byOwner_.erase(it);
+    if (pb->rigidbody) rigidBodies_.erase(std::find(rigidBodies_.begin(), rigidBodies_.end(), pb));
+    if (pb->poseQueued) poseQueue_.erase(std::find(poseQueue_.begin(), poseQueue_.end(), pb));
     auto it = std::find_if(bodies_.begin(), bodies_.end(), [pb](const auto& p) { return p.get() == pb; });
     if (it != bodies_.end()) bodies_.erase(it);
 }
@@ -209,6 +228,8 @@ void PhysicsWorld::Detach(Collider& c) {
     c.body_ = nullptr;
     c.built_ = false;
     c.chain_.clear();
+    // Off its body: the next sync finds it another one (or it has left the world).
+    MarkCollider(c);
 }
 
 void PhysicsWorld::DestroyFixtures(Collider& c) {

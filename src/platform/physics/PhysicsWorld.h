@@ -5,6 +5,9 @@
 //
 //   PhysicsStep   apply changes (pending colliders, moved transforms, settings, physics moves),
 //                 step, write dynamic poses back, dispatch: begins, continues, ends, trigger entries
+//   Changes       only what changed is looked at: colliders whose fields, material, object or
+//                 parents changed, bodies whose owner moved (the scene queues watched objects);
+//                 they are taken in the order of the world's lists, as a full pass would
 //   Contacts      the Box2D listener only records; pairs are counted per collider pair
 //   Materials     LoadMaterial caches assets/<path>.json once per world
 #include <cstdint>
@@ -29,6 +32,7 @@ class Collider;
 class GameObject;
 class PhysicsBody;
 class Rigidbody2D;
+class Scene;
 
 class PhysicsWorld : public Subsystem {
 public:
@@ -58,6 +62,9 @@ public:
     int BodyCount() const;
     /// Collider pairs touching now.
     size_t TouchingPairCount() const;
+    /// Colliders looked at by the last Sync (every step syncs first), and shapes built so far.
+    size_t CollidersSyncedLastTime() const { return collidersSynced_; }
+    uint64_t BuildCount() const { return buildCount_; }
     /// 0 while a body is awake and time runs: bodies in motion keep frames coming.
     double IdleWait() const override;
 
@@ -107,6 +114,10 @@ private:
     void RemoveRigidbody(Rigidbody2D& rb);
     void AddCollider(Collider& c);
     void RemoveCollider(Collider& c);
+    /// Puts C on the list of colliders to look at in the next sync.
+    void MarkCollider(Collider& c);
+    /// Field edits of M reach the colliders that use it from the next step on.
+    void WatchMaterial(const std::shared_ptr<PhysicsMaterial2D>& m);
     void ApplySettings(PhysicsBody& pb);
     void ApplyMass(PhysicsBody& pb);
 
@@ -127,6 +138,10 @@ private:
     void AfterStep();
     void SetType(PhysicsBody& pb, int type);
     void SyncScene();
+    void TakeSceneChanges();
+    void CheckMaterials();
+    void QueuePose(PhysicsBody& pb);
+    void SyncCollider(Collider& c, bool& released);
     void ReleaseEmptyImplicitBodies();
     void WakeTouching(PhysicsBody& pb);
 
@@ -140,7 +155,21 @@ private:
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
-    std::vector<std::unique_ptr<PhysicsBody>> bodies_;
+    std::vector<std::unique_ptr<PhysicsBody>> bodies_;  // creation order
+    std::vector<PhysicsBody*> rigidBodies_;             // those with a Rigidbody2D, in the same order
+    std::vector<PhysicsBody*> poseQueue_;               // owners moved since the last sync
+    std::vector<Collider*> colliderQueue_;              // colliders to look at in the next sync
+    struct WatchedMaterial {
+        std::weak_ptr<PhysicsMaterial2D> material;
+        const PhysicsMaterial2D* raw;
+        float friction, bounciness;
+    };
+    std::vector<WatchedMaterial> watchedMaterials_;
+    Scene* scene_ = nullptr;
+    std::vector<GameObject*> changed_;
+    uint64_t nextBodySerial_ = 0;
+    size_t collidersSynced_ = 0;
+    uint64_t buildCount_ = 0;
     std::unordered_map<const GameObject*, PhysicsBody*> byOwner_;
     std::vector<Collider*> colliders_;  // registration order; null slots for removed ones
     size_t nullColliders_ = 0;

@@ -108,7 +108,7 @@ void PhysicsWorld::ApplyMass(PhysicsBody& pb) {
     if (!pb.rigidbody || pb.body->GetType() != b2_dynamicBody) return;
     double m = 0, cx = 0, cy = 0, inertia = 0;
     for (Collider* c : pb.colliders) {
-        const float density = std::isfinite(c->density) && c->density > 0 ? c->density : 0.0f;
+        const float density = std::isfinite(c->density_) && c->density_ > 0 ? c->density_ : 0.0f;
         for (b2Fixture* f : c->fixtures_) {
             if (f->GetType() == b2Shape::e_edge || f->GetType() == b2Shape::e_chain) continue;
             b2MassData md;

@@ -25,8 +25,8 @@ using namespace physics_helpers;
 void PhysicsWorld::RemoveDead() {
     // Dead colliders are dropped by the collider pass of SyncScene.
     std::vector<Rigidbody2D*> dead;
-    for (auto& pb : bodies_)
-        if (pb->rigidbody && !pb->rigidbody->IsActiveAndEnabled()) dead.push_back(pb->rigidbody);
+    for (PhysicsBody* pb : rigidBodies_)
+        if (!pb->rigidbody->IsActiveAndEnabled()) dead.push_back(pb->rigidbody);
     for (Rigidbody2D* rb : dead) RemoveRigidbody(*rb);
     if (nullColliders_ > 64 && nullColliders_ * 4 > colliders_.size()) {
         size_t w = 0;
@@ -58,6 +58,7 @@ void PhysicsWorld::Resolve(Collider& c) {
     c.body_ = want;
     want->colliders.push_back(&c);
     c.shapeDirty_ = true;
+    MarkCollider(c);
     if (was && !was->rigidbody && was->colliders.empty()) DestroyBody(was);
 }
 
@@ -84,7 +85,10 @@ void PhysicsWorld::PushPose(PhysicsBody& pb) {
     const Vec2 scale = o->LossyScale();
     if (!SameBits(scale, pb.ownerScale)) {
         pb.ownerScale = scale;
-        for (Collider* c : pb.colliders) c->shapeDirty_ = true;
+        for (Collider* c : pb.colliders) {
+            c->shapeDirty_ = true;
+            MarkCollider(*c);
+        }
     }
     const Vec2 p = o->Position().xy();
     const float rot = o->WorldRotation();
@@ -108,7 +112,7 @@ void PhysicsWorld::PushPose(PhysicsBody& pb) {
 }
 
 void PhysicsWorld::UpdateSurface(Collider& c) {
-    if (c.material.size() != c.resolvedMaterialPath_.size() || c.material != c.resolvedMaterialPath_) c.SharedMaterial();
+    if (c.material_ != c.resolvedMaterialPath_) c.SharedMaterial();
     PhysicsMaterial2D* m = c.sharedMaterial_.get();
     const float friction = m ? m->friction : PhysicsMaterial2D::kDefaultFriction;
     const float bounciness = m ? m->bounciness : PhysicsMaterial2D::kDefaultBounciness;
@@ -134,14 +138,14 @@ void PhysicsWorld::UpdateSurface(Collider& c) {
             }
         }
     }
-    if (!SameBits(c.density, c.appliedDensity_)) {
-        c.appliedDensity_ = c.density;
+    if (!SameBits(c.density_, c.appliedDensity_)) {
+        c.appliedDensity_ = c.density_;
         if (c.body_) ApplyMass(*c.body_);
     }
 }
 
 bool PhysicsWorld::NeedsBuild(Collider& c) {
-    if (!c.built_ || c.shapeDirty_ || c.isTrigger != c.appliedTrigger_ || c.ShapeFieldsChanged()) return true;
+    if (!c.built_ || c.shapeDirty_ || c.isTrigger_ != c.appliedTrigger_ || c.ShapeFieldsChanged()) return true;
     const GameObject* o = &c.gameObject();
     for (const Collider::ChainLink& link : c.chain_) {
         if (o != link.object) {
@@ -168,7 +172,8 @@ void PhysicsWorld::Build(Collider& c) {
     c.RememberShapeFields();
     c.shapeDirty_ = false;
     c.built_ = true;
-    c.appliedTrigger_ = c.isTrigger;
+    ++buildCount_;
+    c.appliedTrigger_ = c.isTrigger_;
     c.refused_.clear();
     c.chain_.clear();
     for (const GameObject* o = &c.gameObject(); o && o != pb.owner; o = o->Parent())
@@ -196,7 +201,7 @@ void PhysicsWorld::Build(Collider& c) {
 
     b2FixtureDef fd;
     fd.density = 0;
-    fd.isSensor = c.isTrigger;
+    fd.isSensor = c.isTrigger_;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     PhysicsMaterial2D* m = c.sharedMaterial_.get();
     fd.friction = SurfaceValue(m ? m->friction : PhysicsMaterial2D::kDefaultFriction,
@@ -206,7 +211,7 @@ void PhysicsWorld::Build(Collider& c) {
     c.appliedMaterial_ = m;
     c.appliedFriction_ = m ? m->friction : PhysicsMaterial2D::kDefaultFriction;
     c.appliedBounciness_ = m ? m->bounciness : PhysicsMaterial2D::kDefaultBounciness;
-    c.appliedDensity_ = c.density;
+    c.appliedDensity_ = c.density_;
 
     switch (g.kind) {
         case ColliderGeometry::Kind::Circle: {
@@ -253,32 +258,90 @@ void PhysicsWorld::Build(Collider& c) {
     ApplyMass(pb);
 }
 
-void PhysicsWorld::SyncScene() {
-    RemoveDead();
-    for (size_t i = 0; i < bodies_.size(); ++i) ApplySettings(*bodies_[i]);
-    if (topologyDirty_) ResolveAll();
-    for (size_t i = 0; i < bodies_.size(); ++i) PushPose(*bodies_[i]);
-    bool released = false;
-    const size_t count = colliders_.size();
-    for (size_t i = 0; i < count; ++i) {
-        // The checks below chase pointers (collider, its object, the object's parents); asking
-        // for the next colliders early hides most of that latency on a 300-collider section.
-        if (i + 8 < count) __builtin_prefetch(colliders_[i + 8]);
-        if (i + 4 < count && colliders_[i + 4]) __builtin_prefetch(&colliders_[i + 4]->gameObject());
-        Collider* c = colliders_[i];
-        if (!c) continue;
-        // A deferred destroy or a deactivation not yet seen by OnDisable takes it out now.
-        if (!c->IsActiveAndEnabled()) {
-            RemoveCollider(*c);
-            released = true;
+void PhysicsWorld::QueuePose(PhysicsBody& pb) {
+    if (pb.poseQueued) return;
+    pb.poseQueued = true;
+    poseQueue_.push_back(&pb);
+}
+
+void PhysicsWorld::MarkCollider(Collider& c) {
+    if (c.world_ != this || c.syncQueued_) return;
+    c.syncQueued_ = true;
+    colliderQueue_.push_back(&c);
+}
+
+void PhysicsWorld::TakeSceneChanges() {
+    if (!scene_) return;
+    scene_->TakeChanged(changed_);
+    for (GameObject* o : changed_) {
+        if (auto it = byOwner_.find(o); it != byOwner_.end()) QueuePose(*it->second);
+        for (const auto& comp : o->Components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get())) MarkCollider(*c);
+    }
+    changed_.clear();
+}
+
+void PhysicsWorld::WatchMaterial(const std::shared_ptr<PhysicsMaterial2D>& m) {
+    if (!m) return;
+    for (const WatchedMaterial& w : watchedMaterials_)
+        if (w.raw == m.get() && !w.material.expired()) return;
+    watchedMaterials_.push_back({m, m.get(), m->friction, m->bounciness});
+}
+
+void PhysicsWorld::CheckMaterials() {
+    // A material is shared: an edit of its fields reaches every collider that uses it. Nothing
+    // edits them in most steps, so the colliders are only looked through when one did.
+    for (size_t i = 0; i < watchedMaterials_.size();) {
+        WatchedMaterial& w = watchedMaterials_[i];
+        if (w.material.expired()) {
+            watchedMaterials_.erase(watchedMaterials_.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        if (!c->body_) Resolve(*c);
-        PhysicsBody* before = c->body_;
-        UpdateSurface(*c);
-        if (NeedsBuild(*c)) Build(*c);
-        if (before != c->body_) released = true;
+        if (!SameBits(w.raw->friction, w.friction) || !SameBits(w.raw->bounciness, w.bounciness)) {
+            w.friction = w.raw->friction;
+            w.bounciness = w.raw->bounciness;
+            for (Collider* c : colliders_)
+                if (c && c->sharedMaterial_.get() == w.raw) MarkCollider(*c);
+        }
+        ++i;
     }
+}
+
+void PhysicsWorld::SyncCollider(Collider& c, bool& released) {
+    // A deferred destroy or a deactivation not yet seen by OnDisable takes it out now.
+    if (!c.IsActiveAndEnabled()) {
+        RemoveCollider(c);
+        released = true;
+        return;
+    }
+    if (!c.body_) Resolve(c);
+    PhysicsBody* before = c.body_;
+    UpdateSurface(c);
+    if (NeedsBuild(c)) Build(c);
+    if (before != c.body_) released = true;
+}
+
+void PhysicsWorld::SyncScene() {
+    // The same passes as over everything, in the same order (bodies by creation, colliders by
+    // registration), over what changed: Box2D's results depend on the order of its changes.
+    TakeSceneChanges();
+    CheckMaterials();
+    RemoveDead();
+    for (size_t i = 0; i < rigidBodies_.size(); ++i) ApplySettings(*rigidBodies_[i]);
+    if (topologyDirty_) ResolveAll();
+    std::vector<PhysicsBody*> poses;
+    poses.swap(poseQueue_);
+    std::sort(poses.begin(), poses.end(), [](const PhysicsBody* a, const PhysicsBody* b) { return a->serial < b->serial; });
+    for (PhysicsBody* pb : poses) pb->poseQueued = false;
+    for (PhysicsBody* pb : poses) PushPose(*pb);
+
+    std::vector<Collider*> work;
+    work.swap(colliderQueue_);
+    std::sort(work.begin(), work.end(), [](const Collider* a, const Collider* b) { return a->worldIndex_ < b->worldIndex_; });
+    for (Collider* c : work) c->syncQueued_ = false;
+    collidersSynced_ = work.size();
+    bool released = false;
+    for (Collider* c : work) SyncCollider(*c, released);
     if (released) ReleaseEmptyImplicitBodies();
 }
 
@@ -286,10 +349,9 @@ void PhysicsWorld::Sync() { SyncScene(); }
 
 void PhysicsWorld::BeforeStep(float dt) {
     SyncScene();
-    for (auto& holder : bodies_) {
+    for (PhysicsBody* holder : rigidBodies_) {
         PhysicsBody& pb = *holder;
         Rigidbody2D* rb = pb.rigidbody;
-        if (!rb) continue;
         b2Body* b = pb.body;
         if (rb->hasMovePosition_ || rb->hasMoveRotation_) {
             const b2Vec2 target = rb->hasMovePosition_ ? ToB2(rb->movePosition_) : b->GetPosition();
@@ -325,7 +387,9 @@ void PhysicsWorld::BeforeStep(float dt) {
 }
 
 void PhysicsWorld::AfterStep() {
-    for (auto& holder : bodies_) {
+    // Only bodies with a Rigidbody2D have anything to do here (the implicit static ones hold
+    // still, take no physics moves and have no constraints).
+    for (PhysicsBody* holder : rigidBodies_) {
         PhysicsBody& pb = *holder;
         b2Body* b = pb.body;
         if (pb.snapAfterStep) {

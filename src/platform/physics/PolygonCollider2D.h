@@ -10,15 +10,19 @@ namespace ov {
 class PolygonCollider2D : public Collider {
     OV_COMPONENT(PolygonCollider2D)
 public:
-    std::vector<Vec2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    const std::vector<Vec2>& points() const { return points_; }
+    void SetPoints(std::vector<Vec2> points);
 
     bool Describe(ColliderGeometry& out, std::string& error) const override;
+
+    static void DeclareFields(TypeBuilder<PolygonCollider2D>& t);
 
 protected:
     bool ShapeFieldsChanged() const override;
     void RememberShapeFields() override;
 
 private:
+    std::vector<Vec2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     std::vector<Vec2> builtPoints_;
     Vec2 builtOffset_;
 };

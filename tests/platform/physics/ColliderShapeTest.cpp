@@ -20,13 +20,13 @@ int Count(const std::string& text, const std::string& word) {
 TEST_F(ColliderShapeTest, AConcaveLShapeIsSplitIntoConvexPiecesAndCollidesOnlyWhereItIsSolid) {
     GameObject* l = Make("L", {0, 0});
     auto* poly = l->AddComponent<PolygonCollider2D>();
-    poly->points = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    poly->SetPoints({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}});
     GameObject* onNotch = Make("OnNotch", {1.5f, 4});
     onNotch->AddComponent<Rigidbody2D>();
-    onNotch->AddComponent<CircleCollider2D>()->radius = 0.25f;
+    onNotch->AddComponent<CircleCollider2D>()->SetRadius(0.25f);
     GameObject* onTop = Make("OnTop", {0.5f, 4});
     onTop->AddComponent<Rigidbody2D>();
-    onTop->AddComponent<CircleCollider2D>()->radius = 0.25f;
+    onTop->AddComponent<CircleCollider2D>()->SetRadius(0.25f);
     Steps(150);
     EXPECT_EQ(poly->FixtureCount(), 2u);
     EXPECT_TRUE(poly->RefusedReason().empty());
@@ -38,14 +38,14 @@ TEST_F(ColliderShapeTest, AConcaveLShapeIsSplitIntoConvexPiecesAndCollidesOnlyWh
 TEST_F(ColliderShapeTest, AnEdgeLineIsSolidFromBothSides) {
     GameObject* line = Make("Line", {0, 0});
     auto* edge = line->AddComponent<EdgeCollider2D>();
-    edge->points = {{-3, 0}, {0, 0.5f}, {3, 0}};
+    edge->SetPoints({{-3, 0}, {0, 0.5f}, {3, 0}});
     GameObject* above = Make("Above", {-1.5f, 3});
     above->AddComponent<Rigidbody2D>();
-    above->AddComponent<CircleCollider2D>()->radius = 0.25f;
+    above->AddComponent<CircleCollider2D>()->SetRadius(0.25f);
     GameObject* below = Make("Below", {1.5f, -2});
     auto* rising = below->AddComponent<Rigidbody2D>();
     rising->gravityScale = 0;
-    below->AddComponent<CircleCollider2D>()->radius = 0.25f;
+    below->AddComponent<CircleCollider2D>()->SetRadius(0.25f);
     Steps(1);
     rising->SetVelocity({0, 4});
     Steps(60);
@@ -63,7 +63,7 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 Collider* Polygon(GameObject& o, std::vector<Vec2> points) {
     auto* c = o.AddComponent<PolygonCollider2D>();
-    c->points = std::move(points);
+    c->SetPoints(std::move(points));
     return c;
 }
 
@@ -84,17 +84,17 @@ const DegenerateCase kDegenerate[] = {
      }},
     {"box of zero width", [](GameObject& o) {
          auto* c = o.AddComponent<BoxCollider2D>();
-         c->size = {0, 1};
+         c->SetSize({0, 1});
          return c;
      }},
     {"box of negative size", [](GameObject& o) {
          auto* c = o.AddComponent<BoxCollider2D>();
-         c->size = {-1, -1};
+         c->SetSize({-1, -1});
          return c;
      }},
     {"box with a NaN offset", [](GameObject& o) {
          auto* c = o.AddComponent<BoxCollider2D>();
-         c->offset = {kNaN, 0};
+         c->SetOffset({kNaN, 0});
          return c;
      }},
     {"box squashed flat by its object's scale", [](GameObject& o) {
@@ -107,17 +107,17 @@ const DegenerateCase kDegenerate[] = {
      }},
     {"circle of radius zero", [](GameObject& o) {
          auto* c = o.AddComponent<CircleCollider2D>();
-         c->radius = 0;
+         c->SetRadius(0);
          return c;
      }},
     {"circle of negative radius", [](GameObject& o) {
          auto* c = o.AddComponent<CircleCollider2D>();
-         c->radius = -2;
+         c->SetRadius(-2);
          return c;
      }},
     {"circle of NaN radius", [](GameObject& o) {
          auto* c = o.AddComponent<CircleCollider2D>();
-         c->radius = kNaN;
+         c->SetRadius(kNaN);
          return c;
      }},
     {"circle scaled to nothing", [](GameObject& o) {
@@ -126,17 +126,17 @@ const DegenerateCase kDegenerate[] = {
      }},
     {"edge of one point", [](GameObject& o) {
          auto* c = o.AddComponent<EdgeCollider2D>();
-         c->points = {{0, 0}};
+         c->SetPoints({{0, 0}});
          return c;
      }},
     {"edge with a tiny segment", [](GameObject& o) {
          auto* c = o.AddComponent<EdgeCollider2D>();
-         c->points = {{0, 0}, {1, 0}, {1.0001f, 0}};
+         c->SetPoints({{0, 0}, {1, 0}, {1.0001f, 0}});
          return c;
      }},
     {"edge with a NaN", [](GameObject& o) {
          auto* c = o.AddComponent<EdgeCollider2D>();
-         c->points = {{0, 0}, {kNaN, 1}};
+         c->SetPoints({{0, 0}, {kNaN, 1}});
          return c;
      }},
 };
@@ -180,10 +180,10 @@ INSTANTIATE_TEST_SUITE_P(Table, DegenerateShapeTest, ::testing::ValuesIn(kDegene
 TEST_F(ColliderShapeTest, ARefusedShapeThatIsFixedGetsItsFixtureAtTheNextStep) {
     GameObject* o = Make("Fixable", {0, 0});
     auto* box = o->AddComponent<BoxCollider2D>();
-    box->size = {0, 0};
+    box->SetSize({0, 0});
     Steps(1);
     EXPECT_EQ(box->FixtureCount(), 0u);
-    box->size = {1, 1};
+    box->SetSize({1, 1});
     Steps(1);
     EXPECT_EQ(box->FixtureCount(), 1u);
     EXPECT_TRUE(box->RefusedReason().empty());
@@ -199,7 +199,7 @@ TEST_F(ColliderShapeTest, CollidersWithoutABodyJoinTheNearestStaticBodyAbove) {
     }
     GameObject* loose = Make("Loose", {0, 10});
     loose->AddComponent<BoxCollider2D>();
-    loose->AddComponent<CircleCollider2D>()->offset = {2, 0};
+    loose->AddComponent<CircleCollider2D>()->SetOffset({2, 0});
     Steps(1);
     EXPECT_EQ(world().BodyCount(), 2);  // the section's body and the loose object's own
     auto* spike = section->FindPath("Group3/Spike")->GetComponent<BoxCollider2D>();
@@ -237,7 +237,7 @@ TEST_F(ColliderShapeTest, ObjectScaleAndRotationShapeTheCollider) {
     GameObject* o = Make("Turned", {1, 0}, parent);
     o->SetLocalRotation(90);
     auto* box = o->AddComponent<BoxCollider2D>();
-    box->size = {2, 0.5f};  // 4 m tall, 1 m wide once scaled and turned
+    box->SetSize({2, 0.5f});  // 4 m tall, 1 m wide once scaled and turned
     Steps(1);
     EXPECT_EQ(world().OverlapPoint({2, 1.9f}), box);
     EXPECT_EQ(world().OverlapPoint({2.4f, 0}), box);
@@ -249,11 +249,11 @@ TEST_F(ColliderShapeTest, AMaterialFileIsSharedByPathAndItsBouncinessActsAndCanC
     WriteTemplate("Physics/Bouncy", R"({"bounciness": 1, "friction": 0})");
     GameObject* ground = Ground();
     auto* groundBox = ground->GetComponent<BoxCollider2D>();
-    groundBox->material = "Physics/Bouncy";
+    groundBox->SetMaterial("Physics/Bouncy");
     GameObject* ball = Make("Ball", {0, 3});
     ball->AddComponent<Rigidbody2D>();
     auto* ballCollider = ball->AddComponent<CircleCollider2D>();
-    ballCollider->material = "Physics/Bouncy";
+    ballCollider->SetMaterial("Physics/Bouncy");
     // Readable at once (a component's creation handler takes it before any step).
     ASSERT_TRUE(groundBox->SharedMaterial());
     EXPECT_EQ(groundBox->SharedMaterial(), ballCollider->SharedMaterial());
@@ -276,7 +276,7 @@ TEST_F(ColliderShapeTest, AMaterialFileIsSharedByPathAndItsBouncinessActsAndCanC
     // Dropping it gives the default surface and does not read the path again.
     ballCollider->SetSharedMaterial(nullptr);
     Steps(1);
-    EXPECT_EQ(ballCollider->material, "Physics/Bouncy");
+    EXPECT_EQ(ballCollider->material(), "Physics/Bouncy");
     EXPECT_EQ(ballCollider->SharedMaterial(), nullptr);
     EXPECT_NE(groundBox->SharedMaterial(), nullptr);
 }

@@ -63,8 +63,8 @@ TEST_F(ContactDispatchTest, CallbacksOfOneStepComeAsBeginsThenContinuesThenEnds)
 
 TEST_F(ContactDispatchTest, ATriggerReportsEntryOnceToBothSidesAndPushesNothing) {
     GameObject* gate = Make("Gate", {0, 0});
-    gate->AddComponent<BoxCollider2D>()->isTrigger = true;
-    gate->GetComponent<BoxCollider2D>()->size = {4, 1};
+    gate->AddComponent<BoxCollider2D>()->SetIsTrigger(true);
+    gate->GetComponent<BoxCollider2D>()->SetSize({4, 1});
     auto* gateProbe = gate->AddComponent<ContactProbe>();
     GameObject* ball = Make("Ball", {0, 2});
     ball->AddComponent<Rigidbody2D>();
@@ -207,7 +207,7 @@ TEST_F(ContactDispatchTest, RebuildingATouchingColliderKeepsTheTouchGoing) {
     Steps(5);
     ASSERT_EQ(groundProbe->begins, 1);
     const int stays = groundProbe->stays;
-    ground->GetComponent<BoxCollider2D>()->size = {21, 1};  // rebuilt fixture, same touch
+    ground->GetComponent<BoxCollider2D>()->SetSize({21, 1});  // rebuilt fixture, same touch
     Steps(3);
     EXPECT_EQ(groundProbe->begins, 1);
     EXPECT_EQ(groundProbe->ends, 0);
@@ -218,10 +218,10 @@ TEST_F(ContactDispatchTest, AConcavePolygonTouchesAsOneColliderThoughItHasSevera
     GameObject* floor = Make("Floor", {0, 0});
     auto* poly = floor->AddComponent<PolygonCollider2D>();
     // A U-shaped cup: three pieces at least.
-    poly->points = {{-2, -1}, {2, -1}, {2, 1}, {1.5f, 1}, {1.5f, -0.5f}, {-1.5f, -0.5f}, {-1.5f, 1}, {-2, 1}};
+    poly->SetPoints({{-2, -1}, {2, -1}, {2, 1}, {1.5f, 1}, {1.5f, -0.5f}, {-1.5f, -0.5f}, {-1.5f, 1}, {-2, 1}});
     auto* probe = floor->AddComponent<ContactProbe>();
     GameObject* plank = Box("Plank", {0, 0});
-    plank->GetComponent<BoxCollider2D>()->size = {2.6f, 0.3f};
+    plank->GetComponent<BoxCollider2D>()->SetSize({2.6f, 0.3f});
     Steps(60);
     EXPECT_GE(poly->FixtureCount(), 2u);
     EXPECT_EQ(probe->begins, 1);

@@ -79,7 +79,7 @@ protected:
     GameObject* Ground() {
         GameObject* g = Make("Ground", {0, -0.5f});
         g->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Static;
-        g->AddComponent<BoxCollider2D>()->size = {20, 1};
+        g->AddComponent<BoxCollider2D>()->SetSize({20, 1});
         return g;
     }
 

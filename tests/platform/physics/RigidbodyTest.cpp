@@ -180,8 +180,8 @@ TEST_F(RigidbodyTest, TemplateFieldsConfigureTheBodyAndItsColliders) {
     EXPECT_EQ(rb->bodyType, RigidbodyType2D::Kinematic);
     EXPECT_EQ(rb->constraints, RigidbodyConstraints2D::FreezeRotation | RigidbodyConstraints2D::FreezePositionX);
     EXPECT_TRUE(rb->freezeRotation());
-    EXPECT_TRUE(poly->isTrigger);
-    EXPECT_FLOAT_EQ(poly->offset.x, 0.5f);
+    EXPECT_TRUE(poly->isTrigger());
+    EXPECT_FLOAT_EQ(poly->offset().x, 0.5f);
     Steps(1);
     EXPECT_EQ(poly->FixtureCount(), 1u);
     EXPECT_NEAR(rb->velocity().y, 1.0f, 1e-6);
