@@ -237,7 +237,7 @@ void FixturesRow(const fs::path& dir) {
     for (int s = 0; s < kSections; ++s) {
         GameObject* section = scene.CreateObject("Section" + std::to_string(s + 1), level);
         section->SetLocalPosition(Vec3(s * kSectionWidth, 0, 0));
-        section->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Static;
+        section->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
         GameObject* group = nullptr;
         for (size_t i = 0; i < layout.size(); ++i) {
             if (i % 10 == 0) group = scene.CreateObject("Group" + std::to_string(i / 10), section);
@@ -249,8 +249,8 @@ void FixturesRow(const fs::path& dir) {
     GameObject* player = scene.CreateObject("Player");
     player->SetLocalPosition(Vec3(5, 0.4f, 0));
     auto* rb = player->AddComponent<Rigidbody2D>();
-    rb->constraints = RigidbodyConstraints2D::FreezeRotation;
-    rb->useAutoMass = true;
+    rb->SetConstraints(RigidbodyConstraints2D::FreezeRotation);
+    rb->SetUseAutoMass(true);
     player->AddComponent<CircleCollider2D>()->SetRadius(0.4f);
     auto* watch = player->AddComponent<ObstacleWatch>();
     world->Sync();

@@ -81,7 +81,7 @@ void BM_EngineWorld(benchmark::State& state) {
         for (int s = 0; s < kSections; ++s) {
             ov::GameObject* section = scene.CreateObject("Section" + std::to_string(s + 1), level);
             section->SetLocalPosition(ov::Vec3(s * kSectionWidth, 0, 0));
-            section->AddComponent<ov::Rigidbody2D>()->bodyType = ov::RigidbodyType2D::Static;
+            section->AddComponent<ov::Rigidbody2D>()->SetBodyType(ov::RigidbodyType2D::Static);
             ov::GameObject* group = nullptr;
             for (size_t i = 0; i < layout.size(); ++i) {
                 if (i % kBoxesPerGroup == 0) group = scene.CreateObject("Group" + std::to_string(i / 10), section);
@@ -94,8 +94,8 @@ void BM_EngineWorld(benchmark::State& state) {
         player->tag = "Player";
         player->SetLocalPosition(ov::Vec3(5, 0.4f, 0));
         auto* rb = player->AddComponent<ov::Rigidbody2D>();
-        rb->constraints = ov::RigidbodyConstraints2D::FreezeRotation;
-        rb->useAutoMass = true;
+        rb->SetConstraints(ov::RigidbodyConstraints2D::FreezeRotation);
+        rb->SetUseAutoMass(true);
         player->AddComponent<ov::CircleCollider2D>()->SetRadius(0.4f);
         auto* watch = player->AddComponent<ObstacleWatch>();
         player->AddComponent<CheckpointWatch>();

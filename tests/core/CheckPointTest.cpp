@@ -100,7 +100,7 @@ TEST_F(CheckPointTest, InOrderTheOffsetsAddUpAndTheFinalOneEndsTheLevelOnce) {
     EXPECT_FALSE(gm->gameStart);
     // The final checkpoint does not count on; the flyer heads for the door instead.
     EXPECT_EQ(level->curSectionId, 3);
-    EXPECT_EQ(player->rid->bodyType, RigidbodyType2D::Static);
+    EXPECT_EQ(player->rid->bodyType(), RigidbodyType2D::Static);
     Frames(130, 1.0f / 120);
     EXPECT_NEAR(player->gameObject().Position().x, 55, 1e-4);
 }
@@ -119,7 +119,7 @@ TEST_F(CheckPointTest, AfterGameOverTheFinalCheckpointDoesNothing) {
     const Vec3 before = Camera();
     FlyTo(50);
     EXPECT_EQ(level->curSectionId, 3);
-    EXPECT_EQ(player->rid->bodyType, RigidbodyType2D::Dynamic);
+    EXPECT_EQ(player->rid->bodyType(), RigidbodyType2D::Dynamic);
     EXPECT_EQ(Camera(), before);
     Frames(130, 1.0f / 120);
     EXPECT_NEAR(player->gameObject().Position().x, 50, 1e-3);
@@ -140,7 +140,7 @@ TEST_F(CheckPointTest, OnlyAColliderTaggedPlayerTriggersACheckpoint) {
     GameObject* rock = scene().CreateObject("Rock");
     rock->SetLocalPosition({0, 0, 0});
     auto* rb = rock->AddComponent<Rigidbody2D>();
-    rb->gravityScale = 0;
+    rb->SetGravityScale(0);
     rock->AddComponent<BoxCollider2D>()->SetSize({0.5f, 0.5f});
     Step();
     rock->SetPosition({10, 0, 0});

@@ -52,7 +52,7 @@ TEST_F(LevelControllerTest, NextSectionCountsOnAndMovesTheCameraContainerAndTheP
 TEST_F(LevelControllerTest, LevelFinishEndsTheRunAndWalksIntoTheDoor) {
     level->LevelFinish();
     EXPECT_FALSE(gm->gameStart);
-    EXPECT_EQ(player->rid->bodyType, RigidbodyType2D::Static);
+    EXPECT_EQ(player->rid->bodyType(), RigidbodyType2D::Static);
     Frames(125, 1.0f / 120);
     EXPECT_NEAR(player->gameObject().Position().x, 8, 1e-5);
     EXPECT_NEAR(player->gameObject().Position().y, -1, 1e-5);

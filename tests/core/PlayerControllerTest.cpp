@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(PlayerControllerTest, HangsStillOnAStaticBodyWithItsOwnBouncyFrictionlessMaterial) {
-    EXPECT_EQ(body->bodyType, RigidbodyType2D::Static);
+    EXPECT_EQ(body->bodyType(), RigidbodyType2D::Static);
     auto* poly = player->gameObject().GetComponent<PolygonCollider2D>();
     ASSERT_TRUE(poly->SharedMaterial());
     EXPECT_FLOAT_EQ(poly->SharedMaterial()->bounciness, 0.2f);
@@ -150,14 +150,14 @@ TEST_F(PlayerControllerTest, PauseAndResumeRestoreTheExactVelocity) {
     body->SetVelocity({3.3f, -1.7f});
     player->SetGamePause(true);
     gm->isGamePause = true;
-    EXPECT_EQ(body->bodyType, RigidbodyType2D::Static);
+    EXPECT_EQ(body->bodyType(), RigidbodyType2D::Static);
     EXPECT_EQ(player->pauseVelocity, (Vec2{3.3f, -1.7f}));
     const Vec3 where = player->gameObject().Position();
     Step(20);
     EXPECT_EQ(player->gameObject().Position(), where);
     player->SetGamePause(false);
     gm->isGamePause = false;
-    EXPECT_EQ(body->bodyType, RigidbodyType2D::Dynamic);
+    EXPECT_EQ(body->bodyType(), RigidbodyType2D::Dynamic);
     EXPECT_EQ(body->velocity(), (Vec2{3.3f, -1.7f}));
 }
 
@@ -170,8 +170,8 @@ TEST_F(PlayerControllerTest, GameOverReleasesTheBodyStopsTheAnimationAndPlaysThe
     player->SetGameOverPlayerAction();
     gm->gameStart = false;
     EXPECT_EQ(body->velocity(), (Vec2{0, 0}));
-    EXPECT_EQ(body->constraints, RigidbodyConstraints2D::None);
-    EXPECT_EQ(body->bodyType, RigidbodyType2D::Dynamic);
+    EXPECT_EQ(body->constraints(), RigidbodyConstraints2D::None);
+    EXPECT_EQ(body->bodyType(), RigidbodyType2D::Dynamic);
     EXPECT_FALSE(player->playerAnimator->Enabled());
     EXPECT_FALSE(fireL->gameObject().ActiveSelf());
     EXPECT_FALSE(fireR->gameObject().ActiveSelf());

@@ -152,7 +152,7 @@ TEST_F(PlayFlowTest, ACrashShowsTheGameOverScreenAndRetryRebuildsTheLevel) {
     ASSERT_TRUE(gm().levelGo);
     EXPECT_EQ(gm().levelController->curSectionId, 1);
     EXPECT_EQ(gm().cameraRoot->localPosition(), (Vec3{0, 0.54f, -10}));
-    EXPECT_EQ(body().bodyType, RigidbodyType2D::Static);
+    EXPECT_EQ(body().bodyType(), RigidbodyType2D::Static);
     EXPECT_EQ(hud()->GetTimerCount(), 0);
 }
 
@@ -208,7 +208,7 @@ TEST_F(PlayFlowTest, PauseAndResumeKeepTheExactVelocityAndTheTimer) {
     EXPECT_TRUE(gm().isGamePause);
     EXPECT_TRUE(Exists("UICanvas/UILevelPause"));
     EXPECT_EQ(player().pauseVelocity, before);
-    EXPECT_EQ(body().bodyType, RigidbodyType2D::Static);
+    EXPECT_EQ(body().bodyType(), RigidbodyType2D::Static);
     const int count = hud()->GetTimerCount();
     const Vec3 where = PlayerPos();
     Frames(120);
@@ -218,7 +218,7 @@ TEST_F(PlayFlowTest, PauseAndResumeKeepTheExactVelocityAndTheTimer) {
     PressThenRelease("UICanvas/UILevelPause/Panel/ResumeBtn", [] {});
     EXPECT_FALSE(gm().isGamePause);
     EXPECT_FALSE(Exists("UICanvas/UILevelPause"));
-    EXPECT_EQ(body().bodyType, RigidbodyType2D::Dynamic);
+    EXPECT_EQ(body().bodyType(), RigidbodyType2D::Dynamic);
     Frames(12);
     EXPECT_GT(hud()->GetTimerCount(), count);
 }

@@ -68,7 +68,7 @@ TEST_F(RunTimerAndFocusTest, LosingFocusOrMinimisingPausesARunInProgress) {
         Frames(1);
         EXPECT_TRUE(gm().isGamePause);
         EXPECT_TRUE(Exists("UICanvas/UILevelPause"));
-        EXPECT_EQ(gm().playerController->rid->bodyType, RigidbodyType2D::Static);
+        EXPECT_EQ(gm().playerController->rid->bodyType(), RigidbodyType2D::Static);
         Frames(1);
         const int held = hud()->GetTimerCount();
         const Vec3 where = gm().playerGo->Position();

@@ -341,7 +341,7 @@ void Observe(Slot& s) {
         s.clear = std::min(s.clear, Clearance(level, player, s.section));
     } else {
         // The run is over: static means the door took the player, dynamic means a crash.
-        s.status = rb->bodyType == ov::RigidbodyType2D::Static ? kFinished : kDead;
+        s.status = rb->bodyType() == ov::RigidbodyType2D::Static ? kFinished : kDead;
         s.killer[0] = 0;
         if (s.status == kDead) {
             std::vector<ov::Component*> all;

@@ -35,7 +35,7 @@ void BodyInterpolation::PhysicsStep(float) {
     std::vector<Track> next;
     for (Component* c : engine->scene().Tracked<Rigidbody2D>().Items()) {
         auto* rb = static_cast<Rigidbody2D*>(c);
-        if (rb->bodyType == RigidbodyType2D::Static || !rb->IsActiveAndEnabled()) continue;
+        if (rb->bodyType() == RigidbodyType2D::Static || !rb->IsActiveAndEnabled()) continue;
         GameObject& o = rb->gameObject();
         const Pose now{o.Position().xy(), o.WorldRotation()};
         Track t{Handle<Rigidbody2D>(rb), Handle<GameObject>(&o), now, now};

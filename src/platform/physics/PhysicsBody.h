@@ -26,6 +26,7 @@ public:
     /// Creation order: the world's list of bodies is in this order.
     uint64_t serial = 0;
     bool poseQueued = false;
+    bool moveQueued = false;
 
     // The owner's world pose as last pushed to or read from the body (bitwise compared).
     Vec2 ownerPosition;

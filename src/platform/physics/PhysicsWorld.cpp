@@ -59,6 +59,9 @@ PhysicsWorld::~PhysicsWorld() {
     }
     colliderQueue_.clear();
     poseQueue_.clear();
+    moveQueue_.clear();
+    movingBodies_.clear();
+    stepping_.clear();
     rigidBodies_.clear();
     for (auto& pb : bodies_) {
         if (pb->rigidbody) {
@@ -194,7 +197,10 @@ PhysicsBody* PhysicsWorld::CreateBody(GameObject& owner, Rigidbody2D* rb) {
     PhysicsBody* raw = pb.get();
     byOwner_[&owner] = raw;
     bodies_.push_back(std::move(pb));
-    if (rb) rigidBodies_.push_back(raw);
+    if (rb) {
+        rigidBodies_.push_back(raw);
+        movingStale_ = true;
+    }
     if (rb) {
         ApplySettings(*raw);
         if (raw->body->GetType() != b2_staticBody) {
@@ -203,6 +209,7 @@ PhysicsBody* PhysicsWorld::CreateBody(GameObject& owner, Rigidbody2D* rb) {
         }
         rb->velocity_ = FromB2(raw->body->GetLinearVelocity());
         rb->angularVelocity_ = raw->body->GetAngularVelocity() * kRadToDeg;
+        if (rb->HasPendingMove()) QueueMove(*raw);
     }
     return raw;
 }
@@ -212,8 +219,12 @@ void PhysicsWorld::DestroyBody(PhysicsBody* pb) {
     for (Collider* c : left) Detach(*c);
     world_->DestroyBody(pb->body);
     if (auto it = byOwner_.find(pb->owner); it != byOwner_.end() && it->second == pb) byOwner_.erase(it);
-    if (pb->rigidbody) rigidBodies_.erase(std::find(rigidBodies_.begin(), rigidBodies_.end(), pb));
+    if (pb->rigidbody) {
+        rigidBodies_.erase(std::find(rigidBodies_.begin(), rigidBodies_.end(), pb));
+        movingStale_ = true;
+    }
     if (pb->poseQueued) poseQueue_.erase(std::find(poseQueue_.begin(), poseQueue_.end(), pb));
+    if (pb->moveQueued) moveQueue_.erase(std::find(moveQueue_.begin(), moveQueue_.end(), pb));
     auto it = std::find_if(bodies_.begin(), bodies_.end(), [pb](const auto& p) { return p.get() == pb; });
     if (it != bodies_.end()) bodies_.erase(it);
 }

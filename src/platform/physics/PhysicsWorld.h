@@ -141,6 +141,9 @@ private:
     void TakeSceneChanges();
     void CheckMaterials();
     void QueuePose(PhysicsBody& pb);
+    /// A physics move asked of PB's body: looked at in the next step even if it is static.
+    void QueueMove(PhysicsBody& pb);
+    void CollectStepping();
     void SyncCollider(Collider& c, bool& released);
     void ReleaseEmptyImplicitBodies();
     void WakeTouching(PhysicsBody& pb);
@@ -158,6 +161,12 @@ private:
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;  // creation order
     std::vector<PhysicsBody*> rigidBodies_;             // those with a Rigidbody2D, in the same order
     std::vector<PhysicsBody*> poseQueue_;               // owners moved since the last sync
+    std::vector<PhysicsBody*> moveQueue_;               // physics moves asked since the last step
+    std::vector<PhysicsBody*> movingBodies_;            // rigid bodies that are not static
+    std::vector<PhysicsBody*> stepping_;                // those a step works on: moving or moved
+    std::vector<PhysicsBody*> posesScratch_;
+    std::vector<Collider*> collidersScratch_;
+    bool movingStale_ = true;
     std::vector<Collider*> colliderQueue_;              // colliders to look at in the next sync
     struct WatchedMaterial {
         std::weak_ptr<PhysicsMaterial2D> material;
@@ -175,6 +184,8 @@ private:
     size_t nullColliders_ = 0;
     std::unordered_map<PairKey, PairState, PairKeyHash> pairs_;
     std::vector<Event> recorded_;  // begins, ends and trigger entries since the last dispatch
+    std::vector<Event> recordedScratch_, eventsScratch_;
+    std::vector<std::pair<PairKey, PairState>> goneScratch_;
     std::unordered_map<std::string, std::shared_ptr<PhysicsMaterial2D>> materials_;
     uint64_t stepCount_ = 0;
     bool topologyDirty_ = false;

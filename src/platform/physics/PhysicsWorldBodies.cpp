@@ -28,6 +28,7 @@ void PhysicsWorld::SetType(PhysicsBody& pb, int type) {
     pb.body->SetType(kTypes[type]);
     suspendEnds_ = false;
     pb.appliedType = type;
+    movingStale_ = true;
     if (pb.rigidbody && type == static_cast<int>(RigidbodyType2D::Static)) {
         pb.rigidbody->velocity_ = {};
         pb.rigidbody->angularVelocity_ = 0;
@@ -43,7 +44,7 @@ void PhysicsWorld::ApplySettings(PhysicsBody& pb) {
         Log::Warning("Physics: " + rb->gameObject().Path() + " Rigidbody2D " + what);
     };
 
-    int type = static_cast<int>(rb->bodyType);
+    int type = static_cast<int>(rb->bodyType_);
     if (type < 0 || type > 2) {
         if (pb.appliedType != 0) report("has an unknown body type " + std::to_string(type) + "; simulating it as Dynamic");
         type = 0;
@@ -52,38 +53,38 @@ void PhysicsWorld::ApplySettings(PhysicsBody& pb) {
         SetType(pb, type);
         massChanged = true;
     }
-    if (rb->simulated != pb.appliedSimulated) {
-        b->SetEnabled(rb->simulated);
-        pb.appliedSimulated = rb->simulated;
+    if (rb->simulated_ != pb.appliedSimulated) {
+        b->SetEnabled(rb->simulated_);
+        pb.appliedSimulated = rb->simulated_;
     }
-    if (!SameBits(rb->gravityScale, pb.appliedGravityScale)) {
-        pb.appliedGravityScale = rb->gravityScale;
-        float g = rb->gravityScale;
+    if (!SameBits(rb->gravityScale_, pb.appliedGravityScale)) {
+        pb.appliedGravityScale = rb->gravityScale_;
+        float g = rb->gravityScale_;
         if (!std::isfinite(g)) {
             report("gravityScale is not a number; using 1");
             g = 1;
         }
         b->SetGravityScale(g);
     }
-    if (!SameBits(rb->linearDrag, pb.appliedLinearDrag)) {
-        pb.appliedLinearDrag = rb->linearDrag;
-        float d = rb->linearDrag;
+    if (!SameBits(rb->linearDrag_, pb.appliedLinearDrag)) {
+        pb.appliedLinearDrag = rb->linearDrag_;
+        float d = rb->linearDrag_;
         if (!(std::isfinite(d) && d >= 0)) {
             report("linearDrag must be a number of at least 0; using 0");
             d = 0;
         }
         b->SetLinearDamping(d);
     }
-    if (!SameBits(rb->angularDrag, pb.appliedAngularDrag)) {
-        pb.appliedAngularDrag = rb->angularDrag;
-        float d = rb->angularDrag;
+    if (!SameBits(rb->angularDrag_, pb.appliedAngularDrag)) {
+        pb.appliedAngularDrag = rb->angularDrag_;
+        float d = rb->angularDrag_;
         if (!(std::isfinite(d) && d >= 0)) {
             report("angularDrag must be a number of at least 0; using 0");
             d = 0;
         }
         b->SetAngularDamping(d);
     }
-    const int constraints = static_cast<int>(rb->constraints) & 7;
+    const int constraints = static_cast<int>(rb->constraints_) & 7;
     if (constraints != pb.appliedConstraints) {
         const bool freezeRotation = (constraints & static_cast<int>(RigidbodyConstraints2D::FreezeRotation)) != 0;
         if (freezeRotation != b->IsFixedRotation()) {
@@ -93,10 +94,10 @@ void PhysicsWorld::ApplySettings(PhysicsBody& pb) {
         pb.appliedConstraints = constraints;
         pb.frozenAt = FromB2(b->GetPosition());
     }
-    if (!SameBits(rb->mass, pb.appliedMass) || rb->useAutoMass != pb.appliedAutoMass) {
-        pb.appliedMass = rb->mass;
-        pb.appliedAutoMass = rb->useAutoMass;
-        if (!rb->useAutoMass && !(std::isfinite(rb->mass) && rb->mass > 0)) report("mass must be above 0; using 1");
+    if (!SameBits(rb->mass_, pb.appliedMass) || rb->useAutoMass_ != pb.appliedAutoMass) {
+        pb.appliedMass = rb->mass_;
+        pb.appliedAutoMass = rb->useAutoMass_;
+        if (!rb->useAutoMass_ && !(std::isfinite(rb->mass_) && rb->mass_ > 0)) report("mass must be above 0; using 1");
         massChanged = true;
     }
     if (massChanged) ApplyMass(pb);
@@ -121,10 +122,10 @@ void PhysicsWorld::ApplyMass(PhysicsBody& pb) {
     }
     const Rigidbody2D& rb = *pb.rigidbody;
     float target;
-    if (rb.useAutoMass) {
+    if (rb.useAutoMass_) {
         target = m > 0 ? static_cast<float>(m) : 1.0f;
     } else {
-        target = std::isfinite(rb.mass) && rb.mass > 0 ? rb.mass : 1.0f;
+        target = std::isfinite(rb.mass_) && rb.mass_ > 0 ? rb.mass_ : 1.0f;
     }
     b2MassData out;
     out.mass = target;

@@ -83,11 +83,14 @@ void PhysicsWorld::RecordEnd(b2Contact* k) {
 }
 
 void PhysicsWorld::CollectAndDispatch() {
-    std::vector<Event> recorded;
+    // The lists are kept from step to step (a step allocates nothing); callbacks do not step.
+    std::vector<Event>& recorded = recordedScratch_;
+    recorded.clear();
     recorded.swap(recorded_);
 
     // Touches dropped by a rebuild that did not come back in this step have ended.
-    std::vector<std::pair<PairKey, PairState>> gone;
+    std::vector<std::pair<PairKey, PairState>>& gone = goneScratch_;
+    gone.clear();
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->second.suspended && it->second.touching == 0) {
             gone.emplace_back(it->first, it->second);
@@ -100,8 +103,8 @@ void PhysicsWorld::CollectAndDispatch() {
         return x.first.a != y.first.a ? x.first.a < y.first.a : x.first.b < y.first.b;
     });
 
-    std::vector<Event> events;
-    events.reserve(recorded.size() + 8);
+    std::vector<Event>& events = eventsScratch_;
+    events.clear();
     for (const Event& e : recorded)
         if (e.kind == EventKind::Begin) events.push_back(e);
     // Continuing touches come from the contact list, which keeps touching contacts of sleeping

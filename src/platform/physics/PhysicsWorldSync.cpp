@@ -23,10 +23,14 @@ using namespace physics_helpers;
 // Keeping Box2D in line with the scene
 
 void PhysicsWorld::RemoveDead() {
-    // Dead colliders are dropped by the collider pass of SyncScene.
+    // Dead colliders are dropped by the collider pass of SyncScene. A body component goes dead
+    // unseen only by a deferred destroy, which puts its object on the scene's queue: the bodies
+    // of those objects are all there is to check.
+    std::sort(poseQueue_.begin(), poseQueue_.end(),
+              [](const PhysicsBody* a, const PhysicsBody* b) { return a->serial < b->serial; });
     std::vector<Rigidbody2D*> dead;
-    for (PhysicsBody* pb : rigidBodies_)
-        if (!pb->rigidbody->IsActiveAndEnabled()) dead.push_back(pb->rigidbody);
+    for (PhysicsBody* pb : poseQueue_)
+        if (pb->rigidbody && !pb->rigidbody->IsActiveAndEnabled()) dead.push_back(pb->rigidbody);
     for (Rigidbody2D* rb : dead) RemoveRigidbody(*rb);
     if (nullColliders_ > 64 && nullColliders_ * 4 > colliders_.size()) {
         size_t w = 0;
@@ -324,32 +328,60 @@ void PhysicsWorld::SyncCollider(Collider& c, bool& released) {
 void PhysicsWorld::SyncScene() {
     // The same passes as over everything, in the same order (bodies by creation, colliders by
     // registration), over what changed: Box2D's results depend on the order of its changes.
+    // Body settings need no pass: their setters apply them at once.
     TakeSceneChanges();
     CheckMaterials();
     RemoveDead();
-    for (size_t i = 0; i < rigidBodies_.size(); ++i) ApplySettings(*rigidBodies_[i]);
     if (topologyDirty_) ResolveAll();
-    std::vector<PhysicsBody*> poses;
+    std::vector<PhysicsBody*>& poses = posesScratch_;
     poses.swap(poseQueue_);
-    std::sort(poses.begin(), poses.end(), [](const PhysicsBody* a, const PhysicsBody* b) { return a->serial < b->serial; });
     for (PhysicsBody* pb : poses) pb->poseQueued = false;
     for (PhysicsBody* pb : poses) PushPose(*pb);
+    poses.clear();
 
-    std::vector<Collider*> work;
+    std::vector<Collider*>& work = collidersScratch_;
     work.swap(colliderQueue_);
     std::sort(work.begin(), work.end(), [](const Collider* a, const Collider* b) { return a->worldIndex_ < b->worldIndex_; });
     for (Collider* c : work) c->syncQueued_ = false;
     collidersSynced_ = work.size();
     bool released = false;
     for (Collider* c : work) SyncCollider(*c, released);
+    work.clear();
     if (released) ReleaseEmptyImplicitBodies();
+}
+
+void PhysicsWorld::QueueMove(PhysicsBody& pb) {
+    if (pb.moveQueued) return;
+    pb.moveQueued = true;
+    moveQueue_.push_back(&pb);
+}
+
+void PhysicsWorld::CollectStepping() {
+    // Static bodies hold still: a step has nothing to do for them unless a physics move was
+    // asked of one. The rest go in creation order, as a pass over every body would take them.
+    if (movingStale_) {
+        movingBodies_.clear();
+        for (PhysicsBody* pb : rigidBodies_)
+            if (pb->body->GetType() != b2_staticBody) movingBodies_.push_back(pb);
+        movingStale_ = false;
+    }
+    stepping_ = movingBodies_;
+    if (moveQueue_.empty()) return;
+    for (PhysicsBody* pb : moveQueue_) {
+        pb->moveQueued = false;
+        if (pb->body->GetType() == b2_staticBody) stepping_.push_back(pb);
+    }
+    moveQueue_.clear();
+    std::sort(stepping_.begin(), stepping_.end(),
+              [](const PhysicsBody* a, const PhysicsBody* b) { return a->serial < b->serial; });
 }
 
 void PhysicsWorld::Sync() { SyncScene(); }
 
 void PhysicsWorld::BeforeStep(float dt) {
     SyncScene();
-    for (PhysicsBody* holder : rigidBodies_) {
+    CollectStepping();
+    for (PhysicsBody* holder : stepping_) {
         PhysicsBody& pb = *holder;
         Rigidbody2D* rb = pb.rigidbody;
         b2Body* b = pb.body;
@@ -387,9 +419,8 @@ void PhysicsWorld::BeforeStep(float dt) {
 }
 
 void PhysicsWorld::AfterStep() {
-    // Only bodies with a Rigidbody2D have anything to do here (the implicit static ones hold
-    // still, take no physics moves and have no constraints).
-    for (PhysicsBody* holder : rigidBodies_) {
+    // The bodies BeforeStep worked on: static ones that took no physics move hold still.
+    for (PhysicsBody* holder : stepping_) {
         PhysicsBody& pb = *holder;
         b2Body* b = pb.body;
         if (pb.snapAfterStep) {

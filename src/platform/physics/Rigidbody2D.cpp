@@ -102,9 +102,38 @@ void Rigidbody2D::OnDisable() {
     if (world_) world_->RemoveRigidbody(*this);
 }
 
-void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
-    bodyType = type;
+void Rigidbody2D::Apply() {
     if (body_) world_->ApplySettings(*body_);
+}
+
+void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
+    bodyType_ = type;
+    Apply();
+}
+
+void Rigidbody2D::SetUseAutoMass(bool value) {
+    useAutoMass_ = value;
+    Apply();
+}
+
+void Rigidbody2D::SetMass(float value) {
+    mass_ = value;
+    Apply();
+}
+
+void Rigidbody2D::SetGravityScale(float value) {
+    gravityScale_ = value;
+    Apply();
+}
+
+void Rigidbody2D::SetLinearDrag(float value) {
+    linearDrag_ = value;
+    Apply();
+}
+
+void Rigidbody2D::SetAngularDrag(float value) {
+    angularDrag_ = value;
+    Apply();
 }
 
 void Rigidbody2D::SetIsKinematic(bool kinematic) {
@@ -112,17 +141,17 @@ void Rigidbody2D::SetIsKinematic(bool kinematic) {
 }
 
 void Rigidbody2D::SetConstraints(RigidbodyConstraints2D value) {
-    constraints = value;
+    constraints_ = value;
     if (body_) world_->ApplySettings(*body_);
 }
 
 void Rigidbody2D::SetFreezeRotation(bool freeze) {
-    SetConstraints(freeze ? constraints | RigidbodyConstraints2D::FreezeRotation
-                          : constraints & ~RigidbodyConstraints2D::FreezeRotation);
+    SetConstraints(freeze ? constraints_ | RigidbodyConstraints2D::FreezeRotation
+                          : constraints_ & ~RigidbodyConstraints2D::FreezeRotation);
 }
 
 void Rigidbody2D::SetSimulated(bool value) {
-    simulated = value;
+    simulated_ = value;
     if (body_) world_->ApplySettings(*body_);
 }
 
@@ -209,6 +238,7 @@ void Rigidbody2D::MovePosition(Vec2 target) {
     }
     movePosition_ = target;
     hasMovePosition_ = true;
+    if (body_) world_->QueueMove(*body_);
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
@@ -219,6 +249,7 @@ void Rigidbody2D::MoveRotation(float degrees) {
     }
     moveRotation_ = degrees;
     hasMoveRotation_ = true;
+    if (body_) world_->QueueMove(*body_);
 }
 
 bool Rigidbody2D::IsSleeping() const { return body_ && !body_->body->IsAwake(); }
@@ -231,19 +262,19 @@ void Rigidbody2D::WakeUp() {
     if (body_) body_->body->SetAwake(true);
 }
 
-float Rigidbody2D::GetMass() const { return body_ ? body_->body->GetMass() : mass; }
+float Rigidbody2D::GetMass() const { return body_ ? body_->body->GetMass() : mass_; }
 
 void Rigidbody2D::DeclareFields(TypeBuilder<Rigidbody2D>& t) {
-    t.Enum("bodyType", &Rigidbody2D::bodyType,
+    t.Enum("bodyType", &Rigidbody2D::bodyType_,
            {{"Dynamic", RigidbodyType2D::Dynamic}, {"Kinematic", RigidbodyType2D::Kinematic},
             {"Static", RigidbodyType2D::Static}});
-    t.Field("simulated", &Rigidbody2D::simulated)
-        .Field("useAutoMass", &Rigidbody2D::useAutoMass)
-        .Field("mass", &Rigidbody2D::mass)
-        .Field("gravityScale", &Rigidbody2D::gravityScale)
-        .Field("linearDrag", &Rigidbody2D::linearDrag)
-        .Field("angularDrag", &Rigidbody2D::angularDrag)
-        .Field("constraints", &Rigidbody2D::constraints)
+    t.Field("simulated", &Rigidbody2D::simulated_)
+        .Field("useAutoMass", &Rigidbody2D::useAutoMass_)
+        .Field("mass", &Rigidbody2D::mass_)
+        .Field("gravityScale", &Rigidbody2D::gravityScale_)
+        .Field("linearDrag", &Rigidbody2D::linearDrag_)
+        .Field("angularDrag", &Rigidbody2D::angularDrag_)
+        .Field("constraints", &Rigidbody2D::constraints_)
         // Read back after every step; a template value is the starting velocity.
         .Field("velocity", &Rigidbody2D::velocity_)
         .Field("angularVelocity", &Rigidbody2D::angularVelocity_);

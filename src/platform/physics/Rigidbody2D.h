@@ -58,27 +58,32 @@ class Rigidbody2D : public Component {
 public:
     ~Rigidbody2D() override;
 
-    // Settings.
-    RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
+    // Settings, read here and changed through the setters, which reach the body at once.
+    RigidbodyType2D bodyType() const { return bodyType_; }
     /// False takes the body out of the simulation (no motion, no contacts) without removing it.
-    bool simulated = true;
+    bool simulated() const { return simulated_; }
     /// True: mass comes from the colliders' densities and areas; false: `mass` is used.
-    bool useAutoMass = false;
-    float mass = 1;
-    float gravityScale = 1;
-    float linearDrag = 0;
-    float angularDrag = 0.05f;
-    RigidbodyConstraints2D constraints = RigidbodyConstraints2D::None;
+    bool useAutoMass() const { return useAutoMass_; }
+    void SetUseAutoMass(bool value);
+    float mass() const { return mass_; }
+    void SetMass(float value);
+    float gravityScale() const { return gravityScale_; }
+    void SetGravityScale(float value);
+    float linearDrag() const { return linearDrag_; }
+    void SetLinearDrag(float value);
+    float angularDrag() const { return angularDrag_; }
+    void SetAngularDrag(float value);
+    RigidbodyConstraints2D constraints() const { return constraints_; }
 
     /// Changes the type now. Box2D's rule applies: a body made static loses its velocity, so a
     /// static body later made dynamic starts at rest; keep SaveMotion() around the change and
     /// RestoreMotion() after it to carry the velocity over.
     void SetBodyType(RigidbodyType2D type);
-    bool isKinematic() const { return bodyType == RigidbodyType2D::Kinematic; }
+    bool isKinematic() const { return bodyType_ == RigidbodyType2D::Kinematic; }
     void SetIsKinematic(bool kinematic);
     /// Changes the constraints now (freezing or releasing axes and rotation).
     void SetConstraints(RigidbodyConstraints2D value);
-    bool freezeRotation() const { return HasFlag(constraints, RigidbodyConstraints2D::FreezeRotation); }
+    bool freezeRotation() const { return HasFlag(constraints_, RigidbodyConstraints2D::FreezeRotation); }
     void SetFreezeRotation(bool freeze);
     void SetSimulated(bool value);
 
@@ -121,6 +126,18 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class PhysicsBody;
+
+    /// Brings the body in line with the settings now (nothing while it has none).
+    void Apply();
+
+    RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
+    bool simulated_ = true;
+    bool useAutoMass_ = false;
+    float mass_ = 1;
+    float gravityScale_ = 1;
+    float linearDrag_ = 0;
+    float angularDrag_ = 0.05f;
+    RigidbodyConstraints2D constraints_ = RigidbodyConstraints2D::None;
 
     PhysicsWorld* world_ = nullptr;
     PhysicsBody* body_ = nullptr;

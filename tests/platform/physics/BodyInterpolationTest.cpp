@@ -36,7 +36,7 @@ protected:
     GameObject* Glider(float speed) {
         GameObject* b = Box("Glider", {0, 5});
         Rigidbody2D* rb = b->GetComponent<Rigidbody2D>();
-        rb->gravityScale = 0;
+        rb->SetGravityScale(0);
         rb->SetVelocity({speed, 0});
         probe_->target = b;
         return b;

@@ -44,7 +44,7 @@ TEST_F(ColliderShapeTest, AnEdgeLineIsSolidFromBothSides) {
     above->AddComponent<CircleCollider2D>()->SetRadius(0.25f);
     GameObject* below = Make("Below", {1.5f, -2});
     auto* rising = below->AddComponent<Rigidbody2D>();
-    rising->gravityScale = 0;
+    rising->SetGravityScale(0);
     below->AddComponent<CircleCollider2D>()->SetRadius(0.25f);
     Steps(1);
     rising->SetVelocity({0, 4});
@@ -147,7 +147,7 @@ TEST_P(DegenerateShapeTest, IsRefusedWithOneLogLineAndNoFixtureOnEveryKindOfBody
     for (RigidbodyType2D type : {RigidbodyType2D::Dynamic, RigidbodyType2D::Kinematic, RigidbodyType2D::Static}) {
         GameObject* parent = Make("Level", {0, 0});
         GameObject* o = Make("Bad", {1, 1}, parent);
-        o->AddComponent<Rigidbody2D>()->bodyType = type;
+        o->AddComponent<Rigidbody2D>()->SetBodyType(type);
         Collider* c = GetParam().make(*o);
         Log::TakeCaptured();
         Steps(3);
@@ -191,7 +191,7 @@ TEST_F(ColliderShapeTest, ARefusedShapeThatIsFixedGetsItsFixtureAtTheNextStep) {
 
 TEST_F(ColliderShapeTest, CollidersWithoutABodyJoinTheNearestStaticBodyAbove) {
     GameObject* section = Make("Section1", {0, 0});
-    section->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Static;
+    section->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
     for (int i = 0; i < 30; ++i) {
         GameObject* group = Make("Group" + std::to_string(i), {static_cast<float>(i), 0}, section);
         Make("Spike", {0, 1}, group)->AddComponent<BoxCollider2D>();
@@ -213,7 +213,7 @@ TEST_F(ColliderShapeTest, MovingAStaticObjectsParentMovesItsCollider) {
     GameObject* edge = Make("ScreenEdge", {0, 3}, camera);
     auto* edgeBox = edge->AddComponent<BoxCollider2D>();  // implicit static body
     GameObject* section = Make("Section", {0, 0});
-    section->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Static;
+    section->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
     auto* wall = Make("Wall", {5, 0}, section)->AddComponent<BoxCollider2D>();
     Steps(1);
     ASSERT_EQ(world().OverlapPoint({0, 3}), edgeBox);

@@ -51,7 +51,7 @@ TEST_F(ContactDispatchTest, CallbacksOfOneStepComeAsBeginsThenContinuesThenEnds)
     GameObject* ground = Ground();
     Box("Resting", {-3, 0.5f});
     GameObject* arriving = Box("Arriving", {3, 3});
-    arriving->GetComponent<Rigidbody2D>()->gravityScale = 0;
+    arriving->GetComponent<Rigidbody2D>()->SetGravityScale(0);
     GameObject* leaving = Box("Leaving", {0, 0.5f});
     Steps(3);
     auto* probe = ground->AddComponent<ContactProbe>();
@@ -171,7 +171,7 @@ TEST_P(ContactMischiefTest, DispatchSurvivesWhatACallbackDoesToTheWorld) {
             }
             break;
         case Mischief::MakeSelfStatic:
-            EXPECT_EQ(box->GetComponent<Rigidbody2D>()->bodyType, RigidbodyType2D::Static);
+            EXPECT_EQ(box->GetComponent<Rigidbody2D>()->bodyType(), RigidbodyType2D::Static);
             EXPECT_EQ(groundProbe->ends, 1);  // static against static does not touch
             EXPECT_EQ(probe->stays, 0);
             break;

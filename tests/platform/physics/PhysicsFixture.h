@@ -78,7 +78,7 @@ protected:
     /// A static ground 20 m wide and 1 m thick whose top is at y = 0.
     GameObject* Ground() {
         GameObject* g = Make("Ground", {0, -0.5f});
-        g->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Static;
+        g->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
         g->AddComponent<BoxCollider2D>()->SetSize({20, 1});
         return g;
     }

@@ -29,14 +29,14 @@ TEST_F(RigidbodyTest, GravityScaleAndMassSettingsReachTheBodyWhenChangedAtRunTim
     GameObject* ball = Make("Ball", {0, 0});
     auto* rb = ball->AddComponent<Rigidbody2D>();
     ball->AddComponent<CircleCollider2D>();
-    rb->gravityScale = 0;
-    rb->mass = 4;
+    rb->SetGravityScale(0);
+    rb->SetMass(4);
     Steps(10);
     EXPECT_FLOAT_EQ(ball->Position().y, 0.0f);
     EXPECT_FLOAT_EQ(rb->GetMass(), 4.0f);
     rb->AddForce({8, 0}, ForceMode2D::Impulse);  // 8 N s on 4 kg
     EXPECT_NEAR(rb->velocity().x, 2.0f, 1e-5);
-    rb->useAutoMass = true;
+    rb->SetUseAutoMass(true);
     Steps(1);
     EXPECT_NEAR(rb->GetMass(), 3.14159f * 0.25f, 1e-4);  // density 1, radius 0.5
 }
@@ -45,7 +45,7 @@ TEST_F(RigidbodyTest, MovePositionTakesEffectInTheNextStepNotAtOnce) {
     GameObject* o = Make("Mover", {0, 0});
     auto* rb = o->AddComponent<Rigidbody2D>();
     o->AddComponent<BoxCollider2D>();
-    rb->gravityScale = 0;
+    rb->SetGravityScale(0);
     Steps(1);
     rb->SetVelocity({1, 0});
     rb->MovePosition({5, 2});
@@ -62,7 +62,7 @@ TEST_F(RigidbodyTest, MovePositionTakesEffectInTheNextStepNotAtOnce) {
 TEST_F(RigidbodyTest, AKinematicPhysicsMoveLandsExactlyAndKeepsItsOwnVelocity) {
     GameObject* o = Make("Platform", {0, 0});
     auto* rb = o->AddComponent<Rigidbody2D>();
-    rb->bodyType = RigidbodyType2D::Kinematic;
+    rb->SetBodyType(RigidbodyType2D::Kinematic);
     o->AddComponent<BoxCollider2D>();
     Steps(1);
     rb->MovePosition({3, 1});
@@ -80,7 +80,7 @@ TEST_F(RigidbodyTest, ConstraintsFreezeAxesAndRotationAndCanBeReleasedAtRunTime)
     GameObject* o = Make("Body", {0, 5});
     auto* rb = o->AddComponent<Rigidbody2D>();
     o->AddComponent<BoxCollider2D>();
-    rb->constraints = RigidbodyConstraints2D::FreezePositionY | RigidbodyConstraints2D::FreezeRotation;
+    rb->SetConstraints(RigidbodyConstraints2D::FreezePositionY | RigidbodyConstraints2D::FreezeRotation);
     Steps(1);
     rb->SetVelocity({2, 0});
     rb->SetAngularVelocity(90);
@@ -114,7 +114,7 @@ TEST_F(RigidbodyTest, StaticBodiesHoldNoVelocityAndSavedMotionCarriesAcrossASwit
     EXPECT_EQ(o->Position(), Vec3(0, 0, 0));
 
     rb->SetBodyType(RigidbodyType2D::Dynamic);
-    rb->gravityScale = 0;
+    rb->SetGravityScale(0);
     rb->SetVelocity({3, 4});
     Steps(1);
     const BodyMotion2D saved = rb->SaveMotion();
@@ -138,7 +138,7 @@ TEST_F(RigidbodyTest, ABodyThatIsNotSimulatedNeitherMovesNorTouches) {
     auto* groundProbe = ground->AddComponent<ContactProbe>();
     GameObject* box = Box("Box", {0, 0.5f});
     auto* rb = box->GetComponent<Rigidbody2D>();
-    rb->simulated = false;
+    rb->SetSimulated(false);
     box->SetLocalPosition(Vec3(0, 0.4f, 0));  // overlapping the ground
     Steps(20);
     EXPECT_FLOAT_EQ(box->Position().y, 0.4f);
@@ -177,8 +177,8 @@ TEST_F(RigidbodyTest, TemplateFieldsConfigureTheBodyAndItsColliders) {
     auto* rb = crate->GetComponent<Rigidbody2D>();
     auto* poly = crate->GetComponent<PolygonCollider2D>();
     ASSERT_TRUE(rb && poly);
-    EXPECT_EQ(rb->bodyType, RigidbodyType2D::Kinematic);
-    EXPECT_EQ(rb->constraints, RigidbodyConstraints2D::FreezeRotation | RigidbodyConstraints2D::FreezePositionX);
+    EXPECT_EQ(rb->bodyType(), RigidbodyType2D::Kinematic);
+    EXPECT_EQ(rb->constraints(), RigidbodyConstraints2D::FreezeRotation | RigidbodyConstraints2D::FreezePositionX);
     EXPECT_TRUE(rb->freezeRotation());
     EXPECT_TRUE(poly->isTrigger());
     EXPECT_FLOAT_EQ(poly->offset().x, 0.5f);
