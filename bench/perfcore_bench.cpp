@@ -300,16 +300,23 @@ void LevelPhysicsRow() {
     PhysicsWorld* world = Engine::Get().Find<PhysicsWorld>();
     if (!world) return;
     // Thrust on and off in a steady rhythm keeps the player flying between floor and ceiling.
+    // The steps between two presses are timed as one stretch: a clock read around each step
+    // would put its own cost (a twentieth of a step this small) on the engine's side.
     std::vector<double> steps, inner;
     long step = 0;
     for (int round = 0; round < 40; ++round) {
         double total = 0, box2d = 0;
-        for (int i = 0; i < 50; ++i, ++step) {
+        for (int i = 0; i < 50;) {
             if (step % 12 == 0) Exec(step / 12 % 2 == 0 ? "hold" : "release");
+            const int stretch = static_cast<int>(std::min<long>(50 - i, 12 - step % 12));
             const auto t0 = Clock::now();
-            world->PhysicsStep(Time::kFixedDelta);
+            for (int k = 0; k < stretch; ++k) {
+                world->PhysicsStep(Time::kFixedDelta);
+                box2d += world->Native().GetProfile().step * 1e6;
+            }
             total += NanosSince(t0);
-            box2d += world->Native().GetProfile().step * 1e6;
+            i += stretch;
+            step += stretch;
         }
         steps.push_back(total / 50);
         inner.push_back(box2d / 50);

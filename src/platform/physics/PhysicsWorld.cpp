@@ -146,6 +146,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     MarkCollider(c);
     WatchMaterial(c.sharedMaterial_);
     GameObject& o = c.gameObject();
+    collidersOf_[&o].push_back(&c);
     scene_ = &o.scene();
     o.WatchChanges();
 }
@@ -157,6 +158,11 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     if (c.syncQueued_) {
         c.syncQueued_ = false;
         colliderQueue_.erase(std::find(colliderQueue_.begin(), colliderQueue_.end(), &c));
+    }
+    if (auto it = collidersOf_.find(&c.gameObject()); it != collidersOf_.end()) {
+        std::vector<Collider*>& list = it->second;
+        if (auto at = std::find(list.begin(), list.end(), &c); at != list.end()) list.erase(at);
+        if (list.empty()) collidersOf_.erase(it);
     }
     if (c.worldIndex_ < colliders_.size() && colliders_[c.worldIndex_] == &c) {
         colliders_[c.worldIndex_] = nullptr;

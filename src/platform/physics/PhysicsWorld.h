@@ -163,7 +163,8 @@ private:
     std::vector<PhysicsBody*> poseQueue_;               // owners moved since the last sync
     std::vector<PhysicsBody*> moveQueue_;               // physics moves asked since the last step
     std::vector<PhysicsBody*> movingBodies_;            // rigid bodies that are not static
-    std::vector<PhysicsBody*> stepping_;                // those a step works on: moving or moved
+    std::vector<PhysicsBody*> stepping_;                // moving ones and static ones moved, when any
+    const std::vector<PhysicsBody*>* steppingList_ = &movingBodies_;  // those a step works on
     std::vector<PhysicsBody*> posesScratch_;
     std::vector<Collider*> collidersScratch_;
     bool movingStale_ = true;
@@ -180,6 +181,8 @@ private:
     size_t collidersSynced_ = 0;
     uint64_t buildCount_ = 0;
     std::unordered_map<const GameObject*, PhysicsBody*> byOwner_;
+    /// The registered colliders of each object, to find those of a moved object.
+    std::unordered_map<const GameObject*, std::vector<Collider*>> collidersOf_;
     std::vector<Collider*> colliders_;  // registration order; null slots for removed ones
     size_t nullColliders_ = 0;
     std::unordered_map<PairKey, PairState, PairKeyHash> pairs_;
@@ -190,6 +193,7 @@ private:
     uint64_t stepCount_ = 0;
     bool topologyDirty_ = false;
     bool suspendEnds_ = false;
+    bool anySuspended_ = false;  // a touch was suspended since the last dispatch
     float lastDt_ = 0.02f;
 };
 

@@ -75,6 +75,7 @@ void PhysicsWorld::RecordEnd(b2Contact* k) {
     if (--s.touching > 0) return;
     if (suspendEnds_) {
         s.suspended = true;
+        anySuspended_ = true;
         return;
     }
     const bool sensor = s.sensor;
@@ -91,7 +92,8 @@ void PhysicsWorld::CollectAndDispatch() {
     // Touches dropped by a rebuild that did not come back in this step have ended.
     std::vector<std::pair<PairKey, PairState>>& gone = goneScratch_;
     gone.clear();
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
+    // Only a rebuild or a type change suspends touches; most steps have none to look for.
+    for (auto it = anySuspended_ ? pairs_.begin() : pairs_.end(); it != pairs_.end();) {
         if (it->second.suspended && it->second.touching == 0) {
             gone.emplace_back(it->first, it->second);
             it = pairs_.erase(it);
@@ -99,6 +101,7 @@ void PhysicsWorld::CollectAndDispatch() {
             ++it;
         }
     }
+    anySuspended_ = false;
     std::sort(gone.begin(), gone.end(), [](const auto& x, const auto& y) {
         return x.first.a != y.first.a ? x.first.a < y.first.a : x.first.b < y.first.b;
     });

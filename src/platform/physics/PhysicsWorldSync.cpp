@@ -279,8 +279,16 @@ void PhysicsWorld::TakeSceneChanges() {
     scene_->TakeChanged(changed_);
     for (GameObject* o : changed_) {
         if (auto it = byOwner_.find(o); it != byOwner_.end()) QueuePose(*it->second);
-        for (const auto& comp : o->Components())
-            if (auto* c = dynamic_cast<Collider*>(comp.get())) MarkCollider(*c);
+        auto it = collidersOf_.find(o);
+        if (it == collidersOf_.end()) continue;
+        for (Collider* c : it->second) {
+            // The shape of a built collider on its body's own object is in body space: a move
+            // of the object moves the body, and a new scale is found by PushPose. Only a
+            // destroy on the way is news for the collider itself.
+            const bool onOwnBody = c->built_ && c->body_ && c->body_->owner == o && c->chain_.empty();
+            if (onOwnBody && !o->IsDestroying() && !c->IsDestroying()) continue;
+            MarkCollider(*c);
+        }
     }
     changed_.clear();
 }
@@ -365,8 +373,10 @@ void PhysicsWorld::CollectStepping() {
             if (pb->body->GetType() != b2_staticBody) movingBodies_.push_back(pb);
         movingStale_ = false;
     }
-    stepping_ = movingBodies_;
+    steppingList_ = &movingBodies_;
     if (moveQueue_.empty()) return;
+    stepping_ = movingBodies_;
+    steppingList_ = &stepping_;
     for (PhysicsBody* pb : moveQueue_) {
         pb->moveQueued = false;
         if (pb->body->GetType() == b2_staticBody) stepping_.push_back(pb);
@@ -381,7 +391,7 @@ void PhysicsWorld::Sync() { SyncScene(); }
 void PhysicsWorld::BeforeStep(float dt) {
     SyncScene();
     CollectStepping();
-    for (PhysicsBody* holder : stepping_) {
+    for (PhysicsBody* holder : *steppingList_) {
         PhysicsBody& pb = *holder;
         Rigidbody2D* rb = pb.rigidbody;
         b2Body* b = pb.body;
@@ -420,7 +430,7 @@ void PhysicsWorld::BeforeStep(float dt) {
 
 void PhysicsWorld::AfterStep() {
     // The bodies BeforeStep worked on: static ones that took no physics move hold still.
-    for (PhysicsBody* holder : stepping_) {
+    for (PhysicsBody* holder : *steppingList_) {
         PhysicsBody& pb = *holder;
         b2Body* b = pb.body;
         if (pb.snapAfterStep) {

@@ -223,11 +223,25 @@ void Scene::RunApplicationQuit() {
 }
 
 void Scene::ForEachActiveComponent(GameObject& object, const std::function<void(Component&)>& fn) {
-    std::vector<Handle<Component>> list;
-    for (auto& c : object.components_)
-        if (c->IsActiveAndEnabled()) list.emplace_back(c.get());
-    for (auto& h : list)
+    // Handles, taken first: a call may add, remove or destroy components. Contacts come every
+    // step, so the usual handful of components is listed without an allocation.
+    constexpr size_t kInline = 16;
+    Handle<Component> inlineList[kInline];
+    std::vector<Handle<Component>> more;
+    size_t n = 0;
+    for (auto& c : object.components_) {
+        if (!c->IsActiveAndEnabled()) continue;
+        if (n < kInline) {
+            inlineList[n++] = Handle<Component>(c.get());
+        } else {
+            more.emplace_back(c.get());
+        }
+    }
+    auto call = [&fn](const Handle<Component>& h) {
         if (Component* c = h.Get(); c && c->IsActiveAndEnabled()) fn(*c);
+    };
+    for (size_t i = 0; i < n; ++i) call(inlineList[i]);
+    for (const auto& h : more) call(h);
 }
 
 void Scene::MarkDestroying(GameObject& object) {
