@@ -1,6 +1,9 @@
 // Lookups in the scene (by name, by path, by component type) and transform conversions.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <functional>
 #include <string>
 
 #include "platform/CoreFixture.h"
@@ -207,6 +210,78 @@ TEST_F(TransformChainTest, WorldRotationAndScaleAccumulateThroughTheChain) {
     // Round trip through three levels.
     const Vec3 world = c->Position();
     ExpectNear(b->InverseTransformPoint(world), c->localPosition());
+}
+
+// The world values worked out afresh up the parents on every read, the way the kept ones must
+// come out: the very same float operations in the same order.
+Vec3 FreshPoint(const GameObject& o, Vec3 local) {
+    const float rad = o.localEulerAngles().z * kDegToRad;
+    const float c = std::cos(rad), s = std::sin(rad);
+    const float x = local.x * o.localScale().x, y = local.y * o.localScale().y;
+    const Vec3 p{x * c - y * s + o.localPosition().x, x * s + y * c + o.localPosition().y, local.z + o.localPosition().z};
+    return o.Parent() ? FreshPoint(*o.Parent(), p) : p;
+}
+float FreshRotation(const GameObject& o) {
+    return o.localEulerAngles().z + (o.Parent() ? FreshRotation(*o.Parent()) : 0.0f);
+}
+Vec2 FreshScale(const GameObject& o) {
+    Vec2 s{o.localScale().x, o.localScale().y};
+    if (o.Parent()) {
+        const Vec2 p = FreshScale(*o.Parent());
+        s = {s.x * p.x, s.y * p.y};
+    }
+    return s;
+}
+
+template <class T>
+bool Bitwise(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+struct ChainChange {
+    const char* name;
+    std::function<void(GameObject& top, GameObject& middle, GameObject& leaf, GameObject& other)> change;
+};
+
+TEST_F(TransformChainTest, KeptWorldValuesFollowEveryChangeAboveAndMatchAFreshWalkBitForBit) {
+    const ChainChange changes[] = {
+        {"top moved", [](GameObject& t, GameObject&, GameObject&, GameObject&) { t.SetLocalPosition({3.3f, -1.7f, 2}); }},
+        {"top turned", [](GameObject& t, GameObject&, GameObject&, GameObject&) { t.SetLocalRotation(33.3f); }},
+        {"middle scaled", [](GameObject&, GameObject& m, GameObject&, GameObject&) { m.SetLocalScale({0.7f, -1.3f, 1}); }},
+        {"middle turned in x and z",
+         [](GameObject&, GameObject& m, GameObject&, GameObject&) { m.SetLocalEulerAngles({10, 0, -71.5f}); }},
+        {"middle placed in the world", [](GameObject&, GameObject& m, GameObject&, GameObject&) { m.SetPosition({-2, 9, 0}); }},
+        {"middle moved under another", [](GameObject&, GameObject& m, GameObject&, GameObject& o) { m.SetParent(&o); }},
+        {"the other object turned after", [](GameObject&, GameObject&, GameObject&, GameObject& o) { o.SetLocalRotation(-12); }},
+        {"middle back to the root", [](GameObject&, GameObject& m, GameObject&, GameObject&) { m.SetParent(nullptr); }},
+        {"leaf moved", [](GameObject&, GameObject&, GameObject& l, GameObject&) { l.SetLocalPosition({0.1f, 0.2f, 0.3f}); }},
+    };
+    GameObject* top = scene().CreateObject("Top");
+    top->SetLocalPosition({1, 2, 0});
+    top->SetLocalRotation(17);
+    GameObject* middle = scene().CreateObject("Middle", top);
+    middle->SetLocalPosition({0.5f, -3, 0});
+    middle->SetLocalScale({1.5f, 2, 1});
+    GameObject* leaf = scene().CreateObject("Leaf", middle);
+    leaf->SetLocalPosition({2, 1, -1});
+    leaf->SetLocalRotation(-40);
+    GameObject* other = scene().CreateObject("Other");
+    other->SetLocalPosition({-5, 4, 0});
+    other->SetLocalRotation(120);
+    other->SetLocalScale({2, 2, 1});
+    for (const ChainChange& c : changes) {
+        SCOPED_TRACE(c.name);
+        // Read first, so that what is checked afterwards is a kept value brought up to date.
+        (void)leaf->Position();
+        (void)leaf->WorldRotation();
+        (void)leaf->LossyScale();
+        c.change(*top, *middle, *leaf, *other);
+        const Vec3 fresh = leaf->Parent() ? FreshPoint(*leaf->Parent(), leaf->localPosition()) : leaf->localPosition();
+        EXPECT_TRUE(Bitwise(leaf->Position(), fresh));
+        EXPECT_TRUE(Bitwise(leaf->WorldRotation(), FreshRotation(*leaf)));
+        EXPECT_TRUE(Bitwise(leaf->LossyScale(), FreshScale(*leaf)));
+        EXPECT_TRUE(Bitwise(leaf->TransformPoint({1, -2, 0}), FreshPoint(*leaf, {1, -2, 0})));
+    }
 }
 
 TEST_F(TransformChainTest, AZeroScaleParentMapsWorldPointsToTheOriginInsteadOfInfinity) {
