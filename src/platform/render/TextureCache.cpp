@@ -7,11 +7,13 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <system_error>
 
 #include "base/Log.h"
 #include "render/DrawRecorder.h"
+#include "render/RasterCache.h"
 
 namespace ov {
 
@@ -317,6 +319,30 @@ const SpriteImage* TextureCache::Get(const std::string& sprite, float drawScale)
     return nullptr;
 }
 
+void TextureCache::KeepRastersIn(const std::filesystem::path& dir) { rasters_ = std::make_unique<RasterCache>(dir); }
+
+uint64_t TextureCache::RastersReadBack() const { return rasters_ ? rasters_->Hits() : 0; }
+
+SDL_Surface* TextureCache::RasterSized(const Entry& e, int w, int h) {
+    if (!rasters_ || !RasterCache::WorthKeeping(w, h)) {
+        SDL_RWops* rw = SDL_RWFromFile(e.file.string().c_str(), "rb");
+        if (!rw) return nullptr;
+        SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+        SDL_RWclose(rw);
+        return surface;
+    }
+    std::ifstream in(e.file, std::ios::binary);
+    const std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) return nullptr;
+    if (SDL_Surface* kept = rasters_->Load(document, w, h)) return kept;
+    SDL_RWops* rw = SDL_RWFromConstMem(document.data(), static_cast<int>(document.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    if (surface) rasters_->Save(document, w, h, surface);
+    return surface;
+}
+
 const SpriteImage* TextureCache::GetSized(const std::string& sprite, int width, int height) {
     Entry& e = Lookup(sprite);
     if (e.kind == Entry::Kind::Failed) return nullptr;
@@ -332,12 +358,9 @@ const SpriteImage* TextureCache::GetSized(const std::string& sprite, int width, 
     // picture less than a pixel too large is cut to size (its last, partly covered row or
     // column would make an opaque picture see-through); another aspect is brought to size with
     // the linear filter a scaled copy would have used.
-    SDL_RWops* rw = SDL_RWFromFile(e.file.string().c_str(), "rb");
-    if (!rw) return Get(sprite, scale);
     const int coverW = static_cast<int>(std::ceil(e.native.x * scale - 1e-3f));
     const int coverH = static_cast<int>(std::ceil(e.native.y * scale - 1e-3f));
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, coverW, coverH);
-    SDL_RWclose(rw);
+    SDL_Surface* surface = RasterSized(e, coverW, coverH);
     if (surface && surface->w >= width && surface->h >= height && surface->w - width <= 1 && surface->h - height <= 1)
         surface = CutTo(surface, width, height);
     else if (surface)

@@ -32,6 +32,8 @@ struct SpriteImage {
     bool opaque = false;        ///< every pixel fully opaque: blending would change nothing
 };
 
+class RasterCache;
+
 class TextureCache {
 public:
     /// Finds the file of a resource path with an extension; empty when refused.
@@ -58,6 +60,10 @@ public:
     bool Preparing() const { return preparing_; }
     /// Authored pixel size, or (0, 0) when the sprite cannot be loaded.
     Vec2 NativeSize(const std::string& sprite);
+    /// Large SVG rasters made at exact sizes are kept in (and read back from) DIR between runs.
+    void KeepRastersIn(const std::filesystem::path& dir);
+    /// Rasters read back from the folder so far.
+    uint64_t RastersReadBack() const;
     /// Drops every texture; the next use loads again through SDL (a new SDL renderer).
     void Reset(SDL_Renderer* sdl);
     size_t TextureCount() const;
@@ -79,11 +85,14 @@ private:
     const SpriteImage* Raster(Entry& e, int exponent);
     const SpriteImage* Store(Entry& e, SDL_Surface* surface, SpriteImage* slot);
     void Failed(Entry& e, const std::string& sprite);
+    /// E's document rasterised at W x H (through the raster folder when it is worth it), or null.
+    SDL_Surface* RasterSized(const Entry& e, int w, int h);
     void DestroyAll();
     void Report(const std::string& sprite, const std::string& line);
 
     SDL_Renderer* sdl_;
     Resolver resolve_;
+    std::unique_ptr<RasterCache> rasters_;
     std::unordered_map<std::string, std::unique_ptr<Entry>> entries_;
     std::unordered_set<std::string> reported_;  // survives Reset: one line per sprite per run
     std::unordered_map<std::string, SpriteImage> composed_;
