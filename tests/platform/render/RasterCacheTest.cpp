@@ -113,8 +113,13 @@ TEST(RasterCache, TheFolderStaysWithinItsBoundDroppingTheLeastRecentlyUsed) {
     EXPECT_TRUE(SamePixels(first, made[0])) << "the one used last stays";
     SDL_Surface* last = cache.Load("doc3", 256, 256);
     EXPECT_TRUE(SamePixels(last, made[3]));
-    EXPECT_EQ(int(cache.Load("doc1", 256, 256) != nullptr) + int(cache.Load("doc2", 256, 256) != nullptr), 1)
-        << "one of the two left alone went";
+    int kept = 0;
+    for (const char* doc : {"doc1", "doc2"})
+        if (SDL_Surface* s = cache.Load(doc, 256, 256)) {
+            ++kept;
+            SDL_FreeSurface(s);
+        }
+    EXPECT_EQ(kept, 1) << "one of the two left alone went";
     SDL_FreeSurface(first);
     SDL_FreeSurface(last);
     for (SDL_Surface* s : made) SDL_FreeSurface(s);
