@@ -83,10 +83,13 @@ Renderer::Renderer(RendererConfig config) : config_(std::move(config)) {
         CreateSdlRenderer();
     }
     textures_ = std::make_unique<TextureCache>(sdl_, ResolveSprite);
+#ifndef __EMSCRIPTEN__
     // A window's start waits for its first frame's pictures; the big ones are read back from the
-    // data folder instead of rasterised again. Headless runs (tests, replays) leave no files.
+    // data folder instead of rasterised again. Headless runs (tests, replays) leave no files, nor
+    // does a page: its data folder is the browser's storage, no place for megabytes of pixels.
     if (Engine* e = Engine::Current(); e && !window_->Headless() && !e->config().dataDir.empty())
         textures_->KeepRastersIn(e->config().dataDir / "rasters");
+#endif
     slices_ = std::make_unique<SliceTable>(AssetsDir);
     text_ = std::make_unique<TextCache>();
     // What is on screen lives on as label textures; the surfaces only lead to them, and a few
