@@ -4,6 +4,7 @@
 //
 //   window start: X ms (bare SDL window: Y ms, bare software window: Z ms)
 //                                                              spawn to the first presented frame
+//   window start, first in its data folder: X ms               round 1: no rasters kept yet
 //   idle home screen CPU: X % (bare event loop: Y %)           a core's share while left alone
 //   first frame after load: X ms                               the frame right after `load 1`
 //   level 1 frame CPU, game / bare: R (X ms, Y ms a frame)     flying level 1's trace
@@ -17,6 +18,9 @@
 // framebuffer, which is what the game draws with where there is no GPU. Idle, each redraws only
 // on events; in play each clears and presents at the game's 120 Hz target. The game's ratios are
 // given against both, so neither hides the other.
+// The game keeps its large rasters in the data folder: the first round makes them (the start of
+// a fresh install), later rounds read them back (every start after it); the median is of the
+// latter kind, the first is printed beside it.
 // Without a display the benchmark runs itself again under xvfb-run.
 //
 //   window_bench [--rounds N]
@@ -317,6 +321,7 @@ int main(int argc, char** argv) {
     };
     std::printf("window start: %.1f ms (bare SDL window: %.1f ms, bare software window: %.1f ms)\n", Median(gStart),
                 Median(bStart), Median(sStart));
+    std::printf("window start, first in its data folder: %.1f ms\n", gStart.empty() ? 0.0 : gStart.front());
     std::printf("idle home screen CPU: %.2f %% (bare event loop: %.2f %%)\n", Median(gIdle), Median(bIdle));
     std::printf("first frame after load: %.1f ms\n", Median(gLoad));
     std::printf("level 1 frame CPU, game / bare: %.2f (%.3f ms, %.3f ms a frame)\n", ratio(gFrame, bFrame),
