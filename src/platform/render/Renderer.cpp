@@ -157,6 +157,9 @@ SDL_Renderer* Renderer::CreateWindowRenderer() {
         r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
         if (!r) {
             choice = {true, std::string("no accelerated renderer opened (") + SDL_GetError() + ")"};
+        } else if (SDL_RendererInfo info; SDL_GetRendererInfo(r, &info) == 0 && !(info.flags & SDL_RENDERER_ACCELERATED)) {
+            // SDL's render driver hint asked for its software renderer (the web build does).
+            choice = {true, "SDL's render driver setting chose it"};
         } else {
             facts.glRenderer = CurrentGlRenderer();
             choice = RendererChoice::Choose(facts);
