@@ -14,6 +14,9 @@
 #include "app/Engine.h"
 #include "base/Log.h"
 #include "core/Gamemanager.h"
+#include "physics/Rigidbody2D.h"
+#include "scene/GameObject.h"
+#include "scene/Scene.h"
 
 inline int RunBenchGame(const std::string& name, const std::function<int(ov::Application&)>& run) {
     std::string dir = "/tmp/" + name + "_XXXXXX";
@@ -61,3 +64,19 @@ inline void BenchStartLevel(ov::Application& app, const char* name, int level, b
     BenchExec(app, name, "frames 30");
     BenchExec(app, name, "tap 640 360");
 }
+
+/// The player's body in a run that has begun: the start tap of a fresh data folder lands on the
+/// first-launch consent dialog, so the run is begun here as the tap would have (its body turns
+/// dynamic). Null without a game manager or a player.
+inline ov::Rigidbody2D* BenchBeginRun() {
+    Gamemanager* gm = Gamemanager::Instance();
+    ov::GameObject* player = ov::Engine::Get().scene().Find("Player");
+    ov::Rigidbody2D* body = player ? player->GetComponent<ov::Rigidbody2D>() : nullptr;
+    if (!gm || !body) return nullptr;
+    if (body->bodyType() == ov::RigidbodyType2D::Static) gm->GameStart();
+    return body;
+}
+
+/// Up and down in place, a press every twelve steps: the velocity a press (or its release) gives
+/// the player at STEP, a multiple of 12, so that both sides of a benchmark fly the same way.
+inline ov::Vec2 BenchHoverVelocity(long step) { return {0, (step / 12) % 2 == 0 ? 2.5f : -2.5f}; }

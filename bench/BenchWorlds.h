@@ -4,7 +4,10 @@
 // pacing to and fro, and the 300-object template.
 #include <box2d/box2d.h>
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -13,6 +16,42 @@ constexpr float kSectionWidth = 30;
 
 struct Piece {
     float x, y, w, h;
+};
+
+/// What the engine's contact layer keeps, done plainly: a count of touches per fixture pair, and a
+/// begin, stay or end call for each pair a step.
+class BareListener : public b2ContactListener {
+public:
+    struct Pair {
+        int touching = 0;
+        bool began = false;
+    };
+    void BeginContact(b2Contact* c) override {
+        Pair& p = pairs[Key(c)];
+        if (p.touching++ == 0) p.began = true;
+    }
+    void EndContact(b2Contact* c) override {
+        auto it = pairs.find(Key(c));
+        if (it != pairs.end() && --it->second.touching <= 0) {
+            ++calls;  // the end call
+            pairs.erase(it);
+        }
+    }
+    void Dispatch() {
+        for (auto& [key, p] : pairs) {
+            ++calls;  // begin or stay
+            p.began = false;
+        }
+    }
+    std::unordered_map<uint64_t, Pair> pairs;
+    long calls = 0;
+
+private:
+    static uint64_t Key(b2Contact* c) {
+        auto a = reinterpret_cast<uintptr_t>(c->GetFixtureA()), b = reinterpret_cast<uintptr_t>(c->GetFixtureB());
+        if (a > b) std::swap(a, b);
+        return static_cast<uint64_t>(a) * 0x9E3779B97F4A7C15ull ^ b;
+    }
 };
 
 /// One section: a floor and FIXTURES - 1 small blocks above it, from a fixed sequence.

@@ -173,41 +173,7 @@ using bench::PlayerSpeed;
 
 std::vector<Piece> SectionLayout() { return bench::SectionLayout(kFixturesPerSection); }
 
-/// What the engine's contact layer keeps, done plainly: a count of touches per fixture pair, and a
-/// begin, stay or end call for each pair a step.
-class BareListener : public b2ContactListener {
-public:
-    struct Pair {
-        int touching = 0;
-        bool began = false;
-    };
-    void BeginContact(b2Contact* c) override {
-        Pair& p = pairs[Key(c)];
-        if (p.touching++ == 0) p.began = true;
-    }
-    void EndContact(b2Contact* c) override {
-        auto it = pairs.find(Key(c));
-        if (it != pairs.end() && --it->second.touching <= 0) {
-            ++calls;  // the end call
-            pairs.erase(it);
-        }
-    }
-    void Dispatch() {
-        for (auto& [key, p] : pairs) {
-            ++calls;  // begin or stay
-            p.began = false;
-        }
-    }
-    std::unordered_map<uint64_t, Pair> pairs;
-    long calls = 0;
-
-private:
-    static uint64_t Key(b2Contact* c) {
-        auto a = reinterpret_cast<uintptr_t>(c->GetFixtureA()), b = reinterpret_cast<uintptr_t>(c->GetFixtureB());
-        if (a > b) std::swap(a, b);
-        return static_cast<uint64_t>(a) * 0x9E3779B97F4A7C15ull ^ b;
-    }
-};
+using bench::BareListener;
 
 class ObstacleWatch : public Component {
     OV_COMPONENT(ObstacleWatch)
@@ -298,16 +264,19 @@ void StartLevel() {
 void LevelPhysicsRow() {
     StartLevel();
     PhysicsWorld* world = Engine::Get().Find<PhysicsWorld>();
-    if (!world) return;
-    // Thrust on and off in a steady rhythm keeps the player flying between floor and ceiling.
-    // The steps between two presses are timed as one stretch: a clock read around each step
-    // would put its own cost (a twentieth of a step this small) on the engine's side.
+    Rigidbody2D* player = BenchBeginRun();
+    if (!world || !player) return;
+    // The player flies up and down in place, a press every twelve steps (given as the velocity
+    // the controller would set: only the physics step runs here, not the controller). The steps
+    // between two presses are timed as one stretch: a clock read around each step would put its
+    // own cost (a twentieth of a step this small) on the engine's side.
     std::vector<double> steps, inner;
     long step = 0;
+    int moving = 0, stretches = 0;
     for (int round = 0; round < 40; ++round) {
         double total = 0, box2d = 0;
         for (int i = 0; i < 50;) {
-            if (step % 12 == 0) Exec(step / 12 % 2 == 0 ? "hold" : "release");
+            if (step % 12 == 0) player->SetVelocity(BenchHoverVelocity(step));
             const int stretch = static_cast<int>(std::min<long>(50 - i, 12 - step % 12));
             const auto t0 = Clock::now();
             for (int k = 0; k < stretch; ++k) {
@@ -317,16 +286,23 @@ void LevelPhysicsRow() {
             total += NanosSince(t0);
             i += stretch;
             step += stretch;
+            moving += player->bodyType() == RigidbodyType2D::Dynamic && !player->IsSleeping();
+            ++stretches;
         }
         steps.push_back(total / 50);
         inner.push_back(box2d / 50);
-        if (step % 200 == 0) StartLevel();
+        if (step % 200 == 0) {
+            StartLevel();
+            player = BenchBeginRun();
+            if (!player) return;
+        }
     }
     std::vector<double> ratios;
     for (size_t i = 0; i < steps.size(); ++i)
         if (inner[i] > 0) ratios.push_back(steps[i] / inner[i]);
-    std::printf("level %d physics step in place, step / b2World::Step inside it: %.2f (%.2f us vs %.2f us)\n", kLevel,
-                Median(ratios), Median(steps) / 1e3, Median(inner) / 1e3);
+    std::printf("level %d physics step in place, step / b2World::Step inside it: %.2f (%.2f us vs %.2f us; the "
+                "player flying in %d of %d stretches)\n",
+                kLevel, Median(ratios), Median(steps) / 1e3, Median(inner) / 1e3, moving, stretches);
 }
 
 std::vector<std::string> TraceLines() {

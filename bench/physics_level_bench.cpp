@@ -1,8 +1,10 @@
 // The shipped level 5 in the whole game, headless: one physics step with every game component
 // in the scene (the level's section bodies, obstacles, checkpoint triggers, the player with its
-// controller, the managers), against a bare Box2D world holding the same fixtures and one dynamic
-// body; then how many seconds of play the headless game simulates per wall-clock second when it
-// replays the level's recorded trace. The closing lines print both.
+// controller, the managers), against a bare Box2D world holding the same fixtures on the same
+// bodies (triggers as sensors), the player's body with its settings, the same velocity written
+// before each step on both sides, and a contact listener keeping the same pair bookkeeping; then
+// how many seconds of play the headless game simulates per wall-clock second when it replays the
+// level's recorded trace. The closing lines print both.
 #include <benchmark/benchmark.h>
 
 #include "TimeCapture.h"
@@ -21,6 +23,7 @@
 
 #include "core/Gamemanager.h"
 #include "BenchGame.h"
+#include "BenchWorlds.h"
 #include "app/Application.h"
 #include "app/Driver.h"
 #include "app/Engine.h"
@@ -47,18 +50,22 @@ void StartLevel() {
 }
 
 /// Keeps the player in the air between the floor and the ceiling for a while: thrust on and off
-/// in a steady rhythm, so both worlds see the same kind of motion.
+/// in a steady rhythm (the whole frame's benchmark, where the controller runs).
 bool ThrustAt(long step) { return (step / 12) % 2 == 0; }
 
 void BM_GamePhysicsStep(benchmark::State& state) {
     StartLevel();
     ov::PhysicsWorld* world = ov::Engine::Get().Find<ov::PhysicsWorld>();
+    // Only the step runs, not the controller: the player is given the velocity a press would.
+    ov::Rigidbody2D* player = BenchBeginRun();
     long step = 0;
     for (auto _ : state) {
+        if (player && step % 12 == 0) player->SetVelocity(BenchHoverVelocity(step));
         world->PhysicsStep(kStep);
         if (++step % 200 == 0) {
             state.PauseTiming();
             StartLevel();
+            player = BenchBeginRun();
             state.ResumeTiming();
         }
     }
@@ -80,12 +87,21 @@ void BM_GameFixedFrame(benchmark::State& state) {
     }
 }
 
-/// The fixtures of every live collider of the scene, in world coordinates.
+/// The fixtures of every live collider of the scene in world coordinates, grouped by the body
+/// the engine puts them on (a Rigidbody2D's object, or the collider's own object), in the order
+/// the bodies are first met; and the player's body.
 struct WorldShapes {
-    std::vector<std::vector<b2Vec2>> polygons;
-    std::vector<std::pair<b2Vec2, float>> circles;
-    std::vector<std::vector<b2Vec2>> chains;
-    std::vector<b2Vec2> player;
+    struct Fixture {
+        ov::ColliderGeometry::Kind kind;
+        std::vector<b2Vec2> points;
+        float radius = 0;
+        bool sensor = false;
+    };
+    std::vector<std::vector<Fixture>> bodies;
+    std::vector<b2Vec2> player;  // the outline in the player's own space
+    b2Vec2 playerAt{-9.0f, 0.54f};
+    float playerGravityScale = 1, playerDrag = 0;
+    bool playerFixedRotation = true;
     int sensors = 0;
 };
 
@@ -93,6 +109,7 @@ WorldShapes CollectShapes() {
     WorldShapes out;
     std::vector<ov::Collider*> colliders;
     for (const auto& root : g_app->engine().scene().Roots()) root->GetComponentsInChildren<ov::Collider>(colliders);
+    std::map<const ov::GameObject*, size_t> bodyOf;
     for (ov::Collider* c : colliders) {
         if (!c->IsActiveAndEnabled() || c->FixtureCount() == 0) continue;
         ov::ColliderGeometry g;
@@ -103,15 +120,28 @@ WorldShapes CollectShapes() {
             const ov::Vec3 w = go.TransformPoint({p.x, p.y, 0});
             return b2Vec2(w.x, w.y);
         };
-        if (c->isTrigger()) ++out.sensors;
         if (go.tag == "Player") {
             for (ov::Vec2 p : g.points) out.player.push_back(b2Vec2(p.x, p.y));
+            if (const ov::Rigidbody2D* rb = c->attachedRigidbody()) {
+                out.playerAt = b2Vec2(go.Position().x, go.Position().y);
+                out.playerGravityScale = rb->gravityScale();
+                out.playerDrag = rb->linearDrag();
+                out.playerFixedRotation = rb->freezeRotation();
+            }
             continue;
         }
+        const ov::Rigidbody2D* rb = c->attachedRigidbody();
+        const ov::GameObject* owner = rb ? &rb->gameObject() : &go;
+        auto [at, added] = bodyOf.emplace(owner, out.bodies.size());
+        if (added) out.bodies.emplace_back();
+        std::vector<WorldShapes::Fixture>& fixtures = out.bodies[at->second];
+        const bool sensor = c->isTrigger();
+        if (sensor) ++out.sensors;
         switch (g.kind) {
             case ov::ColliderGeometry::Kind::Circle: {
-                const float scale = std::max(std::abs(go.localScale().x), std::abs(go.localScale().y));
-                out.circles.push_back({world(g.points.front()), g.radius * scale});
+                const ov::Vec2 s = go.LossyScale();
+                fixtures.push_back({g.kind, {world(g.points.front())}, g.radius * std::max(std::abs(s.x), std::abs(s.y)),
+                                    sensor});
                 break;
             }
             case ov::ColliderGeometry::Kind::Polygon: {
@@ -125,14 +155,14 @@ WorldShapes CollectShapes() {
                 for (const auto& piece : pieces) {
                     std::vector<b2Vec2> v;
                     for (ov::Vec2 p : piece) v.push_back(b2Vec2(p.x, p.y));
-                    out.polygons.push_back(v);
+                    fixtures.push_back({g.kind, v, 0, sensor});
                 }
                 break;
             }
             case ov::ColliderGeometry::Kind::Chain: {
-                std::vector<b2Vec2> v;
-                for (ov::Vec2 p : g.points) v.push_back(world(p));
-                out.chains.push_back(v);
+                // The engine makes a chain of two-sided edges.
+                for (size_t i = 0; i + 1 < g.points.size(); ++i)
+                    fixtures.push_back({g.kind, {world(g.points[i]), world(g.points[i + 1])}, 0, sensor});
                 break;
             }
         }
@@ -142,32 +172,46 @@ WorldShapes CollectShapes() {
 
 void BM_BareBox2D(benchmark::State& state) {
     StartLevel();
+    BenchBeginRun();
     const WorldShapes shapes = CollectShapes();
     b2World world(b2Vec2(0, -9.81f));
-    b2BodyDef staticDef;
-    b2Body* ground = world.CreateBody(&staticDef);
-    for (const auto& poly : shapes.polygons) {
-        b2PolygonShape s;
-        s.Set(poly.data(), static_cast<int32>(poly.size()));
-        ground->CreateFixture(&s, 0);
-    }
-    for (const auto& [centre, radius] : shapes.circles) {
-        b2CircleShape s;
-        s.m_p = centre;
-        s.m_radius = radius;
-        ground->CreateFixture(&s, 0);
-    }
-    for (const auto& chain : shapes.chains) {
-        b2ChainShape s;
-        s.CreateChain(chain.data(), static_cast<int32>(chain.size()), chain.front(), chain.back());
-        ground->CreateFixture(&s, 0);
+    bench::BareListener listener;
+    world.SetContactListener(&listener);
+    size_t fixtureCount = 0;
+    for (const auto& fixtures : shapes.bodies) {
+        b2BodyDef staticDef;
+        b2Body* body = world.CreateBody(&staticDef);
+        for (const WorldShapes::Fixture& f : fixtures) {
+            b2FixtureDef def;
+            def.isSensor = f.sensor;
+            b2PolygonShape polygon;
+            b2CircleShape circle;
+            b2EdgeShape edge;
+            switch (f.kind) {
+                case ov::ColliderGeometry::Kind::Polygon:
+                    polygon.Set(f.points.data(), static_cast<int32>(f.points.size()));
+                    def.shape = &polygon;
+                    break;
+                case ov::ColliderGeometry::Kind::Circle:
+                    circle.m_p = f.points.front();
+                    circle.m_radius = f.radius;
+                    def.shape = &circle;
+                    break;
+                case ov::ColliderGeometry::Kind::Chain:
+                    edge.SetTwoSided(f.points[0], f.points[1]);
+                    def.shape = &edge;
+                    break;
+            }
+            body->CreateFixture(&def);
+            ++fixtureCount;
+        }
     }
     b2BodyDef playerDef;
     playerDef.type = b2_dynamicBody;
-    playerDef.fixedRotation = true;
-    playerDef.gravityScale = 1.8f;
-    playerDef.linearDamping = 2.0f;
-    playerDef.position.Set(-9.0f, 0.54f);
+    playerDef.fixedRotation = shapes.playerFixedRotation;
+    playerDef.gravityScale = shapes.playerGravityScale;
+    playerDef.linearDamping = shapes.playerDrag;
+    playerDef.position = shapes.playerAt;
     b2Body* player = world.CreateBody(&playerDef);
     b2PolygonShape body;
     if (shapes.player.size() >= 3 && shapes.player.size() <= b2_maxPolygonVertices) {
@@ -178,18 +222,19 @@ void BM_BareBox2D(benchmark::State& state) {
     player->CreateFixture(&body, 1.0f);
     long step = 0;
     for (auto _ : state) {
-        // The controller's rule: velocity written before every step.
-        b2Vec2 v = player->GetLinearVelocity();
-        v.x = ThrustAt(step) ? v.x + 0.2f : std::max(v.x - 0.2f, 4.0f);
-        if (ThrustAt(step)) v.y += 0.72f;
-        player->SetLinearVelocity(v);
+        if (step % 12 == 0) {
+            const ov::Vec2 v = BenchHoverVelocity(step);
+            player->SetLinearVelocity(b2Vec2(v.x, v.y));
+        }
         world.Step(kStep, 8, 3);
+        listener.Dispatch();
         if (++step % 200 == 0) {
-            player->SetTransform(b2Vec2(-9.0f, 0.54f), 0);
+            player->SetTransform(shapes.playerAt, 0);
             player->SetLinearVelocity(b2Vec2(0, 0));
         }
     }
-    state.counters["fixtures"] = static_cast<double>(shapes.polygons.size() + shapes.circles.size() + shapes.chains.size());
+    state.counters["fixtures"] = static_cast<double>(fixtureCount);
+    state.counters["bodies"] = static_cast<double>(shapes.bodies.size() + 1);
 }
 
 BENCHMARK(BM_BareBox2D);

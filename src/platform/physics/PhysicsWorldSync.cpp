@@ -457,8 +457,12 @@ void PhysicsWorld::AfterStep() {
         const bool moved = !SameBits(pos, pb.bodyPosition), turned = !SameBits(angle, pb.bodyAngle);
         if (!moved && !turned) continue;
         GameObject* o = pb.owner;
-        if (moved) o->SetPosition(Vec3(pos.x, pos.y, o->Position().z));
-        if (turned) o->SetLocalRotation(angle * kRadToDeg - (o->Parent() ? o->Parent()->WorldRotation() : 0.0f));
+        // The body is where it is: its object is not queued for this write (PushPose would find
+        // nothing to do).
+        o->WriteUnqueued([&] {
+            if (moved) o->SetPosition(Vec3(pos.x, pos.y, o->Position().z));
+            if (turned) o->SetLocalRotation(angle * kRadToDeg - (o->Parent() ? o->Parent()->WorldRotation() : 0.0f));
+        });
         pb.bodyPosition = pos;
         pb.bodyAngle = angle;
         pb.ownerPosition = o->Position().xy();

@@ -100,6 +100,18 @@ public:
     /// parent) and its destruction put it on the scene's queue of changed objects, once until
     /// taken (Scene::TakeChanged). For those that keep something in line with the object.
     void WatchChanges();
+    /// Runs WRITE (transform setters of this object) without queueing this object for it: for the
+    /// watcher writing back a pose it already holds (physics after a step). Objects below it are
+    /// queued as usual.
+    template <class F>
+    void WriteUnqueued(F&& write) {
+        const bool was = changeQueued_;
+        changeQueued_ = true;
+        write();
+        changeQueued_ = was;
+        // Not queued, so not left stale: a later change above must find it fresh to queue it.
+        if (worldStale_) RefreshWorld();
+    }
 
 private:
     friend class Scene;
