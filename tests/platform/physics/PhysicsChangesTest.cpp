@@ -237,6 +237,29 @@ INSTANTIATE_TEST_SUITE_P(
         QuietCase{"MaterialEdited", [](Quiet& q) { q.shared.friction = 0.9f; }, 3, 0},
         QuietCase{"BlockDestroyed", [](Quiet& q) { q.scene.Destroy(q.blocks[9]); }, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+TEST_F(PhysicsChangesTest, ABodyThatWroteItsPoseBackStillFollowsCodeThatMovesItOrItsParent) {
+    // The step's own write-back does not queue the object; a later move by code must still reach
+    // Box2D, whether of the object itself or of a parent above it.
+    GameObject* holder = Make("Holder", {0, 0});
+    GameObject* ball = Make("Ball", {0, 10}, holder);
+    auto* body = ball->AddComponent<Rigidbody2D>();
+    body->SetGravityScale(0);
+    body->SetVelocity({1, 0});
+    ball->AddComponent<CircleCollider2D>();
+    Steps(10);
+    ASSERT_GT(body->position().x, 0.1f);  // moved, and written back, every step
+
+    ball->SetPosition({-3, 4, 0});
+    Steps(1);
+    EXPECT_NEAR(body->position().x, -3 + 0.02f, 1e-3f);
+    EXPECT_NEAR(body->position().y, 4, 1e-4f);
+
+    holder->SetLocalPosition({0, 20, 0});
+    Steps(1);
+    EXPECT_NEAR(body->position().y, 24, 1e-4f);
+    EXPECT_NEAR(ball->Position().y, 24, 1e-4f);
+}
+
 TEST_F(PhysicsChangesTest, ADeferredDestroyLeavesTheWorldAtTheNextSyncBeforeTheFrameEnds) {
     GameObject* a = Make("A", {0, 0});
     auto* boxA = a->AddComponent<BoxCollider2D>();
