@@ -2,6 +2,7 @@
 // Base of the 2D collider components. A collider belongs to the nearest Rigidbody2D on its object
 // or an ancestor; without one it goes on a static body owned by its own object (docs/physics.md).
 // Shapes are given in the object's local space and follow its world transform, scale included.
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,8 +22,15 @@ class PhysicsWorld;
 class Rigidbody2D;
 
 /// Bitwise comparison, so that a NaN field reads as unchanged and is refused only once.
-inline bool SameBits(const Vec2& a, const Vec2& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-inline bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+/// Compared as integers: these run for every moving body every step, and a library memcmp call
+/// for four or eight bytes costs more than the compare.
+inline bool SameBits(float a, float b) {
+    uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+inline bool SameBits(const Vec2& a, const Vec2& b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y); }
 inline bool SameBits(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Vec2)) == 0);
 }

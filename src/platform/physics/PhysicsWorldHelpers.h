@@ -26,7 +26,7 @@ inline Collider* ColliderOf(b2Fixture* f) { return f ? reinterpret_cast<Collider
 
 inline uint64_t Pack(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
 
-inline bool SameBits3(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+inline bool SameBits3(const Vec3& a, const Vec3& b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
 
 // Friction and bounciness Box2D can use; bad values fall back with one line per change.
 inline float SurfaceValue(float v, float fallback, const char* what, const Collider& c) {
