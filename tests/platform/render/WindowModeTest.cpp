@@ -9,6 +9,24 @@
 namespace ov::test {
 namespace {
 
+/// A 320 x 180 engine that only draws, headless or in a window, with a main camera seeing 20
+/// pixels a world unit and clearing to BACKGROUND.
+std::unique_ptr<Engine> SmallEngine(const std::filesystem::path& dir, bool headless, Color background) {
+    auto running = EngineSetup{.dataDir = dir / "data",
+                               .assetsDir = dir / "assets",
+                               .headless = headless,
+                               .parts = {EnginePart::Renderer},
+                               .width = 320,
+                               .height = 180}
+                       .Build();
+    GameObject* cam = running->scene().CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    auto* camera = cam->AddComponent<Camera>();
+    camera->orthographicSize = 4.5f;
+    camera->backgroundColor = background;
+    return running;
+}
+
 // The window path under SDL's offscreen video driver (what ctest sets): a real SDL window and
 // window renderer, read back for screenshots since a presented frame cannot be read. The
 // window's software renderer on a plain framebuffer keeps the GL driver (and the leaks the
@@ -24,21 +42,10 @@ TEST(WindowMode, WindowRendererDrawsEveryFrameAndScreenshotsReadTheFrameBack) {
     } restore;
     TempDir dir;
     WritePng(dir.path() / "assets/Sprites/Test/red.png", 20, 20, kRed);
-    const auto running = EngineSetup{.dataDir = dir.path() / "data",
-                                     .assetsDir = dir.path() / "assets",
-                                     .headless = false,
-                                     .parts = {EnginePart::Renderer},
-                                     .width = 320,
-                                     .height = 180}
-                             .Build();
+    const auto running = SmallEngine(dir.path(), false, kBlue);
     Engine& engine = *running;
     Renderer* r = engine.Find<Renderer>();
     Log::TakeCaptured();
-    GameObject* cam = engine.scene().CreateObject("Main Camera");
-    cam->tag = "MainCamera";
-    auto* camera = cam->AddComponent<Camera>();
-    camera->orthographicSize = 4.5f;
-    camera->backgroundColor = kBlue;
     auto* sr = engine.scene().CreateObject("red")->AddComponent<SpriteRenderer>();
     sr->sprite = "Sprites/Test/red";
     sr->pixelsPerUnit = 20;
@@ -62,19 +69,8 @@ TEST(WindowMode, WindowRendererDrawsEveryFrameAndScreenshotsReadTheFrameBack) {
 /// One engine drawing a fixed picture (world sprites, a translucent fill, a turned and tinted
 /// sprite, a line) into a 320 x 180 frame, headless or in a window.
 std::unique_ptr<Engine> DrawnPicture(const std::filesystem::path& dir, bool headless) {
-    auto running = EngineSetup{.dataDir = dir / "data",
-                               .assetsDir = dir / "assets",
-                               .headless = headless,
-                               .parts = {EnginePart::Renderer},
-                               .width = 320,
-                               .height = 180}
-                       .Build();
+    auto running = SmallEngine(dir, headless, {0.1f, 0.15f, 0.4f, 1});
     Engine& engine = *running;
-    GameObject* cam = engine.scene().CreateObject("Main Camera");
-    cam->tag = "MainCamera";
-    auto* camera = cam->AddComponent<Camera>();
-    camera->orthographicSize = 4.5f;
-    camera->backgroundColor = {0.1f, 0.15f, 0.4f, 1};
     auto* big = engine.scene().CreateObject("big")->AddComponent<SpriteRenderer>();
     big->sprite = "Sprites/Test/red";
     big->pixelsPerUnit = 7;  // a non-integer stretch
