@@ -324,22 +324,17 @@ void TextureCache::KeepRastersIn(const std::filesystem::path& dir) { rasters_ = 
 uint64_t TextureCache::RastersReadBack() const { return rasters_ ? rasters_->Hits() : 0; }
 
 SDL_Surface* TextureCache::RasterSized(const Entry& e, int w, int h) {
-    if (!rasters_ || !RasterCache::WorthKeeping(w, h)) {
-        SDL_RWops* rw = SDL_RWFromFile(e.file.string().c_str(), "rb");
-        if (!rw) return nullptr;
-        SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
-        SDL_RWclose(rw);
-        return surface;
-    }
     std::ifstream in(e.file, std::ios::binary);
     const std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) return nullptr;
-    if (SDL_Surface* kept = rasters_->Load(document, w, h)) return kept;
+    const bool keep = rasters_ && RasterCache::WorthKeeping(w, h);
+    if (keep)
+        if (SDL_Surface* kept = rasters_->Load(document, w, h)) return kept;
     SDL_RWops* rw = SDL_RWFromConstMem(document.data(), static_cast<int>(document.size()));
     if (!rw) return nullptr;
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
-    if (surface) rasters_->Save(document, w, h, surface);
+    if (surface && keep) rasters_->Save(document, w, h, surface);
     return surface;
 }
 
