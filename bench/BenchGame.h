@@ -10,8 +10,8 @@
 #include <cstdio>
 
 #include "app/Application.h"
-#include "app/Driver.h"
-#include "app/Engine.h"
+#include "engine/Driver.h"
+#include "engine/Engine.h"
 #include "base/Log.h"
 #include "core/Gamemanager.h"
 #include "physics/Rigidbody2D.h"

@@ -16,7 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "app/EngineSetup.h"
 #include "scene/GameObject.h"
 #include "base/Log.h"

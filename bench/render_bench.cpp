@@ -18,7 +18,7 @@
 
 #include <unistd.h>
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "app/EngineSetup.h"
 #include "scene/GameObject.h"
 #include "base/Log.h"

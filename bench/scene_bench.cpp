@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "BenchWorlds.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "scene/GameObject.h"
 #include "base/Log.h"
 #include "scene/Scene.h"

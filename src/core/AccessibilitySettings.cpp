@@ -1,6 +1,6 @@
 #include "core/AccessibilitySettings.h"
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "data/Prefs.h"
 
 namespace {

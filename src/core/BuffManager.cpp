@@ -7,7 +7,7 @@
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
 #include "core/PlayerController.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "base/Log.h"
 #include "scene/Scene.h"
 #include "templates/TemplateLibrary.h"

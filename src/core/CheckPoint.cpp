@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "audio/AudioManager.h"
 #include "core/Gamemanager.h"
 #include "core/LevelController.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "data/Prefs.h"
 
 namespace {

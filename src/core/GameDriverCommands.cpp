@@ -4,8 +4,8 @@
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
 #include "app/Application.h"
-#include "app/Driver.h"
-#include "app/Engine.h"
+#include "engine/Driver.h"
+#include "engine/Engine.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "core/OVUtility.h"
 #include "core/PlayerController.h"
 #include "services/DeviceRegion.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "input/Input.h"
 #include "text/Localization.h"
 #include "base/Log.h"
@@ -31,7 +31,7 @@
 #include "screens/UIManager.h"
 #include "screens/PopUpTipsManager.h"
 #include "screens/UIAntiAddictionTips.h"
-#include "services/PrivacyController.h"
+#include "facades/PrivacyController.h"
 #include "templates/TypeRegistry.h"
 
 namespace {

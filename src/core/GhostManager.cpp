@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "base/Log.h"
 #include "core/Gamemanager.h"
 #include "data/Prefs.h"

@@ -6,7 +6,7 @@
 
 #include "core/BuffManager.h"
 #include "core/Gamemanager.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "anim/FeedbackPlayer.h"
 #include "input/Input.h"
 #include "time/Time.h"

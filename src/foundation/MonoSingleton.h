@@ -7,7 +7,7 @@
 
 #include "foundation/TypeNames.h"
 #include "scene/Component.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "scene/GameObject.h"
 #include "base/Log.h"
 #include "scene/Object.h"

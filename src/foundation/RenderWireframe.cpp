@@ -7,7 +7,7 @@
 #include <limits>
 #include <string_view>
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "base/Log.h"
 #include "render/Camera.h"
 #include "render/LineDrawer.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "base/Log.h"
 #include "foundation/RenderWireframe.h"
 #include "templates/TemplateLibrary.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "base/Log.h"
 #include "render/SpriteRenderer.h"
 #include "templates/TypeRegistry.h"

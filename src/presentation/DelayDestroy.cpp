@@ -1,6 +1,6 @@
 #include "presentation/DelayDestroy.h"
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "time/Timers.h"
 #include "templates/TypeRegistry.h"
 

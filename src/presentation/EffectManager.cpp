@@ -1,6 +1,6 @@
 #include "presentation/EffectManager.h"
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "templates/TemplateLibrary.h"
 #include "time/Timers.h"
 #include "presentation/DelayDestroy.h"

@@ -3,7 +3,7 @@
 #include "scene/Component.h"
 #include "scene/GameObject.h"
 #include "templates/ComponentType.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 
 class Rotate : public ov::Component {
     OV_COMPONENT(Rotate)

@@ -1,7 +1,7 @@
 #include "presentation/VibrationManager.h"
 
 #include "core/GameDefine.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "services/Haptics.h"
 #include "templates/TypeRegistry.h"
 

@@ -1,6 +1,6 @@
 #include "screens/PanelBeat.h"
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "scene/GameObject.h"
 #include "time/Timers.h"
 #include "time/Tweens.h"

@@ -1,6 +1,6 @@
 #include "screens/PopUpTips.h"
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "time/Tweens.h"
 #include "templates/TypeRegistry.h"
 

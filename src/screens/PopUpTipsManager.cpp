@@ -1,7 +1,7 @@
 #include "screens/PopUpTipsManager.h"
 
-#include "app/EventJournal.h"
-#include "app/Engine.h"
+#include "engine/EventJournal.h"
+#include "engine/Engine.h"
 #include "base/Log.h"
 #include "templates/TemplateLibrary.h"
 #include "time/Timers.h"

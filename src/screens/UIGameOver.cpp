@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "core/BuffManager.h"
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
 #include "core/OVUtility.h"
-#include "services/AdManager.h"
+#include "facades/AdManager.h"
 #include "text/Localization.h"
 #include "audio/AudioManager.h"
 #include "ui/Button.h"

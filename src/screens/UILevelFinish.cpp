@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "core/BuffManager.h"
 #include "core/FinishedRun.h"
 #include "core/Gamemanager.h"

@@ -9,7 +9,7 @@
 #include "core/Gamemanager.h"
 #include "core/OVUtility.h"
 #include "core/PlayerController.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "scene/GameObject.h"
 #include "time/Time.h"
 #include "time/Tweens.h"

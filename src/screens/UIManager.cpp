@@ -1,7 +1,7 @@
 #include "screens/UIManager.h"
 
 #include "core/Gamemanager.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "base/Log.h"
 #include "scene/Scene.h"
 #include "templates/TemplateLibrary.h"

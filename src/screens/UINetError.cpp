@@ -1,6 +1,6 @@
 #include "screens/UINetError.h"
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "templates/TypeRegistry.h"
 
 void UINetError::OnKickOff() { ov::Engine::Get().Quit(); }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "input/Input.h"
 #include "scene/GameObject.h"
 #include "ui/CanvasGroup.h"

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "core/AccessibilitySettings.h"
 #include "core/GameDefine.h"
 #include "core/GhostManager.h"
 #include "core/Gamemanager.h"
-#include "services/PrivacyController.h"
+#include "facades/PrivacyController.h"
 #include "text/Localization.h"
 #include "base/Log.h"
 #include "audio/AudioManager.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
 #include "scene/GameObject.h"

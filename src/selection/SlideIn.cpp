@@ -1,6 +1,6 @@
 #include "selection/SlideIn.h"
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "time/Tweens.h"
 #include "ui/RectTransform.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "TempDir.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "core/FinishedRun.h"
 #include "core/OVUtility.h"
 #include "data/Prefs.h"

@@ -23,7 +23,7 @@
 #include "core/LevelController.h"
 #include "anim/Animator.h"
 #include "anim/SplineFollower.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "app/EngineSetup.h"
 #include "base/Log.h"
 #include "core/Obstacle.h"

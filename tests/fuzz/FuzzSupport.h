@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "base/Log.h"
 
 namespace ov::fuzz {

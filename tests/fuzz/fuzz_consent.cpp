@@ -1,7 +1,7 @@
 // Stored consent records of any content: a record or nothing, and a record's text reads back as
 // the same record.
 #include "FuzzSupport.h"
-#include "services/OVAppConsent.h"
+#include "facades/OVAppConsent.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ov::fuzz::FuzzEngine();

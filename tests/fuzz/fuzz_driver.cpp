@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "app/Driver.h"
-#include "app/EventJournal.h"
+#include "engine/Driver.h"
+#include "engine/EventJournal.h"
 #include "data/JsonDocument.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"

@@ -12,8 +12,8 @@
 
 #include "TempDir.h"
 #include "app/Application.h"
-#include "app/Driver.h"
-#include "app/Engine.h"
+#include "engine/Driver.h"
+#include "engine/Engine.h"
 #include "data/JsonDocument.h"
 #include "data/Prefs.h"
 #include "scene/Scene.h"

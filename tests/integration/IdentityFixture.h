@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "core/Gamemanager.h"
 #include "base/Log.h"
 #include "services/IdentityService.h"
 #include "screens/UIAntiAddictionTips.h"
 #include "screens/UIManager.h"
-#include "services/AntiAddictionController.h"
+#include "facades/AntiAddictionController.h"
 
 namespace ov::test {
 

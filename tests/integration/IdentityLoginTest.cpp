@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "IdentityFixture.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "text/Localization.h"
 #include "services/ResidentId.h"
 #include "ui/InputField.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "core/CheckPoint.h"
 #include "core/Gamemanager.h"
 #include "core/LevelController.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "scene/Scene.h"
 #include "templates/TemplateLibrary.h"
 #include "text/FontSet.h"

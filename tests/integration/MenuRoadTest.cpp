@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "core/Gamemanager.h"
 #include "input/Input.h"
 #include "ui/UISystem.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "core/BuffManager.h"
 #include "core/CheckPoint.h"
 #include "core/Gamemanager.h"

@@ -6,15 +6,15 @@
 #include <thread>
 
 #include "ServicesFixture.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "core/OVUtility.h"
 #include "services/NativeAlertView.h"
 #include "input/Input.h"
 #include "ui/RectTransform.h"
 #include "ui/ScrollArea.h"
 #include "ui/UISystem.h"
-#include "services/OVAppConsent.h"
-#include "services/PrivacyController.h"
+#include "facades/OVAppConsent.h"
+#include "facades/PrivacyController.h"
 
 namespace ov::test {
 namespace {

@@ -3,9 +3,9 @@
 // set through the driver, as a tester would.
 #include "ServicesFixture.h"
 #include "scene/Component.h"
-#include "services/AdManager.h"
+#include "facades/AdManager.h"
 #include "services/AdOverlay.h"
-#include "services/ATCallbackListener.h"
+#include "facades/ATCallbackListener.h"
 #include "templates/TypeRegistry.h"
 
 // A second requester of ads, with one handler of the agreed shape and one of another name.

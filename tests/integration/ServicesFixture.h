@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "base/Log.h"
 #include "core/BuffManager.h"
 #include "core/Gamemanager.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "app/Subsystem.h"
+#include "engine/Subsystem.h"
 #include "core/Gamemanager.h"
 #include "core/PlayerController.h"
 #include "physics/Rigidbody2D.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "TempDir.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "app/EngineSetup.h"
 #include "base/Log.h"
 #include "scene/Scene.h"

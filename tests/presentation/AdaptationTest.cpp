@@ -6,7 +6,7 @@
 #include <string>
 
 #include "TempDir.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "app/EngineSetup.h"
 #include "scene/GameObject.h"
 #include "input/Input.h"

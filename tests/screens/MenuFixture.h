@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "app/EngineSetup.h"
 #include "scene/GameObject.h"
 #include "input/Input.h"

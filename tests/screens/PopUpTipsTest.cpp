@@ -1,6 +1,6 @@
 // Toasts: the manager's 0.39 s gate drops requests instead of queueing them, and each toast rises
 // 300 units over 2 s of game time and then removes itself.
-#include "app/EventJournal.h"
+#include "engine/EventJournal.h"
 #include "screens/MenuFixture.h"
 #include "screens/PopUpTips.h"
 #include "screens/PopUpTipsManager.h"

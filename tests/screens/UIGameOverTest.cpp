@@ -6,7 +6,7 @@
 #include "ui/Button.h"
 #include "ui/Text.h"
 #include "screens/UIGameOver.h"
-#include "services/AdManager.h"
+#include "facades/AdManager.h"
 
 namespace ov::test {
 namespace {

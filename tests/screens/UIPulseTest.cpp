@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "TempDir.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "input/Input.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"

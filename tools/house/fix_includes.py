@@ -2,10 +2,13 @@
 """Rewrites code written before the engine's folders and slots to the current spellings.
 
 Engine headers are included relative to src/platform ("scene/GameObject.h"), never through a
-"platform/" prefix, and a subsystem is reached through its engine's slot
-(Engine::Get().Find<AudioManager>(), not AudioManager::Current()). Run from the repository root
-after rebasing a branch that still spells the old ones:
+"platform/" prefix; headers whose folder was renamed are spelled with their new folder
+(tools/house/moved_headers.txt: "app/Engine.h" is "engine/Engine.h", the game's
+"services/AdManager.h" is "facades/AdManager.h"); and a subsystem is reached through its engine's
+slot (Engine::Get().Find<AudioManager>(), not AudioManager::Current()). Run from the repository
+root after rebasing a branch that still spells the old ones:
 python3 tools/house/fix_includes.py [paths...] (default: src tests bench tools).
+It prints each file it changed and leaves current files untouched.
 """
 import pathlib
 import re
@@ -18,6 +21,13 @@ for line in (ROOT / "tools/house/engine_folders.txt").read_text().splitlines():
         old, new = line.split()
         TABLE[old] = new
 
+MOVED = {}
+for line in (ROOT / "tools/house/moved_headers.txt").read_text().splitlines():
+    if line.strip() and not line.startswith("#"):
+        old, new = line.split()
+        MOVED[old] = new
+
+QUOTED = re.compile(r'(#\s*include\s+")([^"]+)"')
 INCLUDE = re.compile(r'(#\s*include\s+")platform/([^"]+)"')
 SLOTTED = "IdentityService|ServiceClock|AdMediation|MobileServices|UISystem|Localization|Haptics|Analytics|ServiceConfig|AudioManager|PhysicsWorld|Renderer|Input"
 QUALIFIED_CURRENT = re.compile(r"\bov::(" + SLOTTED + r")::Current\(\)")
@@ -27,13 +37,13 @@ CURRENT = re.compile(r"(?<![:\w])(" + SLOTTED + r")::Current\(\)")
 def use_slots(text):
     new = QUALIFIED_CURRENT.sub(r"ov::Engine::Get().Find<ov::\1>()", text)
     new = CURRENT.sub(r"Engine::Get().Find<\1>()", new)
-    if "Engine::Get().Find<" in new and '#include "app/Engine.h"' not in new:
+    if "Engine::Get().Find<" in new and '#include "engine/Engine.h"' not in new:
         lines = new.split("\n")
         quoted = [i for i, line in enumerate(lines) if line.startswith('#include "')]
         if quoted:
             # After a source file's own header, else with the first of its includes.
             at = quoted[1] if len(quoted) > 1 else quoted[0]
-            lines.insert(at, '#include "app/Engine.h"')
+            lines.insert(at, '#include "engine/Engine.h"')
         new = "\n".join(lines)
     return new
 
@@ -49,6 +59,10 @@ def rewrite(match):
     return f'{match.group(1)}{rest}"'
 
 
+def moved(match):
+    return f'{match.group(1)}{MOVED.get(match.group(2), match.group(2))}"'
+
+
 def main(args):
     targets = [pathlib.Path(a) for a in args] or [ROOT / d for d in ("src", "tests", "bench", "tools")]
     for target in targets:
@@ -57,7 +71,7 @@ def main(args):
             if path.suffix not in (".h", ".cpp", ".hpp", ".cc"):
                 continue
             text = path.read_text()
-            new = INCLUDE.sub(rewrite, text)
+            new = QUOTED.sub(moved, INCLUDE.sub(rewrite, text))
             if path.name != "Engine.h":
                 new = use_slots(new)
             if new != text:

@@ -53,8 +53,8 @@
 
 #include "core/Gamemanager.h"
 #include "app/Application.h"
-#include "app/Driver.h"
-#include "app/Engine.h"
+#include "engine/Driver.h"
+#include "engine/Engine.h"
 #include "base/Log.h"
 #include "core/Obstacle.h"
 #include "physics/Collider.h"

@@ -10,7 +10,7 @@
 #include "render/SpriteRenderer.h"
 #include "render/SpriteShape.h"
 #include "templates/TypeRegistry.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 
 namespace ov {
 namespace {

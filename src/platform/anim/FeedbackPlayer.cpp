@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <memory>
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "templates/JsonPathScope.h"
 #include "base/Log.h"
 #include "audio/AudioManager.h"

@@ -6,7 +6,7 @@
 #include "scene/GameObject.h"
 #include "time/Time.h"
 #include "templates/TypeRegistry.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 
 namespace ov {
 namespace {

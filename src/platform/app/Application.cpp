@@ -9,8 +9,8 @@
 #include <iostream>
 
 #include "services/DeviceRegion.h"
-#include "app/Driver.h"
-#include "app/Engine.h"
+#include "engine/Driver.h"
+#include "engine/Engine.h"
 #include "app/EngineSetup.h"
 #include "input/Input.h"
 #include "base/Log.h"

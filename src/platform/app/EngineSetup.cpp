@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "audio/AudioManager.h"
 #include "base/Log.h"
 #include "input/Input.h"

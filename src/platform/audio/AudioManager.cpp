@@ -9,7 +9,7 @@
 #include <thread>
 #include <nlohmann/json.hpp>
 
-#include "app/EventJournal.h"
+#include "engine/EventJournal.h"
 #include "base/Log.h"
 #include "data/JsonText.h"
 #include "data/Prefs.h"

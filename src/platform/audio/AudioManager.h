@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/Subsystem.h"
+#include "engine/Subsystem.h"
 
 namespace ov {
 

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 
 namespace ov {
 Input::Input(bool pollSdl) : pollSdl_(pollSdl) {

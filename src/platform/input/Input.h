@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/Math.h"
-#include "app/Subsystem.h"
+#include "engine/Subsystem.h"
 
 namespace ov {
 

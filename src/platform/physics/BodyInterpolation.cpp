@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "physics/Rigidbody2D.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"

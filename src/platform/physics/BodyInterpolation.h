@@ -8,7 +8,7 @@
 // A body whose object was moved since its last step (a tween, a teleport) is drawn where it is.
 #include <vector>
 
-#include "app/Subsystem.h"
+#include "engine/Subsystem.h"
 #include "base/Math.h"
 #include "scene/Object.h"
 

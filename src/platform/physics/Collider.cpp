@@ -1,6 +1,6 @@
 #include "physics/Collider.h"
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsWorld.h"
 

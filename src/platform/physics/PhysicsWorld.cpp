@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "scene/GameObject.h"
 #include "base/Log.h"
 #include "scene/Scene.h"

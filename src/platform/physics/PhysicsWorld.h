@@ -19,7 +19,7 @@
 
 #include "base/Math.h"
 #include "scene/Object.h"
-#include "app/Subsystem.h"
+#include "engine/Subsystem.h"
 #include "physics/Contact.h"
 #include "physics/PhysicsMaterial2D.h"
 

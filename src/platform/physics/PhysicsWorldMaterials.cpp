@@ -5,7 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "base/Log.h"
 #include "data/JsonText.h"
 #include "templates/TemplateLibrary.h"

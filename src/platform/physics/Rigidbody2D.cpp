@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "scene/GameObject.h"
 #include "base/Log.h"
 #include "physics/PhysicsBody.h"

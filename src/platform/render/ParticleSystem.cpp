@@ -13,7 +13,7 @@
 #include "render/SpriteDraw.h"
 #include "render/TextureCache.h"
 #include "templates/TypeRegistry.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 
 namespace ov {
 

@@ -12,7 +12,7 @@
 #include <vector>
 #include <system_error>
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "input/Input.h"
 #include "base/Log.h"
 #include "templates/TemplateLibrary.h"

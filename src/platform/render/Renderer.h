@@ -20,7 +20,7 @@
 
 #include "base/Math.h"
 #include "scene/Object.h"
-#include "app/Subsystem.h"
+#include "engine/Subsystem.h"
 #include "render/LineDrawer.h"
 #include "render/RendererChoice.h"
 

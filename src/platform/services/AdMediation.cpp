@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "app/Driver.h"
-#include "app/Engine.h"
+#include "engine/Driver.h"
+#include "engine/Engine.h"
 #include "base/Log.h"
 #include "data/Prefs.h"
 #include "scene/Scene.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "scene/Object.h"
-#include "app/Subsystem.h"
+#include "engine/Subsystem.h"
 #include "time/Timers.h"
 #include "services/RewardedVideoListener.h"
 

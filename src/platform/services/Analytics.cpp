@@ -4,9 +4,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "app/Driver.h"
-#include "app/Engine.h"
-#include "app/EventJournal.h"
+#include "engine/Driver.h"
+#include "engine/Engine.h"
+#include "engine/EventJournal.h"
 #include "time/Timers.h"
 #include "base/Log.h"
 #include "services/ServiceConfig.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Subsystem.h"
+#include "engine/Subsystem.h"
 
 namespace ov {
 

@@ -1,6 +1,6 @@
 #include "services/AntiAddictionClient.h"
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "scene/GameObject.h"
 #include "base/Log.h"
 #include "services/IdentityService.h"

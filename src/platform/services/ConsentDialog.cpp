@@ -1,6 +1,6 @@
 #include "services/ConsentDialog.h"
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "services/MobileServices.h"
 #include "services/ServiceEvents.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
 #include "services/ConsentDialog.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/EventJournal.h"
+#include "engine/EventJournal.h"
 #include "time/Time.h"
 
 namespace ov {

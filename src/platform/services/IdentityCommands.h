@@ -8,7 +8,7 @@
 // Each takes the words after its first word and answers as a driver command does.
 #include <string>
 
-#include "app/Driver.h"
+#include "engine/Driver.h"
 
 namespace ov {
 

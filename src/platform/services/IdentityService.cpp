@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "text/Localization.h"
-#include "app/EventJournal.h"
+#include "engine/EventJournal.h"
 #include "base/Log.h"
 #include "data/JsonText.h"
 #include "services/ServiceConfig.h"

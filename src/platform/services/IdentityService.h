@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Subsystem.h"
+#include "engine/Subsystem.h"
 #include "services/AntiAddictionRules.h"
 
 namespace ov {

@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "services/DeviceRegion.h"
-#include "app/Driver.h"
-#include "app/Engine.h"
+#include "engine/Driver.h"
+#include "engine/Engine.h"
 #include "scene/GameObject.h"
 #include "base/Log.h"
 #include "data/JsonText.h"

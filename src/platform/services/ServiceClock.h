@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Subsystem.h"
+#include "engine/Subsystem.h"
 #include "services/ResidentId.h"
 
 namespace ov {

@@ -1,6 +1,6 @@
 #include "services/ServiceEvents.h"
 
-#include "app/EventJournal.h"
+#include "engine/EventJournal.h"
 
 namespace ov {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Subsystem.h"
+#include "engine/Subsystem.h"
 
 namespace ov {
 

@@ -1,6 +1,6 @@
 #include "time/Time.h"
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 
 namespace ov {
 

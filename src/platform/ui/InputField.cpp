@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "scene/GameObject.h"
 #include "input/Input.h"
 #include "ui/Text.h"

@@ -1,6 +1,6 @@
 #include "ui/LocalizedText.h"
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "scene/GameObject.h"
 #include "text/Localization.h"
 #include "base/Log.h"

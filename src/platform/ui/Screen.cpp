@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "render/Renderer.h"
 
 namespace ov {

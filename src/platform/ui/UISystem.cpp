@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/Driver.h"
-#include "app/Engine.h"
+#include "engine/Driver.h"
+#include "engine/Engine.h"
 #include "scene/GameObject.h"
 #include "input/Input.h"
 #include "data/JsonView.h"

@@ -10,7 +10,7 @@
 
 #include "base/Math.h"
 #include "scene/Object.h"
-#include "app/Subsystem.h"
+#include "engine/Subsystem.h"
 
 namespace ov {
 

@@ -8,8 +8,8 @@
 
 #include "app/Application.h"
 #include "services/DeviceRegion.h"
-#include "app/Driver.h"
-#include "app/Engine.h"
+#include "engine/Driver.h"
+#include "engine/Engine.h"
 #include "input/Input.h"
 #include "time/Time.h"
 #include "render/Renderer.h"

@@ -2,7 +2,7 @@
 // A fresh engine with a driver whose frames are the engine's, for the driver's own commands.
 #include <memory>
 
-#include "app/Driver.h"
+#include "engine/Driver.h"
 #include "platform/CoreFixture.h"
 
 namespace ov::test {

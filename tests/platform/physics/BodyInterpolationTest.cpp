@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "PhysicsFixture.h"
-#include "app/Subsystem.h"
+#include "engine/Subsystem.h"
 #include "physics/BodyInterpolation.h"
 
 namespace ov::test {

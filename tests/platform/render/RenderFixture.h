@@ -11,7 +11,7 @@
 #include <string>
 
 #include "TempDir.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "app/EngineSetup.h"
 #include "base/Log.h"
 #include "render/Camera.h"

@@ -1,6 +1,6 @@
 // What the canvases ask the painter to draw, in which order, where and how strongly.
 #include "UITestSupport.h"
-#include "app/Driver.h"
+#include "engine/Driver.h"
 #include "ui/Button.h"
 #include "ui/CanvasGroup.h"
 #include "ui/RectMask2D.h"

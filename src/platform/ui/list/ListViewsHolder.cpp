@@ -1,6 +1,6 @@
 #include "ui/list/ListViewsHolder.h"
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "templates/TemplateLibrary.h"
 #include "ui/RectTransform.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "time/Easing.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "input/Input.h"
 #include "base/Log.h"
 #include "templates/TemplateLibrary.h"

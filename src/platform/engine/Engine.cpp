@@ -1,11 +1,11 @@
-#include "app/Engine.h"
+#include "engine/Engine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
-#include "app/EventJournal.h"
+#include "engine/EventJournal.h"
 #include "base/Log.h"
 #include "data/Prefs.h"
 #include "templates/TemplateLibrary.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "scene/Scene.h"
-#include "app/Subsystem.h"
+#include "engine/Subsystem.h"
 #include "time/Time.h"
 
 namespace ov {

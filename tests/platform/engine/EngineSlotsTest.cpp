@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "TempDir.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "audio/AudioManager.h"
 #include "input/Input.h"
 #include "physics/PhysicsWorld.h"

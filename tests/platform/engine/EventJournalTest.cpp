@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/DriverFixture.h"
-#include "app/EventJournal.h"
+#include "engine/EventJournal.h"
 #include "data/JsonDocument.h"
 #include "data/Prefs.h"
 #include "audio/AudioManager.h"

@@ -8,7 +8,7 @@
 
 #include "platform/CoreFixture.h"
 #include "platform/scene/LifecycleProbe.h"
-#include "app/Subsystem.h"
+#include "engine/Subsystem.h"
 #include "time/Timers.h"
 
 namespace ov::test {

@@ -1,17 +1,17 @@
-#include "services/PrivacyController.h"
+#include "facades/PrivacyController.h"
 
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
 #include "core/OVUtility.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "base/Log.h"
 #include "scene/Object.h"
 #include "services/AdMediation.h"
 #include "services/Analytics.h"
 #include "services/MobileServices.h"
 #include "screens/UIManager.h"
-#include "services/AdManager.h"
-#include "services/OVAppConsent.h"
+#include "facades/AdManager.h"
+#include "facades/OVAppConsent.h"
 #include "templates/TypeRegistry.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "services/AntiAddictionController.h"
+#include "facades/AntiAddictionController.h"
 
 #include "core/Gamemanager.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "scene/GameObject.h"
 #include "base/Log.h"
 #include "services/AntiAddictionClient.h"

@@ -1,9 +1,9 @@
-#include "app/EventJournal.h"
+#include "engine/EventJournal.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "time/Time.h"
 
 namespace ov {

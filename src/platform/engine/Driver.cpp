@@ -1,12 +1,12 @@
-#include "app/Driver.h"
+#include "engine/Driver.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "app/EventJournal.h"
-#include "app/Engine.h"
+#include "engine/EventJournal.h"
+#include "engine/Engine.h"
 #include "input/Input.h"
 #include "base/Log.h"
 #include "data/JsonText.h"

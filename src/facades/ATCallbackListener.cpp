@@ -1,9 +1,9 @@
-#include "services/ATCallbackListener.h"
+#include "facades/ATCallbackListener.h"
 
 #include "core/Gamemanager.h"
 #include "base/Log.h"
 #include "templates/TypeRegistry.h"
-#include "services/AdManager.h"
+#include "facades/AdManager.h"
 
 using ov::AdInfo;
 using ov::Log;

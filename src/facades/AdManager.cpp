@@ -1,13 +1,13 @@
-#include "services/AdManager.h"
+#include "facades/AdManager.h"
 
 #include "core/Gamemanager.h"
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "text/Localization.h"
 #include "base/Log.h"
 #include "services/AdMediation.h"
 #include "services/ServiceConfig.h"
 #include "screens/PopUpTipsManager.h"
-#include "services/ATCallbackListener.h"
+#include "facades/ATCallbackListener.h"
 
 namespace {
 

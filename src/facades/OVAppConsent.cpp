@@ -1,6 +1,6 @@
-#include "services/OVAppConsent.h"
+#include "facades/OVAppConsent.h"
 
-#include "app/Engine.h"
+#include "engine/Engine.h"
 #include "data/JsonDocument.h"
 #include "base/Log.h"
 #include "data/Prefs.h"
