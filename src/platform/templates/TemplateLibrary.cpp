@@ -536,10 +536,24 @@ std::shared_ptr<const Template> TemplateLibrary::LoadQuiet(std::string_view reso
     }
     std::stringstream text;
     text << in.rdbuf();
+    auto tpl = Compile(resourcePath, text.str(), file.string(), error);
+    if (tpl) cache_.emplace(std::string(resourcePath), tpl);
+    return tpl;
+}
+
+bool TemplateLibrary::AddFromText(std::string_view resourcePath, std::string_view text, std::string& error) {
+    auto tpl = Compile(resourcePath, text, "made in the game", error);
+    if (!tpl) return false;
+    cache_.insert_or_assign(std::string(resourcePath), std::move(tpl));
+    return true;
+}
+
+std::shared_ptr<const Template> TemplateLibrary::Compile(std::string_view resourcePath, std::string_view text,
+                                                         const std::string& origin, std::string& error) {
     auto doc = std::make_shared<Json>();
     std::string why;
-    if (!ParseJson(text.str(), *doc, why)) {
-        error = "template \"" + std::string(resourcePath) + "\" (" + file.string() + ") is " + why;
+    if (!ParseJson(text, *doc, why)) {
+        error = "template \"" + std::string(resourcePath) + "\" (" + origin + ") is " + why;
         return nullptr;
     }
     auto tpl = std::make_shared<Template>();
@@ -548,7 +562,6 @@ std::shared_ptr<const Template> TemplateLibrary::LoadQuiet(std::string_view reso
     auto program = std::make_shared<Template::Program>();
     program->Compile(JsonView(tpl->document_.get()), true, tpl->path_);
     tpl->program_ = std::move(program);
-    cache_.emplace(std::string(resourcePath), tpl);
     return tpl;
 }
 

@@ -49,10 +49,16 @@ public:
     std::filesystem::path ResolveFile(std::string_view resourcePath, std::string_view extension) const;
     const std::filesystem::path& AssetsDir() const { return assetsDir_; }
     void ClearCache() { cache_.clear(); }
+    /// Makes TEXT the template of RESOURCEPATH until the cache is cleared (a level made in the
+    /// game, which never lives in assets/), replacing any of that path; false with ERROR when the
+    /// text is not JSON. Instantiating it reports problems as for a file.
+    bool AddFromText(std::string_view resourcePath, std::string_view text, std::string& error);
 
 private:
     struct Build;
     std::shared_ptr<const Template> LoadQuiet(std::string_view resourcePath, std::string& error);
+    std::shared_ptr<const Template> Compile(std::string_view resourcePath, std::string_view text,
+                                            const std::string& origin, std::string& error);
     std::unique_ptr<GameObject> BuildTree(const Template& tpl, Scene& scene, std::string& error);
 
     std::filesystem::path assetsDir_;

@@ -1,0 +1,21 @@
+#pragma once
+// Writes a made level as a level template, in the very form the shipped levels take (the same
+// shared obstacle templates, overridden the same way, docs/levels.md), so that it loads, plays,
+// replays and is checked exactly as they are.
+#include <string>
+
+#include "editor/MadeLevel.h"
+#include "editor/WorldDress.h"
+
+class MadeLevelTemplate {
+public:
+    /// Section layout shared with the shipped levels' builder.
+    static constexpr float kSectionWidth = 23.0f;
+    static constexpr float kCameraY = 0.54f;
+    static constexpr float kRingX = 11.0f;
+    static constexpr float kDoorX = 9.4f;
+    static constexpr float kExitX = -10.0f;
+
+    /// The template JSON of LEVEL (which must have no problems) dressed as DRESS says.
+    static std::string Write(const MadeLevel& level, const WorldDress& dress);
+};

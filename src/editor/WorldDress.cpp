@@ -1,0 +1,50 @@
+#include "editor/WorldDress.h"
+
+#include <bit>
+
+namespace {
+
+ov::JsonView RootComponent(const ov::JsonView& node, const char* type) {
+    return node.Get("overrides").Get("").Get("components").Get(type);
+}
+
+}  // namespace
+
+int WorldDress::TakeFrom(const ov::JsonView& level) {
+    const ov::JsonView sections = level.Get("children");
+    for (size_t s = 0; s < sections.Size(); ++s) {
+        const ov::JsonView children = sections.At(s).Get("children");
+        for (size_t i = 0; i < children.Size(); ++i) {
+            const ov::JsonView child = children.At(i);
+            const ov::JsonView tpl = child.Get("template");
+            if (!tpl.IsString()) continue;
+            const std::string name = tpl.AsString();
+            if (name == "Prefabs/Level/Parts/Backdrop" && !(found_ & 1u)) {
+                backdrop = child.Dump();
+                found_ |= 1u;
+            } else if (name == "Prefabs/Obstacles/Wall" && !(found_ & 2u)) {
+                const ov::JsonView sprite = RootComponent(child, "SpriteRenderer").Get("sprite");
+                if (sprite.IsString()) {
+                    wallSprite = sprite.AsString();
+                    found_ |= 2u;
+                }
+            } else if (name == "Prefabs/Obstacles/Spikes" && !(found_ & 4u)) {
+                const ov::JsonView sprite = RootComponent(child, "SpriteRenderer").Get("sprite");
+                if (sprite.IsString()) {
+                    spikeSprite = sprite.AsString();
+                    found_ |= 4u;
+                }
+            } else if (name == "Prefabs/Obstacles/Rock" && !(found_ & 8u)) {
+                const ov::JsonView shape = RootComponent(child, "SpriteShape");
+                if (shape.Get("fillColor").IsString() && shape.Get("edgeColor").IsString() &&
+                    shape.Get("edgeWidth").IsNumber()) {
+                    rockFill = shape.Get("fillColor").AsString();
+                    rockEdge = shape.Get("edgeColor").AsString();
+                    rockEdgeWidth = shape.Get("edgeWidth").AsNumber();
+                    found_ |= 8u | 16u | 32u;
+                }
+            }
+        }
+    }
+    return std::popcount(found_);
+}
