@@ -54,7 +54,9 @@ def rewrite(match):
     if "/" not in stem and stem in TABLE:
         rest = TABLE[stem] + dot + ext
     # Test helpers are spelled "platform/..." from the tests root; leave those alone.
-    if not (ROOT / "src/platform" / rest).is_file():
+    engine = ROOT / "src/platform"
+    roots = list(engine.glob("*/include")) + [engine]
+    if not any((base / rest).is_file() for base in roots):
         return match.group(0)
     return f'{match.group(1)}{rest}"'
 
