@@ -4,6 +4,7 @@
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
 #include "core/LevelController.h"
+#include "engine/Engine.h"
 #include "scene/GameObject.h"
 #include "time/Timers.h"
 #include "physics/Contact.h"

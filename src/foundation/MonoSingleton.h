@@ -7,10 +7,11 @@
 
 #include "foundation/TypeNames.h"
 #include "scene/Component.h"
-#include "engine/Engine.h"
+#include "engine/RunningEngine.h"
 #include "scene/GameObject.h"
 #include "base/Log.h"
 #include "scene/Object.h"
+#include "scene/Scene.h"
 
 template <class T>
 class MonoSingleton : public ov::Component {
@@ -24,9 +25,9 @@ public:
         }
         std::lock_guard<std::recursive_mutex> lock(_lock);
         if (T* live = _instance.Get(); live && !live->IsDestroying()) return live;
-        ov::Engine* engine = ov::Engine::Current();
-        if (!engine) return nullptr;
-        ov::Scene& scene = engine->scene();
+        ov::Scene* running = ov::RunningEngine::CurrentScene();
+        if (!running) return nullptr;
+        ov::Scene& scene = *running;
         T* found = scene.FindObjectOfType<T>();
         _instance = found;
         if (scene.CountObjectsOfType<T>() > 1) {
@@ -45,7 +46,7 @@ public:
 
     /// True once this application run has begun to quit; never reset within the run. A new
     /// engine in the same process (tests) is a new run.
-    static bool ApplicationIsQuitting() { return _quitRun != 0 && _quitRun == ov::Engine::RunSerial(); }
+    static bool ApplicationIsQuitting() { return _quitRun != 0 && _quitRun == ov::RunningEngine::RunSerial(); }
 
     /// Resets the per-type state between tests that each build a fresh engine.
     static void ResetForTests() {
@@ -54,7 +55,7 @@ public:
     }
 
 protected:
-    void OnApplicationQuit() override { _quitRun = ov::Engine::RunSerial(); }
+    void OnApplicationQuit() override { _quitRun = ov::RunningEngine::RunSerial(); }
 
 private:
     static inline ov::Handle<T> _instance;

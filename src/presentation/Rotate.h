@@ -3,7 +3,7 @@
 #include "scene/Component.h"
 #include "scene/GameObject.h"
 #include "templates/ComponentType.h"
-#include "engine/Engine.h"
+#include "engine/RunningEngine.h"
 
 class Rotate : public ov::Component {
     OV_COMPONENT(Rotate)
@@ -14,6 +14,6 @@ protected:
     void OnUpdate() override {
         if (speed == 0) return;
         gameObject().SetLocalRotation(gameObject().localEulerAngles().z + speed);
-        ov::Engine::KeepFramesComing();
+        ov::RunningEngine::KeepFramesComing();
     }
 };
