@@ -12,6 +12,7 @@ packages=(
   xvfb xauth imagemagick xdotool
   xdg-utils
   clang libclang-rt-dev
+  postgresql libpq-dev libcpp-httplib-dev libssl-dev
 )
 
 # The web build and its browser test (tools/web/build.sh, tools/test.sh): Debian's emscripten

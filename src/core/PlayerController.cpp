@@ -68,7 +68,9 @@ void PlayerController::MovementControll() {
     const ov::Vec2 v = body->velocity();
     const ov::Input* input = ov::Engine::Get().Find<ov::Input>();
     Gamemanager* gm = Gamemanager::Instance();
-    if (ThrustHeld(input && input->GetButton("Fire1"))) {
+    const bool thrust = ThrustHeld(input && input->GetButton("Fire1"));
+    thrustSteps_.push_back(thrust ? 1 : 0);
+    if (thrust) {
         curSpeedV = v.y + dt * accelerateV * speedV;
         float a = dt * accelerateH * speedH;
         // Thrust against a fast leftward bounce pulls the flyer round ten times as hard.

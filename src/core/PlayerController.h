@@ -3,6 +3,7 @@
 // flames lit, the thrust sound and haptic pulses; released, it drifts right at a floor speed and
 // falls. It also freezes for the pause screen, tumbles at game over, jumps through the black
 // hole between sections and walks into the door at the end.
+#include <cstdint>
 #include <vector>
 
 #include "scene/Component.h"
@@ -45,6 +46,8 @@ public:
     /// Whether thrust applies this step, given whether the thrust input is down: the input
     /// itself, or with toggle thrust on, a state that each new press switches.
     bool ThrustHeld(bool pressed);
+    /// Whether thrust applied, one entry a step of this player's run: what a leaderboard replays.
+    const std::vector<uint8_t>& ThrustSteps() const { return thrustSteps_; }
     /// Stops the looping thrust sound and re-arms its start for the next press.
     void StopThrustSound();
     void PlayerDead();
@@ -65,4 +68,5 @@ private:
 private:
     bool thrustLatched_ = false;
     bool pressedBefore_ = true;
+    std::vector<uint8_t> thrustSteps_;
 };

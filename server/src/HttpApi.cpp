@@ -1,0 +1,197 @@
+#include "HttpApi.h"
+
+#include <httplib.h>
+
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "LevelCatalog.h"
+#include "PgConnection.h"
+#include "RateLimiter.h"
+#include "SecretHash.h"
+#include "Store.h"
+#include "Submission.h"
+#include "core/GameDefine.h"
+
+namespace board {
+
+namespace {
+
+void Answer(httplib::Response& res, int status, const nlohmann::json& body) {
+    res.status = status;
+    res.set_content(body.dump(), "application/json");
+}
+
+void Refuse(httplib::Response& res, int status, const std::string& reason) { Answer(res, status, {{"error", reason}}); }
+
+nlohmann::json Rows(const std::vector<BoardRow>& rows) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const BoardRow& r : rows)
+        out.push_back({{"rank", r.rank}, {"run", r.runId}, {"name", r.name}, {"ticks", r.ticks}, {"mine", r.mine}});
+    return out;
+}
+
+nlohmann::json StateJson(const SubmissionState& s) {
+    nlohmann::json out = {{"state", s.state}};
+    if (!s.reason.empty()) out["reason"] = s.reason;
+    if (s.runId) out["run"] = s.runId;
+    return out;
+}
+
+}  // namespace
+
+struct HttpApi::Impl {
+    std::string conninfo;
+    const LevelCatalog& levels;
+    ApiLimits limits;
+    RateLimiter perPlayer;
+    RateLimiter perAddress;
+    httplib::Server server;
+
+    Impl(std::string c, const LevelCatalog& l, ApiLimits lim)
+        : conninfo(std::move(c)), levels(l), limits(lim), perPlayer(lim.submitsPerMinutePerPlayer, lim.submitBurstPerPlayer),
+          perAddress(lim.requestsPerMinutePerAddress, lim.requestBurstPerAddress) {}
+
+    /// Each server thread keeps its own connection, made again after a loss.
+    PgConnection& Db() {
+        thread_local std::unique_ptr<PgConnection> db;
+        if (!db) db = std::make_unique<PgConnection>(conninfo);
+        return *db;
+    }
+
+    /// Runs BODY against the database; a database that is away answers 503.
+    template <typename Body>
+    void WithDb(httplib::Response& res, Body&& body) {
+        try {
+            try {
+                body(Db());
+            } catch (const PgConnection::Error& e) {
+                // A connection the database dropped (a restart) is only noticed when used: once
+                // more on a fresh one. Every request is safe to repeat (a resent run is the same).
+                if (!e.connectionLost) throw;
+                body(Db());
+            }
+        } catch (const PgConnection::Error& e) {
+            std::cerr << "api: database error (" << e.sqlState << ")\n";
+            Refuse(res, 503, "the leaderboard is unavailable just now; try again later");
+        }
+    }
+
+    bool Admit(const httplib::Request& req, httplib::Response& res) {
+        if (perAddress.Allow(req.remote_addr)) return true;
+        Refuse(res, 429, "too many requests; try again in a minute");
+        return false;
+    }
+
+    /// The caller's player key hashed, or empty after refusing the request.
+    std::string Player(const httplib::Request& req, httplib::Response& res) {
+        const std::string secret = req.get_header_value("X-Orvantis-Player");
+        if (!SecretHash::IsWellFormed(secret)) {
+            Refuse(res, 401, "the request has no player key");
+            return {};
+        }
+        return SecretHash::ForDatabase(secret);
+    }
+
+    bool Kind(const httplib::Request& req, httplib::Response& res, bool& easy) {
+        const std::string kind = req.has_param("kind") ? req.get_param_value("kind") : "normal";
+        if (kind != "normal" && kind != "easy") {
+            Refuse(res, 400, "kind is normal or easy");
+            return false;
+        }
+        easy = kind == "easy";
+        return true;
+    }
+
+    static bool Level(const std::string& text, int& level) {
+        if (text.size() > 2) return false;
+        level = std::stoi(text);
+        return level >= 1 && level <= GameDefine::MaxLevel;
+    }
+
+    void Routes() {
+        server.set_payload_max_length(limits.maxBodyBytes);
+        server.Get("/v1/health", [this](const httplib::Request&, httplib::Response& res) {
+            WithDb(res, [&](PgConnection& db) {
+                db.Exec("SELECT 1");
+                Answer(res, 200, {{"ok", true}});
+            });
+        });
+        server.Post("/v1/runs", [this](const httplib::Request& req, httplib::Response& res) {
+            if (!Admit(req, res)) return;
+            const std::string player = Player(req, res);
+            if (player.empty()) return;
+            std::string error;
+            const std::optional<Submission> s = Submission::Parse(req.body, levels, error);
+            if (!s) return Refuse(res, 422, error);
+            if (!perPlayer.Allow(player)) return Refuse(res, 429, "too many runs sent at once; they wait on your device");
+            WithDb(res, [&](PgConnection& db) {
+                const SubmissionState state = Store::Submit(db, *s, player);
+                Answer(res, 202, StateJson(state));
+            });
+        });
+        server.Get(R"(/v1/runs/([A-Za-z0-9-]{8,64})/state)", [this](const httplib::Request& req, httplib::Response& res) {
+            if (!Admit(req, res)) return;
+            const std::string player = Player(req, res);
+            if (player.empty()) return;
+            WithDb(res, [&](PgConnection& db) {
+                const SubmissionState state = Store::StateOf(db, player, req.matches[1]);
+                if (!state.known) return Refuse(res, 404, "no such run");
+                Answer(res, 200, StateJson(state));
+            });
+        });
+        server.Get(R"(/v1/levels/([0-9]+)/top)", [this](const httplib::Request& req, httplib::Response& res) {
+            if (!Admit(req, res)) return;
+            int level = 0;
+            bool easy = false;
+            if (!Level(req.matches[1], level)) return Refuse(res, 404, "no such level");
+            if (!Kind(req, res, easy)) return;
+            WithDb(res, [&](PgConnection& db) {
+                Answer(res, 200, {{"level", level}, {"kind", easy ? "easy" : "normal"}, {"rows", Rows(Store::Top(db, level, easy))}});
+            });
+        });
+        server.Get(R"(/v1/levels/([0-9]+)/me)", [this](const httplib::Request& req, httplib::Response& res) {
+            if (!Admit(req, res)) return;
+            int level = 0;
+            bool easy = false;
+            if (!Level(req.matches[1], level)) return Refuse(res, 404, "no such level");
+            if (!Kind(req, res, easy)) return;
+            const std::string player = Player(req, res);
+            if (player.empty()) return;
+            WithDb(res, [&](PgConnection& db) {
+                Answer(res, 200, {{"level", level}, {"kind", easy ? "easy" : "normal"}, {"rows", Rows(Store::Around(db, level, easy, player))}});
+            });
+        });
+        server.Get(R"(/v1/board/([0-9]{1,18}))", [this](const httplib::Request& req, httplib::Response& res) {
+            if (!Admit(req, res)) return;
+            WithDb(res, [&](PgConnection& db) {
+                const std::optional<StoredRun> run = Store::Run(db, std::stoll(req.matches[1]));
+                if (!run) return Refuse(res, 404, "no such run");
+                Answer(res, 200, {{"level", run->level}, {"kind", run->easy ? "easy" : "normal"}, {"ticks", run->ticks},
+                                  {"name", run->name}, {"trace", run->trace}, {"ghost", run->ghost}});
+            });
+        });
+        server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+            if (!res.body.empty()) return;
+            if (res.status == 413) return Refuse(res, 413, "the request is too large");
+            Refuse(res, res.status, res.status == 404 ? "no such address" : "the request cannot be served");
+        });
+    }
+};
+
+HttpApi::HttpApi(std::string conninfo, const LevelCatalog& levels, ApiLimits limits)
+    : impl_(std::make_unique<Impl>(std::move(conninfo), levels, limits)) {
+    impl_->Routes();
+}
+
+HttpApi::~HttpApi() = default;
+
+int HttpApi::Bind(const std::string& host, int port) {
+    if (port == 0) return impl_->server.bind_to_any_port(host.c_str());
+    return impl_->server.bind_to_port(host.c_str(), port) ? port : -1;
+}
+
+void HttpApi::Serve() { impl_->server.listen_after_bind(); }
+void HttpApi::Stop() { impl_->server.stop(); }
+
+}  // namespace board

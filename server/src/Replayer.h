@@ -1,0 +1,34 @@
+#pragma once
+// The service's replay engine: the game itself, headless, in this process, on the service's own
+// copy of the assets. A run is flown again from a fresh data folder by the very code that flew
+// it, its recorded thrust fed in step by step through the driver's hold and release.
+#include <filesystem>
+#include <string>
+
+#include "core/RunTrace.h"
+
+namespace board {
+
+struct ReplayResult {
+    bool reachedDoor = false;
+    int ticks = 0;              // the run timer when the run ended (at the door or the crash)
+    bool shieldUsed = false;    // the run started with a banked shield
+    size_t stepsFlown = 0;      // steps of the run until it ended
+    std::string ghost;          // the ghost text of the run (GhostRun::Encode) when it reached the door
+};
+
+class Replayer {
+public:
+    /// ASSETS: the game's assets; SCRATCH: a folder this replayer may empty and use.
+    Replayer(std::filesystem::path assets, std::filesystem::path scratch);
+
+    /// Flies LEVEL with TRACE; with SHIELD, one shield is banked for the level first, as a
+    /// watched ad would have.
+    ReplayResult Fly(int level, bool shield, const RunTrace& trace) const;
+
+private:
+    std::filesystem::path assets_;
+    std::filesystem::path scratch_;
+};
+
+}  // namespace board

@@ -1,0 +1,54 @@
+#pragma once
+// The leaderboard's storage: every statement the API and the verifiers run, with parameters.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Submission.h"
+
+namespace board {
+
+class PgConnection;
+
+struct BoardRow {
+    long long rank = 0;
+    long long runId = 0;
+    std::string name;
+    int ticks = 0;
+    bool mine = false;
+};
+
+struct SubmissionState {
+    std::string state;  // pending, accepted or refused
+    std::string reason;
+    long long runId = 0;
+    bool known = false;
+};
+
+struct StoredRun {
+    int level = 0;
+    bool easy = false;
+    int ticks = 0;
+    std::string name;
+    std::string trace;
+    std::string ghost;
+};
+
+class Store {
+public:
+    static constexpr int kTopSize = 100;
+    static constexpr int kAround = 5;
+
+    /// Keeps S as a submission of the player SECRETHASH and queues its verification; a second
+    /// submission of the same id by the same player changes nothing. The state it has now.
+    static SubmissionState Submit(PgConnection& db, const Submission& s, const std::string& secretHash);
+    /// What became of the player's submission CLIENTID.
+    static SubmissionState StateOf(PgConnection& db, const std::string& secretHash, const std::string& clientId);
+    /// The best runs of LEVEL (with a shield: EASY), fastest first, at most kTopSize.
+    static std::vector<BoardRow> Top(PgConnection& db, int level, bool easy);
+    /// The player's row with up to kAround rows above and below; empty when they have no run.
+    static std::vector<BoardRow> Around(PgConnection& db, int level, bool easy, const std::string& secretHash);
+    static std::optional<StoredRun> Run(PgConnection& db, long long runId);
+};
+
+}  // namespace board
