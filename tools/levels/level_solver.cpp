@@ -61,9 +61,15 @@
 #include "physics/Rigidbody2D.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
-#include "templates/TypeRegistry.h"
+#include "FirstLaunch.h"
+#include "LethalShapes.h"
 
 namespace {
+
+using levels::DistanceTo;
+using levels::FieldText;
+using levels::Moves;
+using levels::WorldGeometry;
 
 constexpr int kMaxSlots = 4096;
 
@@ -121,24 +127,7 @@ struct Options {
 /// launch of the game as a player goes through it (its first update shows the home screen).
 std::vector<std::string> g_preamble;
 
-bool ReadPreamble(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        std::fprintf(stderr, "level_solver: cannot read the first-launch block %s\n", file.string().c_str());
-        return false;
-    }
-    bool inside = false, ended = false;
-    for (std::string line; std::getline(in, line);) {
-        if (line == "# first launch: begin") inside = true;
-        if (inside) g_preamble.push_back(line);
-        if (line == "# first launch: end") {
-            ended = inside;
-            break;
-        }
-    }
-    if (!ended) std::fprintf(stderr, "level_solver: %s has no first-launch block\n", file.string().c_str());
-    return ended;
-}
+bool ReadPreamble(const std::filesystem::path& file) { return levels::ReadFirstLaunch(file, g_preamble); }
 
 /// The trace's opening: the first launch, then load the level, let it settle, tap the screen
 /// centre to start.
@@ -166,15 +155,6 @@ void WaitOrLeave(sem_t* sem) {
     }
 }
 
-std::string FieldText(ov::GameObject* go, const char* type, const char* field) {
-    if (!go) return {};
-    ov::Component* c = go->GetComponentByTypeName(type);
-    const ov::TypeInfo* info = ov::TypeRegistry::Instance().Find(type);
-    if (!c || !info) return {};
-    const ov::FieldInfo* f = info->FindField(field);
-    return f ? f->write(*c) : std::string();
-}
-
 /// A lethal collider of the current section, with its outline in the world kept for the ones
 /// that never move.
 struct LethalShape {
@@ -190,30 +170,6 @@ struct Lethal {
     std::vector<LethalShape> shapes;
 };
 Lethal g_lethal;
-
-bool Moves(const ov::GameObject& o) {
-    for (const ov::GameObject* p = &o; p; p = p->Parent()) {
-        if (p->name.rfind("Section", 0) == 0) return false;
-        if (p->GetComponentByTypeName("SplineFollower") || p->GetComponentByTypeName("Animator")) return true;
-    }
-    return false;
-}
-
-/// The collider's outline in the world, as it stands now.
-bool WorldGeometry(const ov::Collider& c, ov::ColliderGeometry& g) {
-    std::string error;
-    if (!c.Describe(g, error) || g.points.empty()) return false;
-    const ov::GameObject& o = c.gameObject();
-    for (ov::Vec2& q : g.points) {
-        const ov::Vec3 t = o.TransformPoint({q.x, q.y, 0});
-        q = {t.x, t.y};
-    }
-    if (g.kind == ov::ColliderGeometry::Kind::Circle) {
-        const ov::Vec2 sc = o.LossyScale();
-        g.radius *= std::max(std::fabs(sc.x), std::fabs(sc.y));
-    }
-    return true;
-}
 
 const std::vector<LethalShape>& LethalIn(ov::GameObject* level, int section) {
     if (g_lethal.section == section) return g_lethal.shapes;
@@ -232,32 +188,6 @@ const std::vector<LethalShape>& LethalIn(ov::GameObject* level, int section) {
         }
     }
     return g_lethal.shapes;
-}
-
-float SegmentDistance(ov::Vec2 p, ov::Vec2 a, ov::Vec2 b) {
-    const ov::Vec2 ab{b.x - a.x, b.y - a.y};
-    const float len2 = ab.x * ab.x + ab.y * ab.y;
-    float t = len2 > 0 ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2 : 0.0f;
-    t = std::clamp(t, 0.0f, 1.0f);
-    return std::hypot(p.x - a.x - t * ab.x, p.y - a.y - t * ab.y);
-}
-
-/// Distance from P to an outline in the world; negative inside it.
-float DistanceTo(const ov::ColliderGeometry& g, ov::Vec2 p) {
-    if (g.points.empty()) return 1e9f;
-    if (g.kind == ov::ColliderGeometry::Kind::Circle)
-        return std::hypot(p.x - g.points[0].x, p.y - g.points[0].y) - g.radius;
-    const std::vector<ov::Vec2>& w = g.points;
-    float best = 1e9f;
-    const size_t n = w.size();
-    const size_t edges = g.kind == ov::ColliderGeometry::Kind::Chain ? n - 1 : n;
-    bool inside = false;
-    for (size_t i = 0; i < edges; ++i) {
-        const ov::Vec2 a = w[i], b = w[(i + 1) % n];
-        best = std::min(best, SegmentDistance(p, a, b));
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-    }
-    return g.kind == ov::ColliderGeometry::Kind::Polygon && inside ? -best : best;
 }
 
 /// The player's collider as a circle round its outline's centre: the outline's farthest corner
