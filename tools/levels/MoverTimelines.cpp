@@ -9,7 +9,7 @@
 
 #include "LethalShapes.h"
 #include "app/Application.h"
-#include "app/Driver.h"
+#include "engine/Driver.h"
 #include "core/Gamemanager.h"
 #include "physics/Rigidbody2D.h"
 #include "scene/GameObject.h"

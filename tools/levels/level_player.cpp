@@ -32,8 +32,8 @@
 #include "MoverTimelines.h"
 #include "PlayerModel.h"
 #include "app/Application.h"
-#include "app/Driver.h"
-#include "app/Engine.h"
+#include "engine/Driver.h"
+#include "engine/Engine.h"
 #include "base/Log.h"
 #include "core/Gamemanager.h"
 
