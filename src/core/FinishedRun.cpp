@@ -14,7 +14,9 @@ FinishedRun::Outcome FinishedRun::Decide(const LevelRecords& before) const {
     out.bestShown = record != 0 ? record : ticks;
     const int stored = record != 0 && ticks >= record ? record : ticks;
     (easy ? out.after.easyRecord : out.after.record) = stored;
-    // Finishing a level opens the next one; replaying an old level never closes any.
+    // Finishing a level opens the next one; replaying an old level never closes any. A level
+    // made in the editor stands outside the chapters: it opens nothing and has no next.
+    if (GameDefine::IsMadeLevel(level)) return out;
     out.after.maxOpenLevel = std::max(before.maxOpenLevel, level + 1);
     out.offerNext = level < GameDefine::MaxLevel;
     return out;

@@ -11,6 +11,10 @@ public:
     static constexpr int HorizentalGridCount = 24;
     static constexpr ov::Vec3 OriginCameraPos{0.0f, 0.54f, -10.0f};
     static constexpr int MaxLevel = 50;
+    /// Levels made in the editor are played under MadeLevelBase plus their id, so that their
+    /// records, attempts and ghosts keep to keys of their own; finishing one opens nothing.
+    static constexpr int MadeLevelBase = 1000;
+    static constexpr bool IsMadeLevel(int level) { return level > MadeLevelBase; }
     static constexpr std::string_view playlistControllerName = "PlaylistController";
     static constexpr std::array<int, 4> LevelNumberBeginArr{1, 11, 23, 33};
     static constexpr std::array<int, 4> LevelNumberEndArr{10, 22, 32, 50};

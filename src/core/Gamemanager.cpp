@@ -150,11 +150,16 @@ void Gamemanager::PlayLevelFromMenus(int level) {
     }
 }
 
+std::string Gamemanager::LevelResourcePath(int level) {
+    // A made level's template lives only in the template library, put there by the editor.
+    return (GameDefine::IsMadeLevel(level) ? "Made/Level" : "Prefabs/Level/Level") + std::to_string(level);
+}
+
 void Gamemanager::LoadLevel() {
     ResetCameraPos();
     ResetStatus();
     ov::Engine& engine = ov::Engine::Get();
-    LevelTemplate = engine.templates().Load("Prefabs/Level/Level" + std::to_string(currentLevel));
+    LevelTemplate = engine.templates().Load(LevelResourcePath(currentLevel));
     ov::GameObject* level = LevelTemplate ? engine.templates().Instantiate(*LevelTemplate, engine.scene(), GridRoot.Get())
                                           : nullptr;
     levelGo = level;

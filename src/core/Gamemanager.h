@@ -69,6 +69,8 @@ public:
     void EnterLevelChoose();
     void SetCurrentLevel(int curLevel);
     void LoadLevel();
+    /// The template of LEVEL: a shipped level's file, or a made level's text in the library.
+    static std::string LevelResourcePath(int level);
     /// Starts LEVEL from the menus, as a click on an open level of the level screen does: the
     /// level loads and the menu screens over it close.
     void PlayLevelFromMenus(int level);

@@ -1,6 +1,11 @@
 #include "editor/WorldDress.h"
 
 #include <bit>
+#include <fstream>
+#include <sstream>
+
+#include "core/GameDefine.h"
+#include "data/JsonDocument.h"
 
 namespace {
 
@@ -47,4 +52,19 @@ int WorldDress::TakeFrom(const ov::JsonView& level) {
         }
     }
     return std::popcount(found_);
+}
+
+WorldDress WorldDress::ForWorld(int world, const std::filesystem::path& assets) {
+    WorldDress dress;
+    if (world < 1 || world > static_cast<int>(GameDefine::LevelNumberBeginArr.size())) return dress;
+    const size_t chapter = static_cast<size_t>(world - 1);
+    for (int n = GameDefine::LevelNumberBeginArr[chapter]; n <= GameDefine::LevelNumberEndArr[chapter] && !dress.Complete();
+         ++n) {
+        std::ifstream in(assets / "Prefabs" / "Level" / ("Level" + std::to_string(n) + ".json"), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const ov::JsonDocument doc = ov::JsonDocument::Parse(text.str());
+        if (doc.IsValid()) dress.TakeFrom(doc.Root());
+    }
+    return dress;
 }

@@ -28,20 +28,6 @@ namespace {
 
 const std::filesystem::path kAssets = ORVANTIS_SOURCE_ASSETS;
 
-/// The dress of WORLD, taken from its chapter's shipped levels (the first ones carrying each thing).
-WorldDress DressOf(int world) {
-    static const int firstLevel[] = {1, 11, 23, 33, 51};
-    WorldDress dress;
-    for (int n = firstLevel[world - 1]; n < firstLevel[world] && !dress.Complete(); ++n) {
-        std::ifstream in(kAssets / "Prefabs" / "Level" / ("Level" + std::to_string(n) + ".json"));
-        std::stringstream text;
-        text << in.rdbuf();
-        const ov::JsonDocument doc = ov::JsonDocument::Parse(text.str());
-        if (doc.IsValid()) dress.TakeFrom(doc.Root());
-    }
-    return dress;
-}
-
 class MadeLevelTemplateTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
@@ -56,7 +42,7 @@ protected:
 TEST_P(MadeLevelTemplateTest, BuildsAsAShippedLevelDoesInItsWorldsDress) {
     MadeLevel level = ov::test::EveryPiece();
     level.world = GetParam();
-    const WorldDress dress = DressOf(level.world);
+    const WorldDress dress = WorldDress::ForWorld(level.world, kAssets);
     // Every world's levels show its backdrop and its wall tile; not every world has rocks.
     EXPECT_NE(dress.backdrop, WorldDress{}.backdrop) << "world " << level.world;
     if (level.world > 1) {

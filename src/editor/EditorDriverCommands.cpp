@@ -1,0 +1,197 @@
+// The editor's commands for the driver: a level built, edited, shared, stored and test-flown
+// through the same editing commands the editor screen gives, so that tests and tools can make
+// levels as a creator does.
+//
+//   editor new WORLD | world W | name TEXT | snap on|off | undo | redo
+//   editor place SECTION KIND X Y | move SECTION PIECE X Y | rotate SECTION PIECE DEGREES
+//   editor set SECTION PIECE SETTING VALUE | point SECTION PIECE INDEX X Y | addpoint SECTION PIECE X Y
+//   editor removepoint SECTION PIECE INDEX | delete SECTION PIECE | ring SECTION Y
+//   editor section add | section remove SECTION
+//   editor code | import CODE | save | open ID | list | fly
+//
+// Every editing command answers the level's shape ("sections", "pieces" per section); a refused
+// one fails with the reason the editor shows.
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "core/GameDefine.h"
+#include "core/Gamemanager.h"
+#include "data/JsonView.h"
+#include "editor/LevelEditor.h"
+#include "editor/MadeLevelCode.h"
+#include "editor/MadeLevelStore.h"
+#include "editor/MadeLevelTemplate.h"
+#include "editor/WorldDress.h"
+#include "engine/Driver.h"
+#include "engine/Engine.h"
+#include "templates/TemplateLibrary.h"
+
+namespace {
+
+using Reply = ov::Driver::Reply;
+
+struct Session {
+    LevelEditor editor;
+    int storedId = 0;  // the id the level on the table is stored under, 0 before its first save
+};
+
+/// A number as the driver writes them: plain decimal, an optional minus and point.
+bool Number(const std::string& text, float& out) {
+    if (text.empty() || text.size() > 24) return false;
+    bool digit = false, point = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') digit = true;
+        else if (c == '-' && i == 0) continue;
+        else if (c == '.' && !point) point = true;
+        else return false;
+    }
+    if (!digit) return false;
+    out = static_cast<float>(std::strtod(text.c_str(), nullptr));
+    return true;
+}
+
+bool Whole(const std::string& text, int max, int& out) {
+    long long v = 0;
+    if (!ov::Driver::ParseWhole(text, 0, max, v)) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+std::string Shape(const MadeLevel& level) {
+    std::string pieces;
+    for (const MadeSection& s : level.sections) pieces += (pieces.empty() ? "" : ",") + std::to_string(s.pieces.size());
+    return "\"world\":" + std::to_string(level.world) + ",\"sections\":" + std::to_string(level.sections.size()) +
+           ",\"pieces\":[" + pieces + "]";
+}
+
+Reply Edited(bool ok, const LevelEditor& editor, std::string extra = {}) {
+    if (!ok) return Reply::Fail(editor.LastRefusal());
+    return Reply::Ok(Shape(editor.Level()) + extra);
+}
+
+Reply Usage(const std::string& what) { return Reply::Fail("editor " + what + ": see docs/driver.md for its words"); }
+
+/// Writes the level on the table as the template of its made level number and plays it.
+Reply Fly(Session& session) {
+    Gamemanager* gm = Gamemanager::Instance();
+    if (!gm) return Reply::Fail("no game manager in the scene");
+    if (gm->levelGo) return Reply::Fail("a level is up; fly works from the menus (go home first)");
+    const MadeLevel& level = session.editor.Level();
+    if (const auto problems = level.Problems(); !problems.empty()) return Reply::Fail(problems.front().message);
+    ov::Engine& engine = ov::Engine::Get();
+    MadeLevelStore store(engine.prefs());
+    session.storedId = store.Save(level, session.storedId);
+    if (session.storedId == 0) return Reply::Fail("the list of made levels is full");
+    const int number = GameDefine::MadeLevelBase + session.storedId;
+    std::string error;
+    const WorldDress dress = WorldDress::ForWorld(level.world, engine.templates().AssetsDir());
+    if (!engine.templates().AddFromText(Gamemanager::LevelResourcePath(number), MadeLevelTemplate::Write(level, dress),
+                                        error)) {
+        return Reply::Fail(error);
+    }
+    gm->PlayLevelFromMenus(number);
+    return Reply::Ok("\"id\":" + std::to_string(session.storedId) + ",\"level\":" + std::to_string(number));
+}
+
+Reply Command(Session& session, const std::string& args) {
+    LevelEditor& e = session.editor;
+    const std::vector<std::string> w = ov::Driver::SplitWords(args);
+    if (w.empty()) return Usage("");
+    const std::string& verb = w[0];
+    int s = 0, p = 0, i = 0;
+    float x = 0, y = 0, v = 0;
+    const int maxSection = MadeLevel::kMaxSections;
+    const int maxPiece = MadeLevel::kMaxPiecesPerSection;
+    if (verb == "new" && w.size() == 2 && Whole(w[1], 4, i)) {
+        if (i < 1) return Reply::Fail("there is no such world");
+        e.History().Reset(MadeLevel::New(i));
+        session.storedId = 0;
+        return Edited(true, e);
+    }
+    if (verb == "world" && w.size() == 2 && Whole(w[1], 9, i)) return Edited(e.SetWorld(i), e);
+    if (verb == "name" && w.size() >= 2) return Edited(e.Rename(args.substr(args.find(' ') + 1)), e);
+    if (verb == "snap" && w.size() == 2 && (w[1] == "on" || w[1] == "off")) {
+        e.snapping = w[1] == "on";
+        return Edited(true, e);
+    }
+    if (verb == "undo" && w.size() == 1) return Edited(e.Undo(), e);
+    if (verb == "redo" && w.size() == 1) return Edited(e.Redo(), e);
+    if (verb == "place" && w.size() == 5 && Whole(w[1], maxSection, s) && Number(w[3], x) && Number(w[4], y)) {
+        PieceKind kind;
+        if (!MadePiece::KindNamed(w[2], kind)) return Reply::Fail("there is no piece called \"" + w[2] + "\"");
+        const int index = e.Place(s, kind, {x, y});
+        return Edited(index >= 0, e, ",\"piece\":" + std::to_string(index));
+    }
+    if (verb == "move" && w.size() == 5 && Whole(w[1], maxSection, s) && Whole(w[2], maxPiece, p) && Number(w[3], x) &&
+        Number(w[4], y))
+        return Edited(e.Move(s, p, {x, y}), e);
+    if (verb == "rotate" && w.size() == 4 && Whole(w[1], maxSection, s) && Whole(w[2], maxPiece, p) && Number(w[3], v))
+        return Edited(e.Rotate(s, p, v), e);
+    if (verb == "set" && w.size() == 5 && Whole(w[1], maxSection, s) && Whole(w[2], maxPiece, p) && Number(w[4], v))
+        return Edited(e.SetSetting(s, p, w[3], v), e);
+    if (verb == "point" && w.size() == 6 && Whole(w[1], maxSection, s) && Whole(w[2], maxPiece, p) &&
+        Whole(w[3], kMaxPiecePoints, i) && Number(w[4], x) && Number(w[5], y))
+        return Edited(e.SetPoint(s, p, i, {x, y}), e);
+    if (verb == "addpoint" && w.size() == 5 && Whole(w[1], maxSection, s) && Whole(w[2], maxPiece, p) &&
+        Number(w[3], x) && Number(w[4], y))
+        return Edited(e.AddPoint(s, p, {x, y}), e);
+    if (verb == "removepoint" && w.size() == 4 && Whole(w[1], maxSection, s) && Whole(w[2], maxPiece, p) &&
+        Whole(w[3], kMaxPiecePoints, i))
+        return Edited(e.RemovePoint(s, p, i), e);
+    if (verb == "delete" && w.size() == 3 && Whole(w[1], maxSection, s) && Whole(w[2], maxPiece, p))
+        return Edited(e.Delete(s, p), e);
+    if (verb == "ring" && w.size() == 3 && Whole(w[1], maxSection, s) && Number(w[2], y))
+        return Edited(e.SetRing(s, y), e);
+    if (verb == "section" && w.size() == 2 && w[1] == "add") return Edited(e.AddSection(), e);
+    if (verb == "section" && w.size() == 3 && w[1] == "remove" && Whole(w[2], maxSection, s))
+        return Edited(e.RemoveSection(s), e);
+    if (verb == "code" && w.size() == 1) return Reply::Ok("\"code\":" + ov::JsonQuote(MadeLevelCode::Encode(e.Level())));
+    if (verb == "import" && w.size() == 2) {
+        std::string error;
+        std::optional<MadeLevel> level = MadeLevelCode::Decode(w[1], error);
+        if (!level) return Reply::Fail(error);
+        e.History().Reset(std::move(*level));
+        session.storedId = 0;
+        return Edited(true, e);
+    }
+    if (verb == "save" && w.size() == 1) {
+        MadeLevelStore store(ov::Engine::Get().prefs());
+        const int id = store.Save(e.Level(), session.storedId);
+        if (id == 0) return Reply::Fail("the list of made levels is full");
+        session.storedId = id;
+        return Reply::Ok("\"id\":" + std::to_string(id));
+    }
+    if (verb == "open" && w.size() == 2 && Whole(w[1], 1000000, i)) {
+        std::optional<MadeLevel> level = MadeLevelStore(ov::Engine::Get().prefs()).Load(i);
+        if (!level) return Reply::Fail("there is no made level " + w[1]);
+        e.History().Reset(std::move(*level));
+        session.storedId = i;
+        return Edited(true, e);
+    }
+    if (verb == "list" && w.size() == 1) {
+        std::string ids;
+        for (int id : MadeLevelStore(ov::Engine::Get().prefs()).Ids()) ids += (ids.empty() ? "" : ",") + std::to_string(id);
+        return Reply::Ok("\"ids\":[" + ids + "]");
+    }
+    if (verb == "fly" && w.size() == 1) return Fly(session);
+    return Usage(verb);
+}
+
+const bool registered = [] {
+    ov::Application::AddStartupHook([](ov::Application& app) {
+        // The level on the editor's table lives as long as the game it is made in.
+        auto session = std::make_shared<Session>();
+        app.driver().Register("editor", [&app, session](const std::string& args) {
+            // As for `load`: the home screen comes up at the first frame, over anything flown before.
+            if (app.engine().time().frameCount == 0) app.driver().AdvanceFrames(1);
+            return Command(*session, args);
+        });
+    });
+    return true;
+}();
+
+}  // namespace
