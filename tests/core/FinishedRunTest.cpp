@@ -56,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                    true},
         DecideCase{"AnOldLevelNeverClosesLaterOnes", {3, 300, false}, {0, 0, 20}, {300, 0, 20}, false, 300, true},
         DecideCase{"TheLastLevelOffersNoNext", {50, 300, false}, {0, 0, 50}, {300, 0, 51}, false, 300, false},
-        DecideCase{"TheLevelBeforeTheLastStillDoes", {49, 300, false}, {0, 0, 49}, {300, 0, 50}, false, 300, true}),
+        DecideCase{"TheLevelBeforeTheLastStillDoes", {49, 300, false}, {0, 0, 49}, {300, 0, 50}, false, 300, true},
+        DecideCase{"AMadeLevelOpensNothingAndHasNoNext", {1003, 300, false}, {0, 0, 7}, {300, 0, 7}, false, 300,
+                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class FinishedRunStore : public ::testing::Test {
