@@ -32,7 +32,7 @@ protected:
     void Settle() {
         ASSERT_TRUE(Gamemanager::Instance()->IsPiplOn()) << "the privacy start-up puts every player under PIPL";
         Frames(2);
-        callsBefore_ = service().Calls().size();
+        callsBefore_ = service().Calls().Total();
         Log::TakeCaptured();
     }
 
@@ -41,14 +41,14 @@ protected:
     std::vector<IdentityService::Call> CallsNamed(const std::string& name) {
         std::vector<IdentityService::Call> out;
         const auto& calls = service().Calls();
-        for (size_t i = callsBefore_; i < calls.size(); ++i)
+        for (size_t i = calls.IndexAfter(callsBefore_); i < calls.size(); ++i)
             if (calls[i].name == name) out.push_back(calls[i]);
         return out;
     }
 
     /// Headless frame time of the launches; long stretches of play time take a coarser one.
     float frameDt_ = 1.0f / 120.0f;
-    size_t callsBefore_ = 0;
+    uint64_t callsBefore_ = 0;
     UIAntiAddictionTips* Notice() { return Gamemanager::Instance()->UIManagerComp->GetUIAntiAddictionTipsComp(); }
     std::string NoticeText(const char* which) {
         UIAntiAddictionTips* tips = Notice();

@@ -338,7 +338,8 @@ TEST_F(PrivacyConsentTest, ALinkOpensItsTargetWithTheOpenerAsOneArgument) {
     EXPECT_EQ(count, "1");
     EXPECT_EQ(arg, odd);
     EXPECT_FALSE(std::filesystem::exists(dir().path() / "pwned"));
-    EXPECT_EQ(Engine::Get().Find<MobileServices>()->OpenedURLs(), std::vector<std::string>{odd});
+    const auto& opened = Engine::Get().Find<MobileServices>()->OpenedURLs();
+    EXPECT_EQ(std::vector<std::string>(opened.begin(), opened.end()), std::vector<std::string>{odd});
 }
 
 TEST_F(PrivacyConsentTest, OnlyWebAddressesAreHandedToTheOpener) {

@@ -1,9 +1,8 @@
 #include "data/JsonText.h"
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "data/BoundedFile.h"
 
 namespace ov {
 namespace {
@@ -151,23 +150,9 @@ bool ParseJson(std::string_view text, Json& out, std::string& error) {
 
 bool ParseJsonFile(const std::string& file, Json& out, std::string& error) {
     out = nullptr;
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
-        error = "is not a file";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot be read";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot be read";
-        return false;
-    }
-    return ParseJson(text.str(), out, error);
+    std::string text;
+    if (!BoundedFile::Read(file, kMaxJsonFileBytes, text, error)) return false;
+    return ParseJson(text, out, error);
 }
 
 std::string DescribeJson(const Json& value, size_t maxBytes) {

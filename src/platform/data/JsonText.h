@@ -27,7 +27,10 @@ size_t FindTooDeep(std::string_view text, int maxDepth = kMaxJsonDepth);
 /// Parses TEXT into OUT. On failure OUT is null and ERROR says why and where ("line 3, column 7"),
 /// with a short excerpt of the text there, never the whole text.
 bool ParseJson(std::string_view text, nlohmann::json& out, std::string& error);
-/// The same for a file, read whole; a missing or unreadable file is an error too.
+/// No file of JSON we read comes near this many bytes (a level is 150 kB).
+inline constexpr size_t kMaxJsonFileBytes = 16 << 20;
+/// The same for a file, read whole; a missing or unreadable file is an error too, and so is
+/// anything but a regular file (a device, a named pipe) or a file larger than kMaxJsonFileBytes.
 bool ParseJsonFile(const std::string& file, nlohmann::json& out, std::string& error);
 
 /// A short description of a value for error messages: its type and an excerpt ("string \"fast\"",

@@ -4,15 +4,18 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "base/Log.h"
+#include "data/DataFolder.h"
 
 namespace ov {
 namespace {
@@ -35,104 +38,152 @@ uint64_t Fnv1a(std::string_view bytes, uint64_t h = 1469598103934665603ull) {
     return h;
 }
 
+bool WriteAll(int fd, const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
 }  // namespace
 
-RasterCache::RasterCache(std::filesystem::path dir, uint64_t maxBytes) : dir_(std::move(dir)), maxBytes_(maxBytes) {}
+RasterCache::RasterCache(std::filesystem::path dir, uint64_t maxBytes) : dir_(std::move(dir)), maxBytes_(maxBytes) {
+    // Writes cut short by a kill leave their part files behind: nothing else would ever remove
+    // them, and they take room under the same bound as the rasters.
+    DataFolder folder(dir_.parent_path(), dir_.filename(), DataFolder::Create::No);
+    if (!folder.IsOpen()) return;
+    for (const DataFolder::Entry& e : folder.List()) {
+        const std::optional<long> pid = PartOwner(e.name);
+        if (!pid) continue;
+        // Another copy of the game may be writing it at this moment.
+        if (*pid != long(getpid()) && ::kill(pid_t(*pid), 0) == 0) continue;
+        folder.Remove(e.name);
+    }
+    Trim(folder);
+}
 
-std::filesystem::path RasterCache::FileFor(std::string_view document, int width, int height) const {
+std::optional<long> RasterCache::PartOwner(const std::string& name) {
+    const std::string tag = std::string(kExtension) + ".part";
+    const size_t at = name.rfind(tag);
+    if (at == std::string::npos || at == 0) return std::nullopt;
+    const std::string digits = name.substr(at + tag.size());
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stol(digits);
+}
+
+std::string RasterCache::FileFor(std::string_view document, int width, int height) const {
     const SDL_version* image = IMG_Linked_Version();
     const std::string tag = std::to_string(image->major) + "." + std::to_string(image->minor) + "." +
                             std::to_string(image->patch) + ":" + std::to_string(width) + "x" + std::to_string(height);
     char name[64];
     std::snprintf(name, sizeof name, "%016llx-%dx%d%s", static_cast<unsigned long long>(Fnv1a(tag, Fnv1a(document))),
                   width, height, kExtension);
-    return dir_ / name;
+    return name;
 }
 
 SDL_Surface* RasterCache::Load(std::string_view document, int width, int height) {
     if (width < 1 || height < 1) return nullptr;
-    const std::filesystem::path file = FileFor(document, width, height);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
-    // The rasteriser may answer a pixel off the size asked for: the file holds what it made.
-    Header h{};
-    std::error_code ec;
-    const uintmax_t size = std::filesystem::file_size(file, ec);
-    SDL_Surface* s = nullptr;
-    if (!ec && in.read(reinterpret_cast<char*>(&h), sizeof h) && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 &&
-        h.width >= 1 && h.height >= 1 && h.width <= 16384 && h.height <= 16384 &&
-        size == sizeof(Header) + uint64_t(h.width) * h.height * 4 && SDL_ISPIXELFORMAT_PACKED(h.format) &&
-        SDL_BITSPERPIXEL(h.format) == 32)
-        s = SDL_CreateRGBSurfaceWithFormat(0, int(h.width), int(h.height), 32, h.format);
-    bool ok = s != nullptr;
-    for (int y = 0; ok && y < s->h; ++y)
-        ok = static_cast<bool>(in.read(static_cast<char*>(s->pixels) + size_t(y) * s->pitch, std::streamsize(s->w) * 4));
-    if (!ok) {
-        if (s) SDL_FreeSurface(s);
-        in.close();
-        std::filesystem::remove(file, ec);  // not what this cache wrote, or cut short: made again
+    DataFolder folder(dir_.parent_path(), dir_.filename(), DataFolder::Create::No);
+    if (!folder.IsOpen()) {
+        // No folder yet is the first run; anything else (a link planted there) is said once.
+        if (folder.Errno() != ENOENT && !refusedFolder_) {
+            refusedFolder_ = true;
+            Log::Info("raster cache: " + folder.Why() + "; large pictures are rasterised at each start");
+        }
+        return nullptr;
+    }
+    const std::string name = FileFor(document, width, height);
+    std::string bytes;
+    // A raster is never larger than the whole cache may be.
+    if (!folder.ReadFile(name, size_t(std::min<uint64_t>(maxBytes_, kMaxFileBytes)), bytes)) {
+        if (folder.Errno() != ENOENT) {
+            Log::Info("raster cache: " + folder.Why() + "; it is made again");
+            folder.Remove(name);  // a link is removed itself, never what it points at
+        }
+        return nullptr;
+    }
+    SDL_Surface* s = Decode(bytes);
+    if (!s) {
+        folder.Remove(name);  // not what this cache wrote, or cut short: made again
         return nullptr;
     }
     ++hits_;
-    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);  // recently used
+    folder.Touch(name);  // recently used
+    return s;
+}
+
+SDL_Surface* RasterCache::Decode(std::string_view bytes) {
+    // The rasteriser may answer a pixel off the size asked for: the file holds what it made.
+    Header h{};
+    if (bytes.size() < sizeof h) return nullptr;
+    std::memcpy(&h, bytes.data(), sizeof h);
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.width < 1 || h.height < 1 || h.width > kMaxSide ||
+        h.height > kMaxSide || bytes.size() != sizeof(Header) + uint64_t(h.width) * h.height * 4 ||
+        !SDL_ISPIXELFORMAT_PACKED(h.format) || SDL_BITSPERPIXEL(h.format) != 32)
+        return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, int(h.width), int(h.height), 32, h.format);
+    if (!s) return nullptr;
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(static_cast<char*>(s->pixels) + size_t(y) * s->pitch, bytes.data() + sizeof h + size_t(y) * s->w * 4,
+                    size_t(s->w) * 4);
     return s;
 }
 
 void RasterCache::Save(std::string_view document, int width, int height, SDL_Surface* surface) {
     if (!writable_ || !surface || width < 1 || height < 1 || surface->format->BytesPerPixel != 4) return;
-    std::error_code ec;
-    std::filesystem::create_directories(dir_, ec);
-    const std::filesystem::path file = FileFor(document, width, height);
+    DataFolder folder(dir_.parent_path(), dir_.filename(), DataFolder::Create::Yes);
+    const std::string name = FileFor(document, width, height);
     // Written beside and renamed: a run cut short never leaves a half file under the real name.
-    const std::filesystem::path part = file.string() + ".part" + std::to_string(getpid());
+    const std::string part = name + ".part" + std::to_string(getpid());
     bool ok = false;
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    const int fd = folder.OpenFile(part, O_WRONLY | O_CREAT | O_TRUNC);
+    if (fd >= 0) {
         Header h{};
         std::memcpy(h.magic, kMagic, sizeof kMagic);
         h.format = surface->format->format;
         h.width = uint32_t(surface->w);
         h.height = uint32_t(surface->h);
-        ok = static_cast<bool>(out.write(reinterpret_cast<const char*>(&h), sizeof h));
+        ok = WriteAll(fd, &h, sizeof h);
         for (int y = 0; ok && y < surface->h; ++y)
-            ok = static_cast<bool>(out.write(static_cast<const char*>(surface->pixels) + size_t(y) * surface->pitch,
-                                             std::streamsize(surface->w) * 4));
-        out.close();
-        ok = ok && !out.fail();
+            ok = WriteAll(fd, static_cast<const char*>(surface->pixels) + size_t(y) * surface->pitch, size_t(surface->w) * 4);
+        ok = ::close(fd) == 0 && ok;
     }
-    if (ok) std::filesystem::rename(part, file, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(part, ec);
+    if (ok) ok = folder.Rename(part, name);
+    if (!ok) {
+        folder.Remove(part);
         writable_ = false;
-        Log::Info("raster cache: cannot write into " + dir_.string() + "; large pictures are rasterised at each start");
+        Log::Info("raster cache: cannot write into " + dir_.string() + (folder.Why().empty() ? "" : " (" + folder.Why() + ")") +
+                  "; large pictures are rasterised at each start");
         return;
     }
-    Trim();
+    Trim(folder);
 }
 
-void RasterCache::Trim() {
-    struct Kept {
-        std::filesystem::path path;
-        std::filesystem::file_time_type used;
-        uintmax_t bytes;
-    };
-    std::vector<Kept> files;
+void RasterCache::Trim(DataFolder& folder) {
+    // Part files of a writer still running count against the bound; they are never removed here.
+    std::vector<DataFolder::Entry> files;
     uint64_t total = 0;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().extension() != kExtension) continue;
-        std::error_code e2;
-        Kept k{it->path(), it->last_write_time(e2), it->file_size(e2)};
-        if (e2) continue;
-        total += k.bytes;
-        files.push_back(std::move(k));
+    for (DataFolder::Entry& e : folder.List()) {
+        if (!e.regular) continue;
+        const bool raster = e.name.size() > std::strlen(kExtension) &&
+                            e.name.compare(e.name.size() - std::strlen(kExtension), std::string::npos, kExtension) == 0;
+        if (!raster && !PartOwner(e.name)) continue;
+        total += e.bytes;
+        if (raster) files.push_back(std::move(e));
     }
     if (total <= maxBytes_) return;
-    std::sort(files.begin(), files.end(), [](const Kept& a, const Kept& b) { return a.used < b.used; });
-    for (const Kept& k : files) {
+    std::sort(files.begin(), files.end(),
+              [](const DataFolder::Entry& a, const DataFolder::Entry& b) { return a.modifiedNanos < b.modifiedNanos; });
+    for (const DataFolder::Entry& e : files) {
         if (total <= maxBytes_) break;
-        std::filesystem::remove(k.path, ec);
-        total -= k.bytes;
+        folder.Remove(e.name);
+        total -= e.bytes;
     }
 }
 

@@ -8,17 +8,23 @@
 //   SDL_Surface* s = cache.Load(svgText, 1728, 972);          // null: rasterise, then
 //   cache.Save(svgText, 1728, 972, s);
 //
-// A file that does not read back exactly (truncated, foreign, another size) is removed and
-// counts as absent. The folder is kept under a byte bound, the least recently used files going
-// first. Failing to write gives one log line and the cache stops saving.
+// A file that does not read back exactly (truncated, foreign, another size, a link) is removed
+// and counts as absent. The folder is kept under a byte bound, the least recently used files
+// going first; the part files of writes cut short count against it and go at the next start.
+// Nothing in it is reached through a link: a link planted as the folder is refused with a log
+// line, and the cache works without it. Failing to write gives one log line and the cache stops
+// saving.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 struct SDL_Surface;
 
 namespace ov {
+
+class DataFolder;
 
 class RasterCache {
 public:
@@ -35,15 +41,24 @@ public:
     const std::filesystem::path& Dir() const { return dir_; }
 
     static constexpr uint64_t kDefaultMaxBytes = 48ull << 20;
+    /// The largest raster side kept, and the largest file read.
+    static constexpr uint32_t kMaxSide = 8192;
+    static constexpr uint64_t kMaxFileBytes = 16 + uint64_t(4096) * 4096 * 4;
+
+    /// The pixels of a raster file's bytes, or null when they are not exactly such a file.
+    static SDL_Surface* Decode(std::string_view bytes);
+    /// The process id of a part file's name ("....raster.part1234"), or none for another name.
+    static std::optional<long> PartOwner(const std::string& name);
 
 private:
-    std::filesystem::path FileFor(std::string_view document, int width, int height) const;
-    void Trim();
+    std::string FileFor(std::string_view document, int width, int height) const;
+    void Trim(DataFolder& folder);
 
     std::filesystem::path dir_;
     uint64_t maxBytes_;
     uint64_t hits_ = 0;
     bool writable_ = true;
+    bool refusedFolder_ = false;
 };
 
 }  // namespace ov

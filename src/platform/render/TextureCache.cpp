@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <sstream>
 #include <system_error>
 
 #include "base/Log.h"
+#include "data/BoundedFile.h"
 #include "render/DrawRecorder.h"
 #include "render/RasterCache.h"
 
@@ -19,6 +21,8 @@ namespace ov {
 
 namespace {
 constexpr int kMaxRasterSide = 4096;
+// The largest picture shipped is 17 kB.
+constexpr size_t kMaxSvgBytes = 4 << 20;
 constexpr int kMinExponent = -3, kMaxExponent = 2;
 // Composed pictures are small (walls, panels, spikes); a screen changing every frame must not
 // pile them up.
@@ -182,6 +186,12 @@ std::optional<std::string_view> Attribute(std::string_view tag, std::string_view
     return std::nullopt;
 }
 
+std::string Describe(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", double(v));
+    return text;
+}
+
 bool IsFile(const std::filesystem::path& p) {
     std::error_code ec;
     return !p.empty() && std::filesystem::is_regular_file(p, ec);
@@ -214,6 +224,52 @@ std::optional<Vec2> TextureCache::SvgDeclaredSize(std::string_view doc) {
         if (in >> x >> y >> w >> h && w >= 1 && h >= 1) return Vec2{std::floor(w), std::floor(h)};
     }
     return std::nullopt;
+}
+
+std::optional<Vec2> TextureCache::SvgLargestSize(std::string_view doc) {
+    size_t open = doc.find("<svg");
+    while (open != std::string_view::npos && open + 4 < doc.size() &&
+           !std::isspace(static_cast<unsigned char>(doc[open + 4])) && doc[open + 4] != '>')
+        open = doc.find("<svg", open + 4);
+    if (open == std::string_view::npos) return std::nullopt;
+    const size_t close = doc.find('>', open);
+    const std::string_view tag = doc.substr(open, close == std::string_view::npos ? std::string_view::npos : close - open);
+    // Each length as the rasteriser may take it: any number form, in its unit at 96 pixels an
+    // inch (a font's em taken as 16 pixels, a share of the view as nothing more than the view);
+    // a viewBox's lengths are pixels.
+    auto longest = [](std::optional<std::string_view> text) -> double {
+        if (!text) return 0;
+        const std::string value(text->substr(0, 64));
+        char* end = nullptr;
+        const double v = std::strtod(value.c_str(), &end);
+        std::string_view unit(end);
+        while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.front()))) unit.remove_prefix(1);
+        const double scale = unit.rfind("in", 0) == 0   ? 96
+                             : unit.rfind("cm", 0) == 0 ? 96 / 2.54
+                             : unit.rfind("mm", 0) == 0 ? 96 / 25.4
+                             : unit.rfind("pc", 0) == 0 ? 16
+                             : unit.rfind("pt", 0) == 0 ? 96 / 72.0
+                             : unit.rfind("em", 0) == 0 || unit.rfind("ex", 0) == 0 ? 16
+                             : unit.rfind("%", 0) == 0 ? 0
+                                                       : 1;
+        return std::isfinite(v) ? std::fabs(v) * scale : HUGE_VAL;
+    };
+    double w = longest(Attribute(tag, "width")), h = longest(Attribute(tag, "height"));
+    if (auto box = Attribute(tag, "viewBox")) {
+        std::string text(box->substr(0, 256));
+        std::replace(text.begin(), text.end(), ',', ' ');
+        const char* p = text.c_str();
+        double v[4] = {0, 0, 0, 0};
+        for (double& x : v) {
+            char* end = nullptr;
+            x = std::strtod(p, &end);
+            if (end == p) break;
+            p = end;
+        }
+        w = std::max(w, std::isfinite(v[2]) ? std::fabs(v[2]) : HUGE_VAL);
+        h = std::max(h, std::isfinite(v[3]) ? std::fabs(v[3]) : HUGE_VAL);
+    }
+    return Vec2{static_cast<float>(std::min(w, 1e30)), static_cast<float>(std::min(h, 1e30))};
 }
 
 void TextureCache::Report(const std::string& sprite, const std::string& line) {
@@ -253,11 +309,22 @@ TextureCache::Entry& TextureCache::Lookup(const std::string& sprite) {
     if (e.kind == Entry::Kind::Svg) {
         // Most SVGs are drawn at another size than their own: their size comes from the file,
         // and the first raster is made at the size they are drawn at.
-        std::ifstream in(e.file, std::ios::binary);
-        std::string head(4096, '\0');
-        in.read(head.data(), static_cast<std::streamsize>(head.size()));
-        head.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
-        if (auto size = SvgDeclaredSize(head)) {
+        std::string document, why;
+        if (!BoundedFile::Read(e.file, kMaxSvgBytes, document, why)) {
+            Report(sprite, "sprite \"" + sprite + "\": " + e.file.string() + " " + why + "; it is not drawn");
+            e.kind = Entry::Kind::Failed;
+            return e;
+        }
+        // A picture that says it is larger than any raster made of it would have its first
+        // raster take all memory.
+        if (const auto most = SvgLargestSize(document); most && (most->x > kMaxRasterSide || most->y > kMaxRasterSide)) {
+            Report(sprite, "sprite \"" + sprite + "\": " + e.file.string() + " declares a size of " + Describe(most->x) +
+                               " x " + Describe(most->y) + " pixels, more than " + std::to_string(kMaxRasterSide) +
+                               " on a side; it is not drawn");
+            e.kind = Entry::Kind::Failed;
+            return e;
+        }
+        if (auto size = SvgDeclaredSize(document)) {
             e.native = *size;
             return e;
         }
@@ -324,9 +391,8 @@ void TextureCache::KeepRastersIn(const std::filesystem::path& dir) { rasters_ = 
 uint64_t TextureCache::RastersReadBack() const { return rasters_ ? rasters_->Hits() : 0; }
 
 SDL_Surface* TextureCache::RasterSized(const Entry& e, int w, int h) {
-    std::ifstream in(e.file, std::ios::binary);
-    const std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) return nullptr;
+    std::string document, why;
+    if (!BoundedFile::Read(e.file, kMaxSvgBytes, document, why)) return nullptr;
     const bool keep = rasters_ && RasterCache::WorthKeeping(w, h);
     if (keep)
         if (SDL_Surface* kept = rasters_->Load(document, w, h)) return kept;

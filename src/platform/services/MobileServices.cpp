@@ -214,7 +214,7 @@ std::string MobileServices::StateJson() const {
                      {"advertisingConsent", kConsent[static_cast<int>(advertisingConsent_)]},
                      {"dialogShowing", dialogView_.Get() != nullptr},
                      {"alertShowing", alertView_.Get() != nullptr},
-                     {"openedLinks", opened_}};
+                     {"openedLinks", std::vector<std::string>(opened_.begin(), opened_.end())}};
     return s.dump();
 }
 

@@ -1,11 +1,10 @@
 #include "services/ServiceConfig.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "base/Log.h"
+#include "data/BoundedFile.h"
 
 namespace ov {
 namespace {
@@ -24,14 +23,12 @@ ServiceConfig::ServiceConfig() : tree_(std::make_unique<Tree>()) {}
 ServiceConfig::~ServiceConfig() = default;
 
 std::unique_ptr<ServiceConfig> ServiceConfig::FromFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Info("service configuration " + file.string() + " cannot be read; the services use their defaults");
+    std::string text, why;
+    if (!BoundedFile::Read(file, kMaxFileBytes, text, why)) {
+        Log::Info("service configuration " + file.string() + " " + why + "; the services use their defaults");
         return std::make_unique<ServiceConfig>();
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return FromText(text.str(), file.string());
+    return FromText(text, file.string());
 }
 
 std::unique_ptr<ServiceConfig> ServiceConfig::FromText(std::string_view text, std::string_view origin) {

@@ -1,9 +1,7 @@
 #include "templates/TemplateLibrary.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
 #include "templates/FieldCodec.h"
@@ -12,6 +10,7 @@
 #include "base/Log.h"
 #include "scene/Scene.h"
 #include "templates/TypeRegistry.h"
+#include "data/BoundedFile.h"
 #include "data/JsonText.h"
 
 namespace ov {
@@ -529,14 +528,13 @@ std::shared_ptr<const Template> TemplateLibrary::LoadQuiet(std::string_view reso
         error = "resource path \"" + std::string(resourcePath) + "\" is malformed or leaves the assets folder";
         return nullptr;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "template \"" + std::string(resourcePath) + "\" not found (" + file.string() + ")";
+    std::string text, why;
+    if (!BoundedFile::Read(file, kMaxJsonFileBytes, text, why)) {
+        error = "template \"" + std::string(resourcePath) + "\" " +
+                (why == "cannot be read" ? "not found (" + file.string() + ")" : "(" + file.string() + ") " + why);
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto tpl = Compile(resourcePath, text.str(), file.string(), error);
+    auto tpl = Compile(resourcePath, text, file.string(), error);
     if (tpl) cache_.emplace(std::string(resourcePath), tpl);
     return tpl;
 }

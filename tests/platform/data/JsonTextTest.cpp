@@ -101,7 +101,7 @@ TEST(JsonText, DocumentsAndFilesShareTheLimitAndAFolderIsNoFile) {
     nlohmann::json out;
     std::string error;
     EXPECT_FALSE(ParseJsonFile("/", out, error));
-    EXPECT_EQ(error, "is not a file");
+    EXPECT_EQ(error, "is a folder, not a regular file");
     EXPECT_FALSE(ParseJsonFile("/nonexistent/orvantis.json", out, error));
     EXPECT_EQ(error, "cannot be read");
 }

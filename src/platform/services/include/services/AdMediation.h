@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/RecentList.h"
 #include "scene/Object.h"
 #include "engine/Subsystem.h"
 #include "time/Timers.h"
@@ -60,7 +61,7 @@ public:
     bool Started() const { return state_ == State::Started; }
     bool Showing() const;
     /// The scenario reports and show requests, oldest first ("placement/scenario").
-    const std::vector<std::string>& ScenarioReports() const { return scenarioReports_; }
+    const RecentList<std::string>& ScenarioReports() const { return scenarioReports_; }
     /// The service's state as JSON text for `service state`; says whether a key was given, never the key.
     std::string StateJson() const;
     void RegisterDriverCommands(Driver& driver);
@@ -102,7 +103,7 @@ private:
     AdConsentLevel consentLevel_ = AdConsentLevel::Unknown;
     std::weak_ptr<RewardedVideoListener> listener_;
     std::map<std::string, Placement> placements_;
-    std::vector<std::string> scenarioReports_;
+    RecentList<std::string> scenarioReports_;
     std::string shownPlacement_;
     std::string shownScenario_;
     bool rewardEarned_ = false;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/RecentList.h"
 #include "engine/Subsystem.h"
 
 namespace ov {
@@ -39,8 +40,8 @@ public:
 
     /// Records one event; the line is written at once so that a crash loses nothing.
     void CustomEvent(const std::string& name, const std::map<std::string, std::string>& parameters);
-    /// Events recorded by this process, oldest first.
-    const std::vector<Event>& Recorded() const { return recorded_; }
+    /// The latest events recorded by this process, oldest first.
+    const RecentList<Event>& Recorded() const { return recorded_; }
     /// While false, events are dropped (the consent flow switches it).
     bool enabled = true;
 
@@ -57,7 +58,7 @@ public:
 
 private:
     std::filesystem::path file_;
-    std::vector<Event> recorded_;
+    RecentList<Event> recorded_;
     ConsentCheck consents_;
     float consentsDelay_ = 0.3f;
     bool optOutFailed_ = false;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/RecentList.h"
 #include "engine/Subsystem.h"
 #include "services/AntiAddictionRules.h"
 
@@ -81,7 +82,7 @@ public:
     void SetClient(AntiAddictionClient* client);
     AntiAddictionClient* Client() const { return client_; }
 
-    const std::vector<Call>& Calls() const { return calls_; }
+    const RecentList<Call>& Calls() const { return calls_; }
     const AntiAddictionRules& rules() const { return rules_; }
     ServiceClock& clock() { return clock_; }
     /// The state for `service state`: logged in, kind, age code, play time, heartbeats.
@@ -120,7 +121,7 @@ private:
     std::vector<std::string> noticesSent_;
     int heartbeats_ = 0;
     int traceSerial_ = 0;
-    std::vector<Call> calls_;
+    RecentList<Call> calls_;
     std::vector<std::pair<int, std::function<void(bool)>>> listeners_;
     int nextListener_ = 1;
 };

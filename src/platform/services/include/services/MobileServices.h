@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/RecentList.h"
 #include "scene/Object.h"
 #include "engine/Subsystem.h"
 
@@ -65,7 +66,7 @@ public:
     /// Opens an http or https address with the configured opener (xdg-open), as its one argument
     /// and never through a shell; anything else is refused with a log line. False when refused.
     bool OpenURL(const std::string& url);
-    const std::vector<std::string>& OpenedURLs() const { return opened_; }
+    const RecentList<std::string>& OpenedURLs() const { return opened_; }
     /// The configured link targets by name ("privacyPolicy", "admob", "unityAds", "topon").
     std::string Link(const std::string& name) const;
 
@@ -90,7 +91,7 @@ private:
     bool initialized_ = false;
     std::string opener_ = "xdg-open";
     std::vector<std::pair<std::string, std::string>> links_;
-    std::vector<std::string> opened_;
+    RecentList<std::string> opened_;
     std::vector<int> openerPids_;
     int eeaChecks_ = 0;
 };

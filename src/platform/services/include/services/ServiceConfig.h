@@ -27,9 +27,11 @@ public:
     ServiceConfig(const ServiceConfig&) = delete;
     ServiceConfig& operator=(const ServiceConfig&) = delete;
 
-    /// Reads FILE. A missing, unreadable or malformed file (not JSON, not an object) gives one log
-    /// line and leaves every value at its default.
+    /// Reads FILE. A missing, unreadable or malformed file (not JSON, not an object, not a regular
+    /// file, larger than kMaxFileBytes) gives one log line and leaves every value at its default.
     static std::unique_ptr<ServiceConfig> FromFile(const std::filesystem::path& file);
+    /// The shipped file is 3 kB: a settings file of a megabyte is no settings file.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
     /// Reads TEXT as the file's content; ORIGIN names it in log lines.
     static std::unique_ptr<ServiceConfig> FromText(std::string_view text, std::string_view origin);
 
