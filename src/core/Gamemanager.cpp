@@ -221,7 +221,7 @@ void Gamemanager::GameStart() {
         buff->UsingDefenseBuff = true;
     }
     // Every run started is an attempt, stored at once: a run cut short by quitting still counts.
-    OVUtility::SetAttempts(currentLevel, OVUtility::GetAttempts(currentLevel) + 1);
+    OVUtility::CountAttempt(currentLevel);
     if (ov::Analytics* analytics = ov::Engine::Get().Find<ov::Analytics>())
         analytics->CustomEvent("start_level", {{"level", std::to_string(currentLevel)}});
 }

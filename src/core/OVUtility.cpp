@@ -1,6 +1,7 @@
 #include "core/OVUtility.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Engine.h"
 #include "core/FinishedRun.h"
@@ -36,6 +37,11 @@ void OVUtility::SetAttempts(int level, int attempts) {
 }
 int OVUtility::GetAttempts(int level) {
     return std::max(0, Store().GetInt("ORVANTIS_ATTEMPTS" + std::to_string(level), 0));
+}
+void OVUtility::CountAttempt(int level) {
+    // A count at its bound stays there: one more would wrap to the most negative number.
+    const int attempts = GetAttempts(level);
+    if (attempts < std::numeric_limits<int>::max()) SetAttempts(level, attempts + 1);
 }
 void OVUtility::SetFurthest(int level, int percent) {
     Store().SetInt("ORVANTIS_FURTHEST" + std::to_string(level), percent);

@@ -22,6 +22,8 @@ public:
     /// Runs started on LEVEL ("ORVANTIS_ATTEMPTS" + level); a stored negative reads as 0.
     static void SetAttempts(int level, int attempts);
     static int GetAttempts(int level);
+    /// One more run of LEVEL started; a count at the largest int stays there.
+    static void CountAttempt(int level);
     /// The furthest point a run of LEVEL reached, in percent of the way from the start to the
     /// door ("ORVANTIS_FURTHEST" + level); 100 once finished. Stored values outside 0 to 100 are
     /// read clamped.

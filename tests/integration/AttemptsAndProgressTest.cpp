@@ -9,6 +9,7 @@
 #include "GameFixture.h"
 #include "core/Gamemanager.h"
 #include "core/OVUtility.h"
+#include "data/Prefs.h"
 #include "text/Localization.h"
 #include "ui/Text.h"
 
@@ -65,6 +66,30 @@ TEST_F(AttemptsAndProgressTest, AttemptsAndTheFurthestPointSurviveARelaunchAndAS
     EXPECT_EQ(OVUtility::GetFurthest(1), best) << "the furthest point is a best, never lowered";
     EXPECT_EQ(OVUtility::GetAttempts(1), 2);
     EXPECT_NE(ProgressText().find("ATTEMPT 2"), std::string::npos) << ProgressText();
+}
+
+// Whatever count was stored, the next start counts one more or stays at the bound, and the
+// game over screen shows a sensible attempt.
+TEST_F(AttemptsAndProgressTest, AStoredCountAtOrPastItsBoundsNeitherWrapsNorShowsNonsense) {
+    struct Case {
+        const char* name;
+        std::function<void(Prefs&)> store;
+        int after;
+    };
+    const Case cases[] = {
+        {"one below the bound", [](Prefs& p) { p.SetInt("ORVANTIS_ATTEMPTS1", 2147483646); }, 2147483647},
+        {"at the bound", [](Prefs& p) { p.SetInt("ORVANTIS_ATTEMPTS1", 2147483647); }, 2147483647},
+        {"negative", [](Prefs& p) { p.SetInt("ORVANTIS_ATTEMPTS1", -2147483647 - 1); }, 1},
+        {"a text", [](Prefs& p) { p.SetString("ORVANTIS_ATTEMPTS1", "many"); }, 1},
+    };
+    for (const Case& c : cases) {
+        c.store(prefs());
+        Launch();
+        CrashAfter(40);
+        EXPECT_EQ(prefs().GetInt("ORVANTIS_ATTEMPTS1", 0), c.after) << c.name;
+        EXPECT_NE(ProgressText().find("ATTEMPT " + std::to_string(c.after)), std::string::npos)
+            << c.name << ": " << ProgressText();
+    }
 }
 
 TEST_F(AttemptsAndProgressTest, TheLevelGridMarksFinishedLevelsWithTheirBestTime) {

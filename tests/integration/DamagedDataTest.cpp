@@ -2,6 +2,8 @@
 // home screen, with its log line, and with the stored records as they were.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +25,7 @@ struct DamageCase {
     std::function<void(const fs::path& assets, const fs::path& data)> damage;
     const char* logPiece;        // a piece of the line that says what was wrong
     const char* script = "";     // commands before the check (the home screen is shown by then)
+    const char* flags = "";      // more command-line flags; DIR stands for the test's folder
 };
 
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
@@ -62,12 +65,13 @@ protected:
     fs::path assets() const { return dir_.path() / "assets"; }
     fs::path data() const { return dir_.path() / "data"; }
 
-    RunResult Run(const std::string& script) {
+    RunResult Run(const std::string& script, std::string flags = "") {
+        for (size_t at; (at = flags.find("DIR")) != std::string::npos;) flags.replace(at, 3, dir_.path().string());
         const fs::path file = dir_.path() / "commands.drive";
         std::ofstream(file) << script;
         const std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen '" + std::string(ORVANTIS_BINARY) +
                                     "' --headless --data-dir '" + data().string() + "' --assets '" + assets().string() +
-                                    "' --script '" + file.string() + "' 2>'" + (dir_.path() / "stderr.txt").string() + "'";
+                                    "' --script '" + file.string() + "' " + flags + " 2>'" + (dir_.path() / "stderr.txt").string() + "'";
         return RunCommand(command);
     }
     std::string Stderr() const { return Read(dir_.path() / "stderr.txt"); }
@@ -78,7 +82,7 @@ protected:
 TEST_P(DamagedDataTest, EndsOnTheHomeScreenWithItsLogLineAndNothingLost) {
     const DamageCase& c = GetParam();
     c.damage(assets(), data());
-    const RunResult r = Run(std::string("frames 30\n") + c.script + "frames 30\nfind UICanvas/UIMain\nprefs\nquit\n");
+    const RunResult r = Run(std::string("frames 30\n") + c.script + "frames 30\nfind UICanvas/UIMain\nprefs\nquit\n", c.flags);
     const std::string log = Stderr();
     ASSERT_GE(r.exitStatus, 0) << "the game died:\n" << log.substr(0, 3000);
     ASSERT_GE(r.lines.size(), 3u) << log.substr(0, 3000);
@@ -166,6 +170,35 @@ INSTANTIATE_TEST_SUITE_P(
                            if (e.path().extension() == ".svg") Replace(e.path(), "not a picture");
                    },
                    "Sprites/", "screenshot /dev/null\n"},
+        // What the sprite declares is the size its first raster would be made at.
+        DamageCase{"SpriteDeclaringABillionPixelsASide",
+                   [](const fs::path& a, const fs::path&) {
+                       for (const auto& e : fs::recursive_directory_iterator(a / "Sprites"))
+                           if (e.path().extension() == ".svg")
+                               Replace(e.path(), "<svg xmlns='http://www.w3.org/2000/svg' width='1000000000' "
+                                                 "height='1000000000'><rect width='10' height='10'/></svg>");
+                   },
+                   "declares a size of 1e+09 x 1e+09 pixels, more than 4096 on a side", "screenshot /dev/null\n"},
+        DamageCase{"SpriteDeclaringItsSizeInAnotherForm",
+                   [](const fs::path& a, const fs::path&) {
+                       for (const auto& e : fs::recursive_directory_iterator(a / "Sprites"))
+                           if (e.path().extension() == ".svg")
+                               Replace(e.path(), "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 1e6 1e6'>"
+                                                 "<rect width='10' height='10'/></svg>");
+                   },
+                   "declares a size of 1e+06 x 1e+06 pixels", "screenshot /dev/null\n"},
+        DamageCase{"ConfigIsALinkToDevZero",
+                   [](const fs::path&, const fs::path& d) { fs::create_symlink("/dev/zero", d.parent_path() / "config.json"); },
+                   "config.json is a character device, not a regular file; the services use their defaults", "",
+                   "--config DIR/config.json"},
+        DamageCase{"ConfigIsANamedPipeNobodyWrites",
+                   [](const fs::path&, const fs::path& d) { ::mkfifo((d.parent_path() / "config.json").c_str(), 0600); },
+                   "config.json is a named pipe, not a regular file", "", "--config DIR/config.json"},
+        DamageCase{"ConfigLargerThanASettingsFile",
+                   [](const fs::path&, const fs::path& d) {
+                       Write(d.parent_path() / "config.json", "{" + std::string(2 << 20, ' ') + "}");
+                   },
+                   "config.json is larger than 1048576 bytes", "", "--config DIR/config.json"},
         DamageCase{"LogFileIsAFolder", [](const fs::path&, const fs::path& d) { fs::create_directories(d / "orvantis.log"); },
                    "orvantis.log is a folder; logging to standard error only"}));
 

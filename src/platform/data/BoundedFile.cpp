@@ -22,7 +22,8 @@ const char* BoundedFile::KindOf(unsigned mode) {
 std::string BoundedFile::OpenFailure(int err) {
     if (err == ELOOP) return "is a symbolic link, not followed";
     if (err == ENOENT) return "cannot be read";
-    return std::string("cannot be read (") + std::strerror(err) + ")";
+    if (err == EISDIR) return "is a folder, not a regular file";
+    return std::string("cannot be opened (") + std::strerror(err) + ")";
 }
 
 bool BoundedFile::ReadOpen(int fd, size_t maxBytes, std::string& text, std::string& why) {

@@ -1,7 +1,9 @@
 #include "services/Analytics.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/Driver.h"
@@ -9,13 +11,14 @@
 #include "engine/EventJournal.h"
 #include "time/Timers.h"
 #include "base/Log.h"
+#include "data/DataFolder.h"
 #include "services/ServiceConfig.h"
 #include "time/Time.h"
 #include "services/ServiceEvents.h"
 
 namespace ov {
 Analytics::Analytics(std::filesystem::path dataDir, const ServiceConfig* config) {
-    if (!dataDir.empty()) file_ = dataDir / "analytics.jsonl";
+    dataDir_ = std::move(dataDir);
     consents_.error = "ConsentCheckException: the analytics service could not be reached";
     if (config) {
         consents_.identifiers = config->Strings("analytics", "consents", {});
@@ -111,13 +114,23 @@ Analytics::~Analytics() = default;
 void Analytics::CustomEvent(const std::string& name, const std::map<std::string, std::string>& parameters) {
     if (!enabled) return;
     Event e{name, parameters, Time::Current().time};
-    if (!file_.empty()) {
-        nlohmann::json line{{"event", name}, {"parameters", parameters}, {"time", e.time}};
-        std::ofstream out(file_, std::ios::app);
-        if (out) {
-            out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-        } else {
-            Log::Info("analytics: cannot write " + file_.string());
+    if (!dataDir_.empty()) {
+        const nlohmann::json line{{"event", name}, {"parameters", parameters}, {"time", e.time}};
+        const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        // A link planted as the file would have the events appended to whatever it points at.
+        DataFolder folder(dataDir_, "", DataFolder::Create::No);
+        const int fd = folder.OpenFile(kFileName, O_WRONLY | O_APPEND | O_CREAT);
+        bool written = fd >= 0;
+        if (fd >= 0) {
+            written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+            written = ::close(fd) == 0 && written;
+        }
+        if (!written && !reportedUnwritable_) {
+            reportedUnwritable_ = true;
+            Log::Info("analytics: cannot write " + (folder.Why().empty() ? (dataDir_ / kFileName).string() : folder.Why()) +
+                      "; events are not kept on disk");
+        } else if (written) {
+            reportedUnwritable_ = false;
         }
     }
     if (EventJournal* journal = EventJournal::Current()) {

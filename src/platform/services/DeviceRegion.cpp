@@ -46,7 +46,7 @@ void Load(CountryTable& t) {
         // A missing table and a damaged one read differently: the first is a machine without
         // the iso-codes package, the second a broken install.
         Log::Warning("DeviceRegion: " + t.path.string() +
-                     (error.rfind("cannot be read", 0) == 0 || error.find("not a regular file") != std::string::npos
+                     (error.rfind("cannot be", 0) == 0 || error.find("not a regular file") != std::string::npos
                           ? ": cannot read the country table"
                           : " is not an iso-codes country table (" + error + ")") +
                      "; the device region is unknown");

@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -137,6 +139,80 @@ TEST(RasterCache, AFolderThatCannotBeWrittenGivesOneLineAndNoFiles) {
     EXPECT_EQ(LinesMentioning(log, "raster cache: cannot write"), 1) << log;
     EXPECT_EQ(cache.Load("a", 256, 256), nullptr);
     SDL_FreeSurface(made);
+}
+
+// A link planted in the data folder is never followed: the cache neither writes, reads nor
+// removes anything where it points.
+TEST(RasterCache, NothingIsReachedThroughALink) {
+    struct Case {
+        const char* name;
+        bool folderIsLink;  // else: the raster's own file is a link
+    };
+    for (const Case& c : {Case{"the folder", true}, Case{"a raster file", false}}) {
+        TempDir dir;
+        const fs::path data = dir.path() / "data", outside = dir.path() / "outside";
+        fs::create_directories(data);
+        fs::create_directories(outside);
+        SDL_Surface* made = Pattern(256, 256, 5);
+        // A raster the cache would read, and others it would count and drop, all outside.
+        {
+            RasterCache real(outside);
+            real.Save("doc", 256, 256, made);
+        }
+        ASSERT_EQ(Files(outside).size(), 1u);
+        const fs::path kept = Files(outside)[0];
+        WriteText(outside / ("old-256x256.raster"), std::string(256 * 256 * 4 + 16, 'x'));
+        if (c.folderIsLink) {
+            fs::create_symlink(outside, data / "rasters");
+        } else {
+            fs::create_directories(data / "rasters");
+            fs::create_symlink(kept, data / "rasters" / kept.filename());
+        }
+        Log::TakeCaptured();
+        RasterCache cache(data / "rasters", 1);
+        EXPECT_EQ(cache.Load("doc", 256, 256), nullptr) << c.name;
+        cache.Save("other", 256, 256, made);
+        const std::string log = Log::TakeCaptured();
+        EXPECT_EQ(Files(outside).size(), 2u) << c.name << ": nothing written or removed there";
+        EXPECT_TRUE(fs::exists(kept)) << c.name;
+        EXPECT_EQ(fs::file_size(outside / "old-256x256.raster"), 256u * 256 * 4 + 16) << c.name;
+        EXPECT_NE(log.find("is a symbolic link, not followed"), std::string::npos) << c.name << "\n" << log;
+        SDL_FreeSurface(made);
+    }
+}
+
+// A write killed before its rename leaves its part file; the next start removes it, unless its
+// writer still runs, and counts what stays against the bound.
+TEST(RasterCache, PartFilesOfKilledWritesGoAtStartAndCountAgainstTheBound) {
+    TempDir dir;
+    const uint64_t one = 256 * 256 * 4 + 16;
+    std::vector<SDL_Surface*> made;
+    {
+        RasterCache first(dir.path(), 3 * one);
+        for (int i = 0; i < 3; ++i) {
+            made.push_back(Pattern(256, 256, Uint32(i)));
+            first.Save("doc" + std::to_string(i), 256, 256, made.back());
+        }
+    }
+    const pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    ASSERT_GT(dead, 0);
+    waitpid(dead, nullptr, 0);
+    const std::string deadPart = "0123456789abcdef-256x256.raster.part" + std::to_string(dead);
+    const std::string livePart = "fedcba9876543210-256x256.raster.part" + std::to_string(getppid());
+    WriteText(dir.path() / deadPart, std::string(one, 'd'));
+    WriteText(dir.path() / livePart, std::string(one, 'l'));
+    WriteText(dir.path() / "notes.part12", "not the cache's");
+
+    RasterCache cache(dir.path(), 3 * one);
+    EXPECT_FALSE(fs::exists(dir.path() / deadPart)) << "its writer is gone";
+    EXPECT_TRUE(fs::exists(dir.path() / livePart)) << "its writer may still be writing";
+    EXPECT_TRUE(fs::exists(dir.path() / "notes.part12"));
+    uint64_t bytes = 0;
+    for (const fs::path& f : Files(dir.path()))
+        if (f.filename() != "notes.part12") bytes += fs::file_size(f);
+    EXPECT_LE(bytes, 3 * one) << "the live part counts: one raster went";
+    for (SDL_Surface* s : made) SDL_FreeSurface(s);
 }
 
 // The texture cache reads a kept raster back instead of rasterising, with the same pixels.

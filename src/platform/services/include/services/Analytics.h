@@ -21,6 +21,8 @@ class ServiceConfig;
 
 class Analytics : public Subsystem {
 public:
+    /// Every event is appended to this file in the data folder, one JSON object a line.
+    static constexpr const char* kFileName = "analytics.jsonl";
     struct Event {
         std::string name;
         std::map<std::string, std::string> parameters;
@@ -57,7 +59,8 @@ public:
     void RegisterDriverCommands(Driver& driver);
 
 private:
-    std::filesystem::path file_;
+    std::filesystem::path dataDir_;
+    bool reportedUnwritable_ = false;
     RecentList<Event> recorded_;
     ConsentCheck consents_;
     float consentsDelay_ = 0.3f;
