@@ -26,10 +26,12 @@ void GhostManager::SetGhostsOn(bool on) { Store().SetInt(kGhostsOffKey, on ? 0 :
 
 std::optional<GhostRun> GhostManager::LoadGhost(int level) {
     const std::string key = kGhostKey + std::to_string(level);
-    const std::string text = Store().GetString(key, "");
+    const std::string text = Store().GetString(key, "", GhostRun::kMaxTextBytes);
     if (text.empty()) return std::nullopt;
     std::optional<GhostRun> run = GhostRun::Decode(text);
-    if (!run) ov::Log::Info("ghost of level " + std::to_string(level) + " cannot be read; the level has no ghost");
+    // Read at the start of every run and again at its finish: the same damaged row is said once.
+    if (!run && reportedDamaged_.insert(key + '\n' + text).second)
+        ov::Log::Info("ghost of level " + std::to_string(level) + " cannot be read; the level has no ghost");
     return run;
 }
 

@@ -5,6 +5,7 @@
 // it tells how far the run is ahead of or behind the ghost. Ghosts can be switched off.
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "core/GhostRun.h"
 #include "scene/Component.h"
@@ -25,8 +26,9 @@ public:
 
     static bool GhostsOn();
     static void SetGhostsOn(bool on);
-    /// The stored ghost of LEVEL; none when there is none or its text is damaged (logged).
-    static std::optional<GhostRun> LoadGhost(int level);
+    /// The stored ghost of LEVEL; none when there is none or its text is damaged (logged once
+    /// for the same damaged text).
+    std::optional<GhostRun> LoadGhost(int level);
 
     /// A run of LEVEL starts: recording begins, and the stored ghost (when ghosts are on) comes
     /// into the level as a faint copy of the player.
@@ -59,4 +61,5 @@ private:
     GhostRun current_;
     std::optional<GhostRun> ghost_;
     ov::Handle<ov::GameObject> ghostGo_;
+    std::unordered_set<std::string> reportedDamaged_;  // key and text of each damaged row logged
 };

@@ -8,8 +8,6 @@
 namespace {
 
 constexpr const char* kVersion = "ghost1";
-// A run longer than an hour of steps is no run of this game: damaged text, refused.
-constexpr size_t kMaxPoses = 50 * 3600;
 
 void PutHex(std::string& out, float v) {
     uint32_t bits;
@@ -61,7 +59,8 @@ std::optional<GhostRun> GhostRun::Decode(const std::string& text) {
     if (!GetInt(p, end, run.ticks) || run.ticks <= 0 || p == end || *p++ != ';') return std::nullopt;
     while (p != end && *p != ';') {
         int split = 0;
-        if (!GetInt(p, end, split) || split < 0 || split > run.ticks) return std::nullopt;
+        if (run.splits.size() >= kMaxSplits || !GetInt(p, end, split) || split < 0 || split > run.ticks)
+            return std::nullopt;
         run.splits.push_back(split);
         if (p != end && *p == ',') ++p;
     }

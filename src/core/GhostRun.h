@@ -15,6 +15,12 @@ public:
         float rotation = 0;  // degrees
     };
 
+    /// A run longer than an hour of steps, or of more sections than any level has, is no run of
+    /// this game: damaged text, refused; and so is text longer than such a run's.
+    static constexpr size_t kMaxPoses = 50 * 3600;
+    static constexpr size_t kMaxSplits = 256;
+    static constexpr size_t kMaxTextBytes = 32 + kMaxSplits * 12 + kMaxPoses * 24;
+
     /// Poses after steps 1, 2, ... of the run.
     std::vector<Pose> poses;
     /// Run time in ticks when each section was left, section 1 first; the door last.

@@ -51,6 +51,13 @@ TEST(GhostRunTest, DamagedTextGivesNoGhost) {
         {"not hex", good.substr(0, good.size() - 8) + "zzzzzzzz"},
         {"not a number", withNan.Encode()},
         {"garbage", "\x01\xff;;;"},
+        {"more splits than any level has", "ghost1;1000;" + [] {
+             std::string s;
+             for (int i = 0; i <= 256; ++i) s += (i ? ",": "") + std::to_string(i);
+             return s;
+         }() + ";" + good.substr(good.rfind(';') + 1)},
+        {"a time past the largest int", "ghost1;2147483648;;" + good.substr(good.rfind(';') + 1)},
+        {"a pose of a sign and seven digits", good.substr(0, good.size() - 8) + "-0000001"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -9,6 +9,7 @@
 
 #include "GameFixture.h"
 #include "core/Gamemanager.h"
+#include "base/Log.h"
 #include "core/GhostManager.h"
 #include "render/SpriteRenderer.h"
 #include "ui/Text.h"
@@ -49,7 +50,7 @@ TEST_F(GhostTest, TheGhostOfAStoredBestRunReplaysItExactlyWithASplitAtEachCheckp
         if (gm().gameStart) first[ghosts().Recording().poses.size()] = gm().playerGo->Position();
     });
     ASSERT_FALSE(prefs().GetString("ORVANTIS_GHOST1", "").empty()) << "the first finish is the best run";
-    EXPECT_EQ(GhostManager::LoadGhost(1)->ticks, prefs().GetInt("ORVANTIS1", 0));
+    EXPECT_EQ(ghosts().LoadGhost(1)->ticks, prefs().GetInt("ORVANTIS1", 0));
 
     Frames(80);
     Click("UICanvas/UILevelFinish/Panel/AgainBtn");
@@ -108,6 +109,21 @@ TEST_F(GhostTest, SwitchedOffThereIsNoGhostAndDamagedGhostTextIsIgnored) {
     Frames(10);
     EXPECT_TRUE(gm().gameStart);
     EXPECT_EQ(ghosts().GhostObject(), nullptr) << "a ghost that cannot be read is not shown";
+}
+
+TEST_F(GhostTest, ADamagedGhostIsSaidOnceAndAFinishedRunTakesItsPlace) {
+    prefs().SetString("ORVANTIS_GHOST1", "ghost1;12;;0000");
+    Log::TakeCaptured();
+    Run("load 1");
+    FlyLevelOne([] {});  // the ghost is read at the start of the run and again at its door
+    const std::string log = Log::TakeCaptured();
+    size_t lines = 0;
+    for (size_t at = log.find("ghost of level 1 cannot be read"); at != std::string::npos;
+         at = log.find("ghost of level 1 cannot be read", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << log;
+    ASSERT_TRUE(ghosts().LoadGhost(1).has_value()) << "the finished run is the level's ghost now";
+    EXPECT_EQ(ghosts().LoadGhost(1)->ticks, prefs().GetInt("ORVANTIS1", 0));
 }
 
 }  // namespace

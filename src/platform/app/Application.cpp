@@ -101,9 +101,8 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
         return identity ? identity->StateJson() : std::string("{}");
     });
     driver_->Register("run", [this](const std::string& args) {
-        char* end = nullptr;
-        const double s = std::strtod(args.c_str(), &end);
-        if (args.empty() || !end || *end != '\0' || !(s >= 0 && s <= 600))
+        double s = 0;
+        if (!Driver::ParseDecimal(args, 0, 600, s))
             return Driver::Reply::Fail("run takes seconds from 0 to 600, got \"" + args.substr(0, 40) + "\"");
         Renderer* renderer = Engine::Get().Find<Renderer>();
         const uint64_t frame0 = engine_->time().frameCount;

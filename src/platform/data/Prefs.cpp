@@ -385,6 +385,24 @@ std::string Prefs::GetString(const std::string& key, const std::string& def) con
     return p != nullptr ? std::move(*p) : def;
 }
 
+std::string Prefs::GetString(const std::string& key, const std::string& def, size_t maxBytes) const {
+    {
+        std::lock_guard lock(mutex_);
+        if (db_ == nullptr) return def;
+        // The length is asked first: a damaged or planted value of a gigabyte is never loaded.
+        Stmt s(db_, "SELECT length(CAST(sval AS BLOB)) FROM prefs WHERE key = ?1 AND kind = 3");
+        s.BindText(1, key);
+        if (s.Step() != SQLITE_ROW) return def;
+        if (const long long bytes = s.Int(0); bytes < 0 || static_cast<unsigned long long>(bytes) > maxBytes) {
+            Log::Warning("Prefs: the value of '" + key + "' is " + std::to_string(bytes) +
+                         " bytes, more than such a value can be (" + std::to_string(maxBytes) +
+                         "); it reads as missing");
+            return def;
+        }
+    }
+    return GetString(key, def);
+}
+
 bool Prefs::HasKey(const std::string& key) const {
     std::lock_guard lock(mutex_);
     if (db_ == nullptr) return false;

@@ -1,6 +1,7 @@
 #include "engine/Driver.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -33,9 +34,10 @@ std::string Unquote(const std::string& s) {
 }
 
 bool ParseFloat(const std::string& s, float& out) {
-    char* end = nullptr;
-    out = std::strtof(s.c_str(), &end);
-    return end && *end == '\0' && !s.empty() && std::isfinite(out);
+    double v = 0;
+    if (!Driver::ParseDecimal(s, -1e30, 1e30, v)) return false;
+    out = static_cast<float>(v);
+    return true;
 }
 
 Json FieldsOf(const Component& c) {
@@ -201,6 +203,30 @@ bool Driver::ParseWhole(std::string_view text, long long min, long long max, lon
     return true;
 }
 
+bool Driver::ParseDecimal(std::string_view text, double min, double max, double& out) {
+    if (text.empty() || text.size() > 40) return false;
+    size_t i = text[0] == '-' ? 1 : 0;
+    bool digits = false, point = false;
+    for (size_t k = i; k < text.size(); ++k) {
+        if (text[k] >= '0' && text[k] <= '9') {
+            digits = true;
+        } else if (text[k] == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!digits) return false;
+    double value = 0;
+    // from_chars reads the same text in every locale; the form was checked above.
+    const auto r = std::from_chars(text.data() + i, text.data() + text.size(), value, std::chars_format::fixed);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
+    if (i == 1) value = -value;
+    if (!(value >= min && value <= max)) return false;
+    out = value;
+    return true;
+}
+
 std::string Driver::WholeError(const std::string& what, long long min, long long max, std::string_view text) {
     return what + " takes a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", got \"" +
            Excerpt(text) + "\"";
@@ -214,10 +240,8 @@ void Driver::RegisterBuiltins() {
         return Reply::Ok(FrameMembers());
     });
     Register("seconds", [this](const std::string& a) {
-        char* end = nullptr;
-        const double s = std::strtod(a.c_str(), &end);
-        // strtod also reads "inf", "nan" and hexadecimal; the range check refuses the first two.
-        if (a.empty() || !end || *end != '\0' || !(s >= 0 && s <= kMaxSeconds))
+        double s = 0;
+        if (!ParseDecimal(a, 0, kMaxSeconds, s))
             return Reply::Fail("seconds takes a number from 0 to " + std::to_string(static_cast<int>(kMaxSeconds)) +
                                ", got \"" + Excerpt(a) + "\"");
         AdvanceSeconds(s);

@@ -33,6 +33,12 @@ TEST_F(DriverNumbersTest, ACountThatIsNotPlainDigitsWithinTheBoundIsRefusedAndRu
         {"seconds nan", seconds + R"(nan\""})"},
         {"seconds inf", seconds + R"(inf\""})"},
         {"seconds 1s", seconds + R"(1s\""})"},
+        {"seconds 0x10", seconds + R"(0x10\""})"},
+        {"seconds 0x1p4", seconds + R"(0x1p4\""})"},
+        {"seconds 1e1", seconds + R"(1e1\""})"},
+        {"seconds +1", seconds + R"(+1\""})"},
+        {"seconds 1.5.5", seconds + R"(1.5.5\""})"},
+        {"seconds .", seconds + R"(.\""})"},
     };
     for (const Case& c : cases) EXPECT_EQ(driver_->Execute(c.line), c.answer) << c.line;
     EXPECT_EQ(engine().time().frameCount, 0u) << "no refused command ran a frame";
@@ -50,6 +56,25 @@ TEST_F(DriverNumbersTest, CountsUpToTheBoundRun) {
         EXPECT_EQ(answer.Root().Get("frame").AsInteger(), c.frame) << c.line;
     }
     EXPECT_FALSE(driver_->AnyFailed());
+}
+
+TEST(DriverParseDecimal, ReadsOnlyPlainDecimalsWithinItsBounds) {
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"16", true, 16},     {"0.025", true, 0.025}, {".5", true, 0.5},     {"2.", true, 2},
+        {"-0.5", true, -0.5}, {"-", false, 0},        {"", false, 0},        {"0x10", false, 0},
+        {"1e3", false, 0},    {"+1", false, 0},       {" 1", false, 0},      {"1 ", false, 0},
+        {"nan", false, 0},    {"inf", false, 0},      {"--1", false, 0},     {"1,5", false, 0},
+        {"100.5", false, 0},  // past the bound
+    };
+    for (const Case& c : cases) {
+        double out = -7;
+        EXPECT_EQ(Driver::ParseDecimal(c.text, -100, 100, out), c.ok) << c.text;
+        EXPECT_EQ(out, c.ok ? c.value : -7) << c.text;
+    }
 }
 
 TEST(DriverParseWhole, ReadsOnlyDigitsWithinItsBounds) {

@@ -34,6 +34,8 @@ public:
     float GetFloat(const std::string& key, float def = 0) const;
     /// The stored string, or def when the key is missing or holds a number.
     std::string GetString(const std::string& key, const std::string& def = "") const;
+    /// The same, but a value longer than MAXBYTES is not read: it gives def, with a warning.
+    std::string GetString(const std::string& key, const std::string& def, size_t maxBytes) const;
 
     /// Each write is its own committed transaction; a key written with another type changes type.
     void SetInt(const std::string& key, int v);

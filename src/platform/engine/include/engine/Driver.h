@@ -48,6 +48,10 @@ public:
     /// Parses TEXT as a whole number from MIN to MAX written with decimal digits only (no sign,
     /// point, exponent or blank); false for anything else, an overflow included.
     static bool ParseWhole(std::string_view text, long long min, long long max, long long& out);
+    /// Parses TEXT as a plain decimal number from MIN to MAX: an optional minus sign, digits and at
+    /// most one point ("12", "-0.5", ".25"); no plus sign, exponent, hexadecimal ("0x10"), "inf",
+    /// "nan" or blank, and a point whatever the locale says.
+    static bool ParseDecimal(std::string_view text, double min, double max, double& out);
     /// "WHAT takes a whole number from MIN to MAX, got \"TEXT\"" with a short excerpt of TEXT.
     static std::string WholeError(const std::string& what, long long min, long long max, std::string_view text);
 
