@@ -1,7 +1,7 @@
 #include "engine/Driver.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -217,11 +217,11 @@ bool Driver::ParseDecimal(std::string_view text, double min, double max, double&
         }
     }
     if (!digits) return false;
-    double value = 0;
-    // from_chars reads the same text in every locale; the form was checked above.
-    const auto r = std::from_chars(text.data() + i, text.data() + text.size(), value, std::chars_format::fixed);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
-    if (i == 1) value = -value;
+    // The form was checked above; the program never leaves the C locale, whose point strtod reads.
+    const std::string copy(text);
+    char* end = nullptr;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size()) return false;
     if (!(value >= min && value <= max)) return false;
     out = value;
     return true;
