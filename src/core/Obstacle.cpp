@@ -3,7 +3,6 @@
 #include "core/BuffManager.h"
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
-#include "core/LevelController.h"
 #include "engine/Engine.h"
 #include "scene/GameObject.h"
 #include "time/Timers.h"

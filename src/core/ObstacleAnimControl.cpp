@@ -1,7 +1,6 @@
 #include "core/ObstacleAnimControl.h"
 
 #include "core/Gamemanager.h"
-#include "core/PlayerController.h"
 #include "anim/Animator.h"
 #include "templates/TypeRegistry.h"
 

@@ -1,7 +1,6 @@
 #include "presentation/SplineFollowControl.h"
 
 #include "core/Gamemanager.h"
-#include "core/PlayerController.h"
 #include "anim/SplineFollower.h"
 #include "templates/TypeRegistry.h"
 

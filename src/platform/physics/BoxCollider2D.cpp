@@ -20,13 +20,6 @@ bool BoxCollider2D::Describe(ColliderGeometry& out, std::string& error) const {
     return true;
 }
 
-bool BoxCollider2D::ShapeFieldsChanged() const { return !SameBits(size_, builtSize_) || !SameBits(offset_, builtOffset_); }
-
-void BoxCollider2D::RememberShapeFields() {
-    builtSize_ = size_;
-    builtOffset_ = offset_;
-}
-
 void BoxCollider2D::SetSize(Vec2 value) {
     size_ = value;
     MarkChanged();

@@ -20,15 +20,6 @@ bool CircleCollider2D::Describe(ColliderGeometry& out, std::string& error) const
     return true;
 }
 
-bool CircleCollider2D::ShapeFieldsChanged() const {
-    return !SameBits(radius_, builtRadius_) || !SameBits(offset_, builtOffset_);
-}
-
-void CircleCollider2D::RememberShapeFields() {
-    builtRadius_ = radius_;
-    builtOffset_ = offset_;
-}
-
 void CircleCollider2D::SetRadius(float value) {
     radius_ = value;
     MarkChanged();

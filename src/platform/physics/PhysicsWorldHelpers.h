@@ -16,8 +16,6 @@
 
 namespace ov::physics_helpers {
 
-inline constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
-
 inline bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 inline Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "scene/GameObject.h"
+#include "base/CompactSlots.h"
 #include "base/Log.h"
 #include "scene/Scene.h"
 #include "physics/Collider.h"
@@ -32,16 +33,7 @@ void PhysicsWorld::RemoveDead() {
     for (PhysicsBody* pb : poseQueue_)
         if (pb->rigidbody && !pb->rigidbody->IsActiveAndEnabled()) dead.push_back(pb->rigidbody);
     for (Rigidbody2D* rb : dead) RemoveRigidbody(*rb);
-    if (nullColliders_ > 64 && nullColliders_ * 4 > colliders_.size()) {
-        size_t w = 0;
-        for (Collider* c : colliders_) {
-            if (!c) continue;
-            c->worldIndex_ = w;
-            colliders_[w++] = c;
-        }
-        colliders_.resize(w);
-        nullColliders_ = 0;
-    }
+    CompactSlots(colliders_, nullColliders_, &Collider::worldIndex_);
 }
 
 PhysicsBody* PhysicsWorld::FindBodyFor(const Collider& c) {

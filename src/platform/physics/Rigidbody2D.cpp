@@ -14,8 +14,6 @@
 namespace ov {
 namespace {
 
-constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
-
 struct FlagName {
     const char* name;
     RigidbodyConstraints2D value;

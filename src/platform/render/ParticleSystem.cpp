@@ -71,7 +71,7 @@ void ParticleSystem::Emit(int count) {
         p.velocity = {std::cos(a) * v, std::sin(a) * v};
         p.position = origin;
         if (radius > 0) {
-            const float ra = Random01() * 6.2831853f, rr = radius * std::sqrt(Random01());
+            const float ra = Random01() * (2 * kPi), rr = radius * std::sqrt(Random01());
             p.position += Vec2{std::cos(ra) * rr, std::sin(ra) * rr};
         }
         p.lifetime = std::max(1e-3f, Range(lifetime));

@@ -89,7 +89,7 @@ void SpriteShape::DrawWorld(RenderContext& ctx) {
             const int centre = static_cast<int>(verts.size());
             verts.push_back(Vertex(screen[i], c));
             for (int s = 0; s < kSides; ++s) {
-                const float a = 6.2831853f * s / kSides;
+                const float a = 2 * kPi * s / kSides;
                 verts.push_back(Vertex(screen[i] + Vec2(std::cos(a), std::sin(a)) * half, c));
             }
             for (int s = 0; s < kSides; ++s)

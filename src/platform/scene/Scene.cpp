@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/CompactSlots.h"
 #include "base/Log.h"
 
 namespace ov {
@@ -328,16 +329,7 @@ void Scene::FlushDestroyed() {
             }
         }
     }
-    if (nullSlots_ > 64 && nullSlots_ * 4 > components_.size()) {
-        size_t w = 0;
-        for (Component* c : components_) {
-            if (!c) continue;
-            c->sceneIndex_ = w;
-            components_[w++] = c;
-        }
-        components_.resize(w);
-        nullSlots_ = 0;
-    }
+    CompactSlots(components_, nullSlots_, &Component::sceneIndex_);
 }
 
 void Scene::Clear() {

@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include "base/Math.h"
+
 namespace ov {
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 // Overshoot of the Back curves (about 10 % past the end) and its in-out variant.
 constexpr float kBack = 1.70158f;
 constexpr float kBackInOut = kBack * 1.525f;

@@ -6,6 +6,7 @@
 
 #include "scene/GameObject.h"
 #include "base/Log.h"
+#include "base/Math.h"
 #include "scene/Object.h"
 
 namespace ov {
@@ -130,7 +131,7 @@ private:
         for (int tries = 0; tries < 16; ++tries) {
             // Uniform on the sphere, then flattened onto the axes in use.
             const float z = 2 * Unit(random) - 1;
-            const float phi = 2 * 3.14159265358979323846f * Unit(random);
+            const float phi = 2 * kPi * Unit(random);
             const float r = std::sqrt(std::max(0.0f, 1 - z * z));
             const Vec3 v = Masked({r * std::cos(phi), r * std::sin(phi), z}, axes);
             const float len = v.Length();

@@ -15,12 +15,12 @@ public:
     static void DeclareFields(TypeBuilder<BoxCollider2D>& t);
 
 protected:
-    bool ShapeFieldsChanged() const override;
-    void RememberShapeFields() override;
+    bool OwnShapeChanged() const override { return !SameBits(size_, builtSize_); }
+    void RememberOwnShape() override { builtSize_ = size_; }
 
 private:
     Vec2 size_{1, 1};
-    Vec2 builtSize_, builtOffset_;
+    Vec2 builtSize_;
 };
 
 }  // namespace ov

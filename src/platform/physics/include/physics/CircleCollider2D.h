@@ -15,13 +15,12 @@ public:
     static void DeclareFields(TypeBuilder<CircleCollider2D>& t);
 
 protected:
-    bool ShapeFieldsChanged() const override;
-    void RememberShapeFields() override;
+    bool OwnShapeChanged() const override { return !SameBits(radius_, builtRadius_); }
+    void RememberOwnShape() override { builtRadius_ = radius_; }
 
 private:
     float radius_ = 0.5f;
     float builtRadius_ = 0;
-    Vec2 builtOffset_;
 };
 
 }  // namespace ov

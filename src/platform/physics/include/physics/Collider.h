@@ -95,10 +95,11 @@ protected:
     Collider() = default;
     void OnEnable() override;
     void OnDisable() override;
-    /// True when the fields that make the shape differ from those of the last build.
-    virtual bool ShapeFieldsChanged() const = 0;
-    /// Remembers the shape fields as built.
-    virtual void RememberShapeFields() = 0;
+    /// True when this kind's own shape fields (size, radius, points) differ from those of the
+    /// last build; the offset is compared here.
+    virtual bool OwnShapeChanged() const = 0;
+    /// Remembers this kind's own shape fields as built.
+    virtual void RememberOwnShape() = 0;
     /// Tells the world that something about this collider changed (a field, its material).
     void MarkChanged();
 
@@ -111,6 +112,14 @@ private:
     friend class PhysicsWorld;
     friend class PhysicsBody;
 
+    /// True when the fields that make the shape differ from those of the last build.
+    bool ShapeFieldsChanged() const { return !SameBits(offset_, builtOffset_) || OwnShapeChanged(); }
+    /// Remembers the shape fields as built.
+    void RememberShapeFields() {
+        builtOffset_ = offset_;
+        RememberOwnShape();
+    }
+
     struct ChainLink {
         const GameObject* object;
         Vec3 localPosition;
@@ -118,6 +127,7 @@ private:
         Vec3 localScale;
     };
 
+    Vec2 builtOffset_{};
     PhysicsWorld* world_ = nullptr;
     PhysicsBody* body_ = nullptr;
     std::vector<b2Fixture*> fixtures_;

@@ -1,29 +1,15 @@
 #pragma once
-#include <vector>
-
-#include "physics/Collider.h"
+#include "physics/PointListCollider.h"
 
 namespace ov {
 
-/// An open line through POINTS, moved by OFFSET; solid from both sides.
-class EdgeCollider2D : public Collider {
+/// An open line through POINTS (2 or more), moved by OFFSET; solid from both sides.
+class EdgeCollider2D : public PointListCollider {
     OV_COMPONENT(EdgeCollider2D)
 public:
-    const std::vector<Vec2>& points() const { return points_; }
-    void SetPoints(std::vector<Vec2> points);
+    EdgeCollider2D() : PointListCollider(ColliderGeometry::Kind::Chain, 2, {{-0.5f, 0}, {0.5f, 0}}) {}
 
-    bool Describe(ColliderGeometry& out, std::string& error) const override;
-
-    static void DeclareFields(TypeBuilder<EdgeCollider2D>& t);
-
-protected:
-    bool ShapeFieldsChanged() const override;
-    void RememberShapeFields() override;
-
-private:
-    std::vector<Vec2> points_{{-0.5f, 0}, {0.5f, 0}};
-    std::vector<Vec2> builtPoints_;
-    Vec2 builtOffset_;
+    static void DeclareFields(TypeBuilder<EdgeCollider2D>& t) { DeclarePointFields(t); }
 };
 
 }  // namespace ov

@@ -1,30 +1,17 @@
 #pragma once
-#include <vector>
-
-#include "physics/Collider.h"
+#include "physics/PointListCollider.h"
 
 namespace ov {
 
-/// A simple polygon (convex or not, either winding) through POINTS, moved by OFFSET. Concave
-/// outlines and those with more than 8 corners are split into convex pieces.
-class PolygonCollider2D : public Collider {
+/// A simple polygon (convex or not, either winding) through POINTS (3 or more), moved by OFFSET.
+/// Concave outlines and those with more than 8 corners are split into convex pieces.
+class PolygonCollider2D : public PointListCollider {
     OV_COMPONENT(PolygonCollider2D)
 public:
-    const std::vector<Vec2>& points() const { return points_; }
-    void SetPoints(std::vector<Vec2> points);
+    PolygonCollider2D()
+        : PointListCollider(ColliderGeometry::Kind::Polygon, 3, {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}) {}
 
-    bool Describe(ColliderGeometry& out, std::string& error) const override;
-
-    static void DeclareFields(TypeBuilder<PolygonCollider2D>& t);
-
-protected:
-    bool ShapeFieldsChanged() const override;
-    void RememberShapeFields() override;
-
-private:
-    std::vector<Vec2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
-    std::vector<Vec2> builtPoints_;
-    Vec2 builtOffset_;
+    static void DeclareFields(TypeBuilder<PolygonCollider2D>& t) { DeclarePointFields(t); }
 };
 
 }  // namespace ov
