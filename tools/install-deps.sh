@@ -11,7 +11,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick xdotool
   xdg-utils
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
   postgresql libpq-dev libcpp-httplib-dev libssl-dev
 )
 
