@@ -10,7 +10,9 @@
 #include "core/OVUtility.h"
 #include "services/NativeAlertView.h"
 #include "input/Input.h"
+#include "render/Renderer.h"
 #include "ui/RectTransform.h"
+#include "ui/UILayout.h"
 #include "ui/ScrollArea.h"
 #include "ui/UISystem.h"
 #include "facades/OVAppConsent.h"
@@ -178,6 +180,20 @@ TEST_F(PrivacyConsentTest, TheDialogComposesItsTextsTogglesAndButton) {
     EXPECT_FALSE(DialogToggle(kAnalyticsToggle)->interactable);
     EXPECT_FALSE(Exists("ConsentDialog/Panel/CloseBtn")) << "the first launch's dialog cannot be dismissed";
     EXPECT_EQ(engine().scene().Find(std::string(kAccept) + "/Label")->GetComponent<Text>()->text, "Accept");
+}
+
+TEST_F(PrivacyConsentTest, TheAcceptButtonIsDrawnInTheBodyColourTheDialogAsksFor) {
+    Start();
+    ASSERT_TRUE(WaitFor(kAccept));
+    Frames(30);  // the dialog fully in
+    UINodeState state;
+    ASSERT_TRUE(UILayout::StateOf(*engine().scene().Find(kAccept), state));
+    const Rect r = state.geometry.ScreenRect();
+    // The face left of the label, below the highlight: (66, 179, 255) within rounding.
+    const Color c = engine().Require<Renderer>().PixelAt(int(r.x + r.w * 0.2f), int(r.y + r.h * 0.55f));
+    EXPECT_NEAR(c.r * 255, 66, 2);
+    EXPECT_NEAR(c.g * 255, 179, 2);
+    EXPECT_NEAR(c.b * 255, 255, 2);
 }
 
 TEST_F(PrivacyConsentTest, FlippingTheAdsToggleLogsItAndItsDescriptionFollows) {

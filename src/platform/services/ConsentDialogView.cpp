@@ -48,12 +48,6 @@ RichText* AddRichText(GameObject* o, const std::string& markup, MobileServices& 
     return text;
 }
 
-// The style's secondary button, shifted towards the body colour the dialog asks for.
-Color TintFor(Color body) {
-    const Color face{0x4D / 255.f, 0x8D / 255.f, 1, 1};
-    return {std::min(1.0f, body.r / face.r), std::min(1.0f, body.g / face.g), std::min(1.0f, body.b / face.b), body.a};
-}
-
 }  // namespace
 
 ConsentDialogView* ConsentDialogView::Create(Scene& scene, ConsentDialog& dialog, MobileServices& services) {
@@ -151,8 +145,10 @@ ConsentDialogView* ConsentDialogView::Create(Scene& scene, ConsentDialog& dialog
               buttonWidth / 2;
     for (const ConsentDialog::Button* buttonDef : buttonDefs) {
         Button* b = ServiceUI::MakeButton(scene, buttonDef->id, buttons, {x, 0}, {buttonWidth, 88},
-                                          "Sprites/UI/button_secondary", buttonDef->title, 34);
-        b->gameObject().GetComponent<Image>()->color = TintFor(buttonDef->bodyColor);
+                                          "Sprites/UI/button_plain", buttonDef->title, 34);
+        // The plain face is white, so the body colour the dialog asks for is drawn as given (a
+        // tint of a coloured face could only darken it).
+        b->gameObject().GetComponent<Image>()->color = buttonDef->bodyColor;
         if (GameObject* l = b->gameObject().FindChild("Label")) l->GetComponent<Text>()->color = buttonDef->titleColor;
         b->interactable = buttonDef->interactable;
         const std::string id = buttonDef->id;
