@@ -247,6 +247,34 @@ TEST_F(AntiAddictionTest, AMinorPlaysOnlyTheEveningHourOfPlayDays) {
     }
 }
 
+TEST_F(AntiAddictionTest, TheHolidayCalendarKnowsTheComingYearsAndSaysWhenADateLiesOutsideIt) {
+    struct Row {
+        const char* clock;  // a Wednesday evening each
+        bool plays;
+        bool outside;
+    } rows[] = {
+        {"2027-10-06T20:10:00+08:00", true, false},   // National Day week
+        {"2028-01-26T20:10:00+08:00", true, false},   // the Spring Festival
+        {"2028-03-08T20:10:00+08:00", false, false},  // an ordinary day of a covered year
+        {"2029-10-03T20:10:00+08:00", false, true},   // no calendar for 2029
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.clock);
+        Relaunch();
+        Run(std::string("service clock ") + row.clock);
+        Run("service identity login minor");
+        Run("seconds 2");
+        const std::string log = Log::TakeCaptured();
+        EXPECT_EQ(CallsNamed("instruction").empty(), row.plays);
+        if (service().IsLoggedIn()) service().Logout();
+        const std::string line = "holidays: " + std::string(row.clock).substr(0, 10) + " lies outside the holiday calendar";
+        EXPECT_EQ(log.find(line) != std::string::npos, row.outside) << log;
+        EXPECT_EQ(log.find(line) == std::string::npos ? std::string::npos : log.find(line, log.find(line) + 1),
+                  std::string::npos)
+            << "once, not every frame";
+    }
+}
+
 TEST_F(AntiAddictionTest, TheMinorsNoticeComesOnceThenTheForcedLogOutAtNine) {
     Run("service clock 2026-12-26T20:54:00+08:00");
     Run("service identity login minor");

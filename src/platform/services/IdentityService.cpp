@@ -131,21 +131,31 @@ AntiAddictionSettings IdentityService::ReadSettings(const ServiceConfig& config,
         if (const std::optional<CivilDate> date = ParseDate(text)) s.holidays.insert(*date);
         else Log::Info(std::string(where) + ": a holiday is not a \"YYYY-MM-DD\" date; skipped");
     };
+    auto addYear = [&s](double year, const char* where) {
+        if (year >= 1900 && year <= 9999 && year == static_cast<int>(year)) s.holidayYears.insert(static_cast<int>(year));
+        else Log::Info(std::string(where) + ": a covered year is not a year from 1900 to 9999; skipped");
+    };
     if (!holidaysFileText.empty()) {
         nlohmann::json file;
         std::string error;
         const bool parsed = ParseJson(holidaysFileText, file, error);
         const nlohmann::json* list = file.is_object() && file.contains("holidays") ? &file["holidays"] : nullptr;
+        const nlohmann::json* years = file.is_object() && file.contains("years") ? &file["years"] : nullptr;
         if (!parsed) {
             Log::Info("holidays: Config/holidays.json: " + error + "; no public holidays are known");
         } else if (!list || !list->is_array()) {
             Log::Info("holidays: Config/holidays.json holds no list \"holidays\"; no public holidays are known");
         } else {
             for (const nlohmann::json& d : *list) addHoliday(d.is_string() ? d.get<std::string>() : "", "holidays");
+            if (!years || !years->is_array())
+                Log::Info("holidays: Config/holidays.json names no \"years\" it covers; every date is judged by its weekday");
+            else
+                for (const nlohmann::json& y : *years) addYear(y.is_number() ? y.get<double>() : 0, "holidays");
         }
     }
     for (const std::string& d : config.Strings("antiaddiction", "holidays", {}))
         addHoliday(d, "services config: antiaddiction.holidays");
+    for (double y : config.Numbers("antiaddiction", "holidayYears", {})) addYear(y, "services config: antiaddiction.holidayYears");
     return s;
 }
 
@@ -392,6 +402,7 @@ void IdentityService::LateUpdate() {
         noticesSent_.clear();
         SaveCounters();
     }
+    if (kind_ == AccountKind::Minor) WarnOutsideCalendar(now);
     const Verdict v = rules_.Judge(kind_, now, PlayedSeconds());
     if (v.kind == Verdict::Kind::Allow) return;
     if (v.kind == Verdict::Kind::Notice) {
@@ -403,6 +414,20 @@ void IdentityService::LateUpdate() {
     }
     RaiseInstruction(TitleFor(v.ruleName), TextFor(v.ruleName, v.secondsLeft), v.ruleName, v.type, NextTraceId(),
                      v.ruleName);
+}
+
+void IdentityService::WarnOutsideCalendar(const LocalDateTime& now) {
+    if (rules_.CalendarCovers(now.date) || warnedYears_.count(now.date.year)) return;
+    warnedYears_.insert(now.date.year);
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", now.date.year, now.date.month, now.date.day);
+    const std::set<int>& years = rules_.settings().holidayYears;
+    const std::string covered = years.empty() ? std::string("no year")
+                                              : std::to_string(*years.begin()) + " to " + std::to_string(*years.rbegin());
+    Log::Info(std::string("holidays: ") + date + " lies outside the holiday calendar (" + covered +
+              "): no public holiday of " + std::to_string(now.date.year) +
+              " is known, so minors play on their weekdays only; list that year's holidays in "
+              "antiaddiction.holidays and the year in antiaddiction.holidayYears");
 }
 
 void IdentityService::Shutdown() {

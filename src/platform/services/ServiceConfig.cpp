@@ -148,4 +148,16 @@ std::vector<std::string> ServiceConfig::Strings(std::string_view section, std::s
     return v->get<std::vector<std::string>>();
 }
 
+std::vector<double> ServiceConfig::Numbers(std::string_view section, std::string_view key,
+                                           std::vector<double> fallback) const {
+    const Json* v = Lookup(tree_->root, section, key);
+    if (!v) return fallback;
+    const bool allNumbers = v->is_array() && std::all_of(v->begin(), v->end(), [](const Json& e) { return e.is_number(); });
+    if (!allNumbers) {
+        ReportWrongType(section, key, "a list of numbers");
+        return fallback;
+    }
+    return v->get<std::vector<double>>();
+}
+
 }  // namespace ov

@@ -2,6 +2,7 @@
 // and bad ones logged with the default kept.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 #include <iterator>
 
@@ -71,6 +72,30 @@ TEST(IdentitySettingsTest, TheShippedHolidayListReads) {
     EXPECT_EQ(Log::TakeCaptured().find("holiday"), std::string::npos);
     EXPECT_TRUE(s.holidays.count({2026, 10, 1}));
     EXPECT_GE(s.holidays.size(), 20u);
+    // The calendar has to be extended each year: this fails once it no longer covers the year
+    // after the machine's, as the game's log would say at the first minor's login.
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    const int year = utc.tm_year + 1900;
+    for (int y : {year, year + 1}) {
+        EXPECT_TRUE(s.holidayYears.count(y)) << "Config/holidays.json does not cover " << y;
+        EXPECT_TRUE(s.holidays.count({y, 1, 1})) << "New Year's Day " << y;
+        EXPECT_TRUE(s.holidays.count({y, 10, 1})) << "National Day " << y;
+    }
+}
+
+TEST(IdentitySettingsTest, TheSettingsExtendTheCalendarByDatesAndYears) {
+    const AntiAddictionSettings s = Read(R"({"antiaddiction": {"holidays": ["2029-01-01"], "holidayYears": [2029]}})",
+                                         R"({"years": [2026], "holidays": ["2026-10-01"]})");
+    EXPECT_EQ(s.holidayYears, (std::set<int>{2026, 2029}));
+    EXPECT_EQ(s.holidays, (std::set<CivilDate>{{2026, 10, 1}, {2029, 1, 1}}));
+    const AntiAddictionRules rules(s);
+    EXPECT_TRUE(rules.CalendarCovers({2029, 6, 1}));
+    EXPECT_FALSE(rules.CalendarCovers({2027, 6, 1}));
+    // Years that are no years are logged and skipped.
+    const AntiAddictionSettings bad = Read(R"({"antiaddiction": {"holidayYears": [20.5, 1000]}})", R"({"years": ["2026"], "holidays": []})");
+    EXPECT_TRUE(bad.holidayYears.empty());
 }
 
 }  // namespace

@@ -24,6 +24,9 @@ struct AntiAddictionSettings {
     /// Weekdays (0 Sunday ... 6 Saturday) on which minors may play; holidays besides.
     std::set<int> minorWeekdays{5, 6, 0};
     std::set<CivilDate> holidays;
+    /// The years whose public holidays `holidays` lists completely; a date of another year is
+    /// judged by its weekday alone.
+    std::set<int> holidayYears;
     /// How long before the end the type 1 notice comes.
     int noticeSeconds = 5 * 60;
 };
@@ -47,6 +50,8 @@ public:
     Verdict Judge(AccountKind kind, const LocalDateTime& now, int64_t playedSeconds) const;
     /// Whether DATE is a day on which minors may play.
     bool IsMinorPlayDay(CivilDate date, int weekday) const;
+    /// Whether the holiday calendar covers DATE's year.
+    bool CalendarCovers(CivilDate date) const { return settings_.holidayYears.count(date.year) > 0; }
     const AntiAddictionSettings& settings() const { return settings_; }
 
 private:

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,8 @@ private:
     std::string NextTraceId();
     std::string TextFor(const std::string& ruleName, int secondsLeft) const;
     std::string TitleFor(const std::string& ruleName) const;
+    /// One log line a run for each year outside the holiday calendar that a minor's day falls in.
+    void WarnOutsideCalendar(const LocalDateTime& now);
 
     Prefs& prefs_;
     ServiceClock& clock_;
@@ -119,6 +122,7 @@ private:
     bool beating_ = false;       // logged in: time counts, for a lease after the last beat
     bool enforced_ = false;      // an enforcement went out this session
     std::vector<std::string> noticesSent_;
+    std::set<int> warnedYears_;
     int heartbeats_ = 0;
     int traceSerial_ = 0;
     RecentList<Call> calls_;

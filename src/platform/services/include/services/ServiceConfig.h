@@ -45,6 +45,7 @@ public:
     bool Bool(std::string_view section, std::string_view key, bool fallback) const;
     std::vector<std::string> Strings(std::string_view section, std::string_view key,
                                      std::vector<std::string> fallback) const;
+    std::vector<double> Numbers(std::string_view section, std::string_view key, std::vector<double> fallback) const;
     /// The raw string when present and a string, else nothing; for values whose absence means
     /// something (a secret that must not get a default).
     std::optional<std::string> OptionalString(std::string_view section, std::string_view key) const;
