@@ -3,6 +3,8 @@
 // manager's backdrop following the login and logout events.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "IdentityFixture.h"
 #include "engine/Engine.h"
 #include "text/Localization.h"
@@ -89,9 +91,10 @@ TEST_F(IdentityLoginTest, ABadFormSaysWhyAndNobodyIsLoggedIn) {
         const char* phrase;
     } rows[] = {
         {"张三", "110105194912310021", "AuthErrorCheck"},
-        {"张三", "1101051949123", "AuthErrorFormat"},
+        {"张三", "1101051949123", "AuthErrorLength"},
+        {"张三", "990105194912310023", "AuthErrorRegion"},  // no province is 99
         {"张三", "110105194902300000", "AuthErrorDate"},
-        {"张三", IdBornOn("20270101"), "AuthErrorDate"},  // born after the clock's today
+        {"张三", IdBornOn("20270101"), "AuthErrorFuture"},  // born after the clock's today
         {"张", "11010519491231002X", "AuthErrorName"},
         {"", "11010519491231002X", "AuthErrorName"},
     };
@@ -109,6 +112,18 @@ TEST_F(IdentityLoginTest, ABadFormSaysWhyAndNobodyIsLoggedIn) {
         // Clear both fields for the next row.
         TypeInto("NameField", std::string(20, '\b'));
         TypeInto("IdField", std::string(20, '\b'));
+    }
+    // Each refusal says its own reason, in every language.
+    Localization& loc = *Engine::Get().Find<Localization>();
+    for (const std::string& language : loc.Languages()) {
+        loc.SetLanguage(language);
+        std::set<std::string> texts;
+        for (const char* key : {"AuthErrorName", "AuthErrorLength", "AuthErrorFormat", "AuthErrorRegion", "AuthErrorDate",
+                                "AuthErrorFuture", "AuthErrorCheck"}) {
+            ASSERT_TRUE(loc.HasPhrase(key)) << language << " " << key;
+            texts.insert(loc.GetText(key));
+        }
+        EXPECT_EQ(texts.size(), 7u) << language;
     }
 }
 

@@ -23,6 +23,12 @@ TEST(ResidentIdTest, ValidNumbersYieldTheirBirthDate) {
         {"440524188001010014", {1880, 1, 1}},
         {"110105200802290011", {2008, 2, 29}},  // a leap day
         {"110101201206151233", {2012, 6, 15}},
+        // The far ends of the province codes: Xinjiang, Tibet, and a Hong Kong and a Taiwan
+        // residence permit.
+        {"650105194912310025", {1949, 12, 31}},
+        {"54010519491231002X", {1949, 12, 31}},
+        {"810000194912310028", {1949, 12, 31}},
+        {"830000194912310021", {1949, 12, 31}},
     };
     for (const Case& c : cases) {
         const ResidentId::Result r = ResidentId::Check(c.number, kToday);
@@ -37,17 +43,22 @@ TEST(ResidentIdTest, BadNumbersAreRefusedWithTheirReasonAndNeverQuoted) {
         const char* number;
         const char* phrase;
     } cases[] = {
-        {"11010519491231002", "AuthErrorFormat"},     // 17 characters
-        {"11010519491231002X1", "AuthErrorFormat"},   // 19
+        {"11010519491231002", "AuthErrorLength"},     // 17 characters
+        {"11010519491231002X1", "AuthErrorLength"},   // 19
+        {"", "AuthErrorLength"},
         {"1101051949123100AX", "AuthErrorFormat"},    // a letter inside
         {"11010519491231002Y", "AuthErrorFormat"},    // a check character that is no digit or X
-        {"00010519491231002X", "AuthErrorFormat"},    // region 00
+        // Region codes that name no province, each with its right check character.
+        {"00010519491231002X", "AuthErrorRegion"},
+        {"990105194912310023", "AuthErrorRegion"},
+        {"100105194912310028", "AuthErrorRegion"},
+        {"200105194912310021", "AuthErrorRegion"},
+        {"470105194912310021", "AuthErrorRegion"},
         {"110105194902300000", "AuthErrorDate"},      // 30 February
         {"110105190002290000", "AuthErrorDate"},      // 1900 was no leap year
-        {"110105202712010000", "AuthErrorDate"},      // born after today
+        {"110105202712010003", "AuthErrorFuture"},    // born after today
         {"110105194912310021", "AuthErrorCheck"},     // check character 1 instead of X
         {"440524188001010015", "AuthErrorCheck"},
-        {"", "AuthErrorFormat"},
     };
     for (const Case& c : cases) {
         const ResidentId::Result r = ResidentId::Check(c.number, kToday);

@@ -23,7 +23,8 @@ public:
         std::optional<CivilDate> birthDate;
         /// What is wrong, for the log; empty when the number is valid. Never quotes the number.
         std::string error;
-        /// The localization phrase that tells the player ("AuthErrorFormat", "AuthErrorDate",
+        /// The localization phrase that tells the player, one a rule ("AuthErrorLength",
+        /// "AuthErrorFormat", "AuthErrorRegion", "AuthErrorDate", "AuthErrorFuture",
         /// "AuthErrorCheck"); empty when valid.
         std::string phrase;
     };
@@ -36,6 +37,8 @@ public:
     /// Whole years between BIRTH and TODAY (the birthday itself counts).
     static int AgeOn(CivilDate birth, CivilDate today);
     static bool IsValidDate(CivilDate date);
+    /// Whether CODE (the first two digits) is a province-level region's.
+    static bool IsProvinceCode(int code);
 };
 
 }  // namespace ov
