@@ -82,8 +82,16 @@ void AntiAddictionController::OnKickOff(const std::string& traceId, const std::s
     ov::Log::Info("traceId:" + traceId);
     ov::Log::Info("ruleName:" + ruleName);
     ReportExectuion(traceId, ruleName);
-    if (ov::AntiAddictionClient* client = Client()) client->ShowInfoPopup(kKickOffPopup);
-    ov::Engine::Get().Quit();
+    // The player reads why before the game goes: the popup stays until it is confirmed or a few
+    // seconds pass, and the quit follows then.
+    ov::AntiAddictionClient* client = Client();
+    if (!client) {
+        ov::Engine::Get().Quit();
+        return;
+    }
+    client->ShowInfoPopupUntilConfirmed(kKickOffPopup, kKickOffSeconds, [] {
+        if (ov::Engine* engine = ov::Engine::Current()) engine->Quit();
+    });
 }
 
 void AntiAddictionController::ReportExectuion(const std::string& traceId, const std::string& ruleName) {

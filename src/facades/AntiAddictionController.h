@@ -23,6 +23,8 @@ public:
     static constexpr double kBeatPeriod = 250.0;
     static constexpr const char* kReportContext = "ReportExecution";
     static constexpr const char* kKickOffPopup = "用户将被强制下线";
+    /// How long a kick-off's popup waits for the player before the game quits by itself.
+    static constexpr float kKickOffSeconds = 5;
     static const char* const kRealNameNotice;
 
     void OnMessage(const std::string& title, const std::string& msg, const std::string& context);

@@ -5,6 +5,7 @@
 
 #include "IdentityFixture.h"
 #include "services/ServiceClock.h"
+#include "ui/Text.h"
 
 namespace ov::test {
 namespace {
@@ -175,19 +176,47 @@ TEST_F(AntiAddictionTest, InstructionsOfEachTypeShowTheNoticeAndEnforceTypesTwoA
     }
 }
 
-TEST_F(AntiAddictionTest, AKickOffReportsShowsThePopupAndQuitsAtOnce) {
-    Run("service identity login minor");
-    Run("service clock 2026-12-26T20:30:00+08:00");
-    Run("service antiaddiction kickoff \"TR-9\" \"kick_rule\"");
-    EXPECT_TRUE(engine().QuitRequested());
-    EXPECT_TRUE(HasRun(LogLines(), {"OnKickOff", "traceId:TR-9", "ruleName:kick_rule"}));
-    const auto reports = CallsNamed("report");
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].args[1], "kick_rule");
-    EXPECT_NEAR(std::stod(reports[0].args[2]), double(ServiceClock::Parse("2026-12-26T20:30:00+08:00")->first), 20.0);
-    ASSERT_EQ(CallsNamed("popup").size(), 1u);
-    // No notice waits for a confirmation.
-    EXPECT_EQ(Notice(), nullptr);
+TEST_F(AntiAddictionTest, AKickOffReportsAndHoldsItsPopupUntilConfirmedOrAFewSecondsPassThenQuits) {
+    struct Case {
+        const char* name;
+        const char* answer;  // driver command that answers the popup, or null to wait
+        double quitsAfter;   // seconds after the kick-off
+    } cases[] = {
+        {"confirmed by a click", "click NativeAlert/Panel/OkBtn", 1},
+        {"confirmed by Enter", "key enter", 1},
+        {"confirmed by the pad's B", "pad b", 1},
+        {"left alone", nullptr, AntiAddictionController::kKickOffSeconds},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Relaunch();
+        Run("service identity login minor");
+        Run("service clock 2026-12-26T20:30:00+08:00");
+        Run("events");
+        const JsonDocument answer = Run("service antiaddiction kickoff \"TR-9\" \"kick_rule\"");
+        // The command's answer tells what it caused: the report and the popup.
+        const std::string caused = answer.Root().Get("caused").Dump();
+        EXPECT_NE(caused.find("identity report"), std::string::npos) << caused;
+        EXPECT_NE(caused.find("用户将被强制下线"), std::string::npos) << caused;
+        EXPECT_TRUE(HasRun(LogLines(), {"OnKickOff", "traceId:TR-9", "ruleName:kick_rule"}));
+        const auto reports = CallsNamed("report");
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].args[1], "kick_rule");
+        EXPECT_NEAR(std::stod(reports[0].args[2]), double(ServiceClock::Parse("2026-12-26T20:30:00+08:00")->first), 20.0);
+        ASSERT_EQ(CallsNamed("popup").size(), 1u);
+        EXPECT_EQ(Notice(), nullptr) << "a kick-off is no notice of the game's";
+        // The popup stays, over everything, and the game has not quit yet.
+        Run("seconds " + std::to_string(c.quitsAfter - 0.2));
+        EXPECT_FALSE(engine().QuitRequested());
+        ASSERT_TRUE(Exists("NativeAlert/Panel/OkBtn"));
+        EXPECT_EQ(engine().scene().Find("NativeAlert/Panel/Message")->GetComponent<Text>()->text, "用户将被强制下线");
+        if (c.answer) {
+            Run(c.answer);
+        } else {
+            Run("seconds 0.4");
+        }
+        EXPECT_TRUE(engine().QuitRequested());
+    }
     // The forced log-out holds at the next launch: the login is asked for again.
     Relaunch();
     EXPECT_FALSE(service().IsLoggedIn());

@@ -178,6 +178,7 @@ std::string Driver::Execute(const std::string& rawLine) {
     const std::string word = line.substr(0, space);
     const std::string args = space == std::string::npos ? std::string() : Trim(line.substr(space + 1));
     Reply reply;
+    const uint64_t mark = engine_.journal().Recorded();
     auto it = commands_.find(word);
     if (it == commands_.end()) {
         reply = Reply::Fail("unknown command \"" + word + "\"");
@@ -188,7 +189,13 @@ std::string Driver::Execute(const std::string& rawLine) {
         anyFailed_ = true;
         return "{" + Member("ok", false) + "," + Member("error", reply.error) + "}";
     }
-    return "{" + Member("ok", true) + (reply.members.empty() ? "" : "," + reply.members) + "}";
+    // What the command made happen rides on its answer (a kick-off's report and popup, a click's
+    // toast); `events` still hands them out, since they stay in the journal.
+    std::string caused;
+    if (word != "events")
+        if (const std::vector<JournalEvent> events = engine_.journal().Since(mark); !events.empty())
+            caused = ",\"caused\":" + EventJournal::ToJson(events);
+    return "{" + Member("ok", true) + (reply.members.empty() ? "" : "," + reply.members) + caused + "}";
 }
 
 bool Driver::ParseWhole(std::string_view text, long long min, long long max, long long& out) {

@@ -1,5 +1,6 @@
 #include "engine/EventJournal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -32,6 +33,12 @@ void EventJournal::Record(std::string_view kind, EventFields fields) {
         ++dropped_;
     }
     events_.push_back({clock_.frameCount, std::string(kind), std::move(fields)});
+    ++recorded_;
+}
+
+std::vector<JournalEvent> EventJournal::Since(uint64_t mark) const {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(recorded_ - std::min(mark, recorded_), events_.size()));
+    return {events_.end() - static_cast<std::ptrdiff_t>(n), events_.end()};
 }
 
 std::vector<JournalEvent> EventJournal::Drain() {

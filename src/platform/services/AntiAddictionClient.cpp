@@ -4,6 +4,7 @@
 #include "scene/GameObject.h"
 #include "base/Log.h"
 #include "services/IdentityService.h"
+#include "services/NativeAlertView.h"
 #include "ui/Text.h"
 #include "templates/TypeRegistry.h"
 
@@ -59,6 +60,14 @@ void AntiAddictionClient::ShowInfoPopup(const std::string& text) {
             if (GameObject* o = panel.Get()) o->SetActive(false);
         },
         TimerOptions{.owner = this, .unscaled = true});
+}
+
+void AntiAddictionClient::ShowInfoPopupUntilConfirmed(const std::string& text, float seconds,
+                                                      std::function<void()> done) {
+    if (IdentityService* service = Engine::Get().Find<IdentityService>()) service->ShowInfoPopup(text);
+    NativeAlertView* alert = NativeAlertView::Create(Engine::Get().scene(), "", text);
+    alert->onClosed = std::move(done);
+    alert->CloseAfter(seconds);
 }
 
 OV_REGISTER_COMPONENT(AntiAddictionClient, [](TypeBuilder<AntiAddictionClient>& t) {

@@ -1,11 +1,15 @@
 #include "services/NativeAlertView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Engine.h"
 #include "scene/GameObject.h"
 #include "text/Localization.h"
 #include "scene/Scene.h"
 #include "services/ServiceUI.h"
 #include "ui/Button.h"
+#include "ui/FocusScope.h"
 #include "ui/Text.h"
 #include "templates/TypeRegistry.h"
 
@@ -34,10 +38,41 @@ NativeAlertView* NativeAlertView::Create(Scene& scene, const std::string& title,
     const std::string ok = loc && loc->HasPhrase("MenuOk") ? loc->GetText("MenuOk") : "OK";
     Button* button = ServiceUI::MakeButton(scene, "OkBtn", panel, {0, -135}, {240, 88}, "Sprites/UI/button_primary", ok, 36);
     button->onClick.AddListener([view] { view->Close(); });
+    view->okText_ = ok;
+    if (GameObject* l = button->gameObject().FindChild("Label")) view->okLabel_ = l->GetComponent<Text>();
+    // Enter, Space, A, Esc and B all answer the alert's one button.
+    FocusScope* scope = root->AddComponent<FocusScope>();
+    scope->defaultSelection = button;
+    scope->cancelButton = button;
     return view;
 }
 
-void NativeAlertView::Close() { Engine::Get().scene().Destroy(&gameObject()); }
+void NativeAlertView::Close() {
+    if (closed_) return;
+    closed_ = true;
+    Engine::Get().scene().Destroy(&gameObject());
+    if (std::function<void()> done = std::move(onClosed)) done();
+}
+
+void NativeAlertView::CloseAfter(float seconds) {
+    closeAt_ = Time::Current().unscaledTime + seconds;
+    ShowCountdown();
+}
+
+void NativeAlertView::ShowCountdown() {
+    const int seconds = std::max(0, static_cast<int>(std::ceil(closeAt_ - Time::Current().unscaledTime)));
+    if (seconds == shownSeconds_) return;
+    shownSeconds_ = seconds;
+    if (Text* t = okLabel_.Get()) t->text = okText_ + " (" + std::to_string(seconds) + ")";
+}
+
+void NativeAlertView::OnUpdate() {
+    if (closeAt_ < 0 || closed_) return;
+    // The countdown runs on whatever the player does.
+    Engine::KeepFramesComing();
+    ShowCountdown();
+    if (Time::Current().unscaledTime >= closeAt_) Close();
+}
 
 OV_REGISTER_COMPONENT(NativeAlertView, [](TypeBuilder<NativeAlertView>&) {});
 

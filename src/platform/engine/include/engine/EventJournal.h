@@ -71,6 +71,11 @@ public:
     const std::deque<JournalEvent>& Pending() const { return events_; }
     /// Events pushed out since the last drain because nobody drained in time.
     uint64_t Dropped() const { return dropped_; }
+    /// Events recorded since the journal began, drained or not: a mark to find the ones that
+    /// came after it.
+    uint64_t Recorded() const { return recorded_; }
+    /// The undrained events recorded after MARK (an earlier Recorded()), oldest first.
+    std::vector<JournalEvent> Since(uint64_t mark) const;
 
     /// EVENTS as the driver's JSON array: [{"frame":F,"kind":K,...fields}].
     static std::string ToJson(const std::vector<JournalEvent>& events);
@@ -79,6 +84,7 @@ private:
     const Time& clock_;
     std::deque<JournalEvent> events_;
     uint64_t dropped_ = 0;
+    uint64_t recorded_ = 0;
 };
 
 }  // namespace ov

@@ -42,6 +42,9 @@ public:
                          const std::string& context);
     LoginStatus GetLoginStatus() const;
     void ShowInfoPopup(const std::string& text);
+    /// The popup as a modal alert that stays until the player confirms it or SECONDS pass; DONE
+    /// runs then, once.
+    void ShowInfoPopupUntilConfirmed(const std::string& text, float seconds, std::function<void()> done);
 
 protected:
     void OnCreate() override;
