@@ -6,11 +6,23 @@
 #include "base/Log.h"
 #include "services/AntiAddictionClient.h"
 #include "services/ServiceClock.h"
+#include "text/Localization.h"
 #include "templates/TypeRegistry.h"
 
 const char* const AntiAddictionController::kRealNameNotice =
     "根据国家新闻出版署发布《关于防止未成年人沉迷网络游戏的通知》和《关于进一步严格管理切实防止未成年人沉迷网络游戏的"
     "通知》的相关要求，游戏用户需要使用有效身份证进行实名认证。";
+
+const char* const AntiAddictionController::kRealNameNoticeEnglish =
+    "Under the National Press and Publication Administration's Notice on Preventing Minors from Becoming "
+    "Addicted to Online Games and its Notice on Further Strict Management to Effectively Prevent Minors from "
+    "Becoming Addicted to Online Games, game users must register with their real name and a valid ID card.";
+
+std::string AntiAddictionController::RealNameNotice() {
+    const ov::Localization* loc = ov::Engine::Get().Find<ov::Localization>();
+    const bool chinese = !loc || loc->CurrentLanguage().rfind("Chinese", 0) == 0;
+    return chinese ? kRealNameNotice : kRealNameNoticeEnglish;
+}
 
 ov::AntiAddictionClient* AntiAddictionController::Client() const {
     return gameObject().GetComponent<ov::AntiAddictionClient>();
@@ -122,7 +134,7 @@ void AntiAddictionController::OnJudgeTime(int duration) {
 void AntiAddictionController::DealAntiAddiction(const std::string& title, const std::string& msg,
                                                 const std::string& content, int type, const std::string& traceId,
                                                 const std::string& ruleName) {
-    const std::string shown = type == 3 && msg.empty() ? std::string(kRealNameNotice) : msg;
+    const std::string shown = type == 3 && msg.empty() ? RealNameNotice() : msg;
     if (Gamemanager* gm = Gamemanager::Instance()) gm->DealAntiAddiction(title, shown, content, type, traceId, ruleName);
     if (type == 2 || type == 3) {
         ov::Log::Info("OnKickOff");

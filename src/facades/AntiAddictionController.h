@@ -26,6 +26,11 @@ public:
     /// How long a kick-off's popup waits for the player before the game quits by itself.
     static constexpr float kKickOffSeconds = 5;
     static const char* const kRealNameNotice;
+    /// The same notice for players of every other language, as the service's own notices are
+    /// worded in Chinese or English.
+    static const char* const kRealNameNoticeEnglish;
+    /// The real-name notice in the game's current language.
+    static std::string RealNameNotice();
 
     void OnMessage(const std::string& title, const std::string& msg, const std::string& context);
     void OnKickOff(const std::string& traceId, const std::string& ruleName);

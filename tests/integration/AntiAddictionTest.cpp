@@ -5,6 +5,7 @@
 
 #include "IdentityFixture.h"
 #include "services/ServiceClock.h"
+#include "text/Localization.h"
 #include "ui/Text.h"
 
 namespace ov::test {
@@ -126,21 +127,25 @@ TEST_F(AntiAddictionTest, MessagesAreLoggedAndNothingElse) {
 }
 
 TEST_F(AntiAddictionTest, InstructionsOfEachTypeShowTheNoticeAndEnforceTypesTwoAndThree) {
-    const char* const realName = AntiAddictionController::kRealNameNotice;
     struct Row {
         int type;
         const char* msg;
         const char* shown;
         bool enforced;
+        const char* language = "English";
     } rows[] = {
         {1, "Five minutes left", "Five minutes left", false},
         {2, "Time is up", "Time is up", true},
-        {3, "", realName, true},
+        // Without a message the game's own real-name notice, in Chinese as the rules word it, or
+        // in English for every other language, as the service's notices are.
+        {3, "", AntiAddictionController::kRealNameNotice, true, "Chinese"},
+        {3, "", AntiAddictionController::kRealNameNoticeEnglish, true, "French"},
         {3, "Register now", "Register now", true},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(std::to_string(row.type) + " \"" + row.msg + "\"");
+        SCOPED_TRACE(std::to_string(row.type) + " \"" + row.msg + "\" " + row.language);
         Relaunch();
+        Engine::Get().Find<Localization>()->SetLanguage(row.language);
         Run("service identity login adult");
         Run("service clock 2026-12-25T20:10:00+08:00");
         const int64_t expectedMillis = ServiceClock::Parse("2026-12-25T20:10:00+08:00")->first;
@@ -357,7 +362,7 @@ TEST_F(GuestTrialTest, TheTrialIsCountedAcrossLaunchesThenTheRealNameNoticeComes
     instructions = CallsNamed("instruction");
     ASSERT_EQ(instructions.size(), 2u);
     EXPECT_EQ(instructions[1].args[0], "3");
-    EXPECT_EQ(NoticeText("content"), AntiAddictionController::kRealNameNotice);
+    EXPECT_EQ(NoticeText("content"), AntiAddictionController::kRealNameNoticeEnglish);
     EXPECT_EQ(CallsNamed("report").size(), 1u);
     Click("UICanvas/UIAntiAddictionTips/Panel/Button");
     EXPECT_TRUE(engine().QuitRequested());

@@ -19,6 +19,12 @@
 #include "ui/LocalizedText.h"
 #include "ui/Text.h"
 #include "ui/UILayout.h"
+#include "core/Gamemanager.h"
+#include "screens/UIAntiAddictionTips.h"
+#include "screens/UIManager.h"
+#include "services/AntiAddictionController.h"
+#include "services/AntiAddictionRules.h"
+#include "services/IdentityService.h"
 
 namespace ov::test {
 namespace {
@@ -89,6 +95,64 @@ TEST_F(LabelsFitTest, EveryPhraseFitsItsWidgetAtAReadableSizeInEveryLanguage) {
     std::ostringstream all;
     for (const std::string& p : problems) all << "\n  " << p;
     EXPECT_TRUE(problems.empty()) << problems.size() << " labels do not fit:" << all.str();
+}
+
+// The anti-addiction notice shows texts that come from the service and from the game (the
+// real-name notice of a type 3 instruction without a message): each must fit the notice whole,
+// at a readable size, and neither the title nor the button may cover the message.
+TEST_F(LabelsFitTest, EveryAntiAddictionNoticeTextFitsTheNoticeInEveryLanguage) {
+    Engine& engine = app().engine();
+    Localization* loc = engine.Find<Localization>();
+    IdentityService* service = engine.Find<IdentityService>();
+    GameObject* api = engine.scene().Find("AntiAddictionApi");
+    ASSERT_TRUE(loc && service && api);
+    AntiAddictionController* controller = api->GetComponent<AntiAddictionController>();
+    ASSERT_NE(controller, nullptr);
+    FontSet fonts;
+    std::vector<std::string> problems;
+    auto check = [&](const std::string& language, const char* what, const std::string& path, int floor) {
+        GameObject* o = engine.scene().Find(path);
+        Text* text = o ? o->GetComponent<Text>() : nullptr;
+        UINodeState state;
+        if (!text || !UILayout::StateOf(*o, state)) {
+            problems.push_back(language + " " + what + ": no " + path);
+            return;
+        }
+        const Rect box = state.geometry.local;
+        const TextLayoutResult r = LayoutText(fonts, text->text, text->Style(1), int(std::lround(box.w)), int(std::lround(box.h)));
+        if (!r.fits || r.truncated || r.size < floor)
+            problems.push_back(language + " " + what + " (" + path + "): \"" + text->text + "\" " +
+                               (r.fits && !r.truncated ? "" : "is cut ") + "at " + std::to_string(r.size) + " px");
+    };
+    const std::string notice = "UICanvas/UIAntiAddictionTips/Panel/";
+    for (const std::string& language : loc->Languages()) {
+        loc->SetLanguage(language);
+        // Every rule's instruction as the service words it, the countdowns at their longest.
+        for (const char* rule : kAntiAddictionRules) {
+            const std::string text = service->TextFor(rule, 5 * 60);
+            controller->DealAntiAddiction(service->TitleFor(rule), text, "", 1, "t", rule);
+            Frames(1);
+            const std::string what = std::string(rule) + (text.empty() ? " (the default real-name notice)" : "");
+            if (text.empty()) controller->DealAntiAddiction(service->TitleFor(rule), "", "", 3, "t", rule);
+            Frames(1);
+            check(language, what.c_str(), notice + "Title", 27);
+            check(language, what.c_str(), notice + "Content", 19);
+        }
+    }
+    // The message's box keeps clear of the title and the button.
+    UINodeState title, content, button;
+    ASSERT_TRUE(UILayout::StateOf(*engine.scene().Find(notice + "Title"), title));
+    ASSERT_TRUE(UILayout::StateOf(*engine.scene().Find(notice + "Content"), content));
+    ASSERT_TRUE(UILayout::StateOf(*engine.scene().Find(notice + "Button"), button));
+    const Rect c = content.geometry.ScreenRect();
+    for (const Rect& other : {title.geometry.ScreenRect(), button.geometry.ScreenRect()})
+        EXPECT_TRUE(other.y + other.h <= c.y || c.y + c.h <= other.y) << "the message's box overlaps another";
+    EXPECT_EQ(Gamemanager::Instance()->UIManagerComp->GetUIAntiAddictionTipsComp()->content->text,
+              AntiAddictionController::RealNameNotice())
+        << "the last one shown was the default real-name notice";
+    std::ostringstream all;
+    for (const std::string& p : problems) all << "\n  " << p;
+    EXPECT_TRUE(problems.empty()) << problems.size() << " notice texts do not fit:" << all.str();
 }
 
 }  // namespace

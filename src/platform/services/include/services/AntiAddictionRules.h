@@ -31,6 +31,10 @@ struct AntiAddictionSettings {
     int noticeSeconds = 5 * 60;
 };
 
+/// Every rule a verdict names, notices and enforcements.
+inline constexpr const char* kAntiAddictionRules[] = {"minor_outside_hours", "minor_time_up", "minor_time_notice",
+                                                      "guest_trial_notice", "guest_trial_over"};
+
 struct Verdict {
     enum class Kind { Allow, Notice, Enforce };
     Kind kind = Kind::Allow;

@@ -98,14 +98,18 @@ public:
     /// Banks the play time at the end of the run.
     void Shutdown() override;
 
+    /// The title and the text of the instruction a rule sends, in the game's language (Chinese,
+    /// or English for every other); SECONDSLEFT for the notices that count down. The real-name
+    /// rule sends no text: the game shows its own.
+    std::string TitleFor(const std::string& ruleName) const;
+    std::string TextFor(const std::string& ruleName, int secondsLeft) const;
+
 private:
     void Begin(AccountKind kind, std::optional<CivilDate> birth, bool remember);
     void Bank();
     void SaveCounters();
     void Record(std::string name, std::vector<std::string> args);
     std::string NextTraceId();
-    std::string TextFor(const std::string& ruleName, int secondsLeft) const;
-    std::string TitleFor(const std::string& ruleName) const;
     /// One log line a run for each year outside the holiday calendar that a minor's day falls in.
     void WarnOutsideCalendar(const LocalDateTime& now);
 
