@@ -192,7 +192,7 @@ TEST_F(KeysAndBeatTest, TheRecordIsStoredAtTheDoorBeforeTheFinishPanelShows) {
 }
 
 TEST_F(KeysAndBeatTest, KeyAndPadCommandsRejectUnknownNames) {
-    for (const char* line : {"key tab", "pad x", "key", "pad enter"}) {
+    for (const char* line : {"key f1", "key shift", "pad x", "key", "pad enter", "pad tab"}) {
         SCOPED_TRACE(line);
         EXPECT_FALSE(Try(line).Root().Get("ok").AsBool());
     }

@@ -87,13 +87,21 @@ void Input::ProcessInput() {
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
                     const SDL_Keycode key = ev.key.keysym.sym;
+                    if (ev.type == SDL_KEYDOWN && key == SDLK_TAB) {
+                        nav_.push_back((ev.key.keysym.mod & KMOD_SHIFT) ? NavKey::Previous : NavKey::Next);
+                        break;
+                    }
                     if (textCapture_) {
                         // A focused text field takes the keyboard: Space types a blank, Enter
-                        // submits the field, and neither thrusts nor presses a menu button.
+                        // submits the field, and neither thrusts nor presses a menu button. Up,
+                        // Down and Esc leave the one-line field as Tab does.
                         if (ev.type == SDL_KEYDOWN && key == SDLK_BACKSPACE)
                             edits_.push_back({TextEdit::Kind::Backspace, {}});
                         if (ev.type == SDL_KEYDOWN && (key == SDLK_RETURN || key == SDLK_KP_ENTER))
                             edits_.push_back({TextEdit::Kind::Submit, {}});
+                        if (ev.type == SDL_KEYDOWN && key == SDLK_UP) nav_.push_back(NavKey::Up);
+                        if (ev.type == SDL_KEYDOWN && key == SDLK_DOWN) nav_.push_back(NavKey::Down);
+                        if (ev.type == SDL_KEYDOWN && key == SDLK_ESCAPE && ev.key.repeat == 0) nav_.push_back(NavKey::Cancel);
                         if (key == SDLK_SPACE && ev.type == SDL_KEYUP) keyHeld_ = false;
                         break;
                     }

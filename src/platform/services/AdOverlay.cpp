@@ -10,6 +10,7 @@
 #include "services/AdMediation.h"
 #include "services/ServiceUI.h"
 #include "ui/Button.h"
+#include "ui/FocusScope.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
@@ -97,6 +98,10 @@ AdOverlay* AdOverlay::Create(Scene& scene, AdMediation& service) {
     close->onClick.AddListener([overlay] {
         if (overlay->service_) overlay->service_->OnOverlayClosed();
     });
+    // Keys and the pad reach the close button; Esc or B close the ad as it does.
+    FocusScope* scope = root->AddComponent<FocusScope>();
+    scope->defaultSelection = close;
+    scope->cancelButton = close;
 
     overlay->countdown_ = countdown;
     overlay->hero_ = hero;

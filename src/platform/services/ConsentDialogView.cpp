@@ -9,6 +9,7 @@
 #include "services/MobileServices.h"
 #include "services/ServiceUI.h"
 #include "ui/Button.h"
+#include "ui/FocusScope.h"
 #include "ui/Image.h"
 #include "ui/RectMask2D.h"
 #include "ui/RectTransform.h"
@@ -64,12 +65,16 @@ ConsentDialogView* ConsentDialogView::Create(Scene& scene, ConsentDialog& dialog
     title->bestFitMaxSize = 40;
     title->bestFitMinSize = 24;
 
+    // Keys and the pad: the focus starts on the first button (Accept), and Esc or B close a
+    // dialog that may be dismissed.
+    FocusScope* scope = root->AddComponent<FocusScope>();
     if (dialog.Dismissible()) {
         Button* close = ServiceUI::MakeButton(scene, "CloseBtn", panel, {460, 290}, {72, 72},
                                               "Sprites/UI/button_round_danger", "", 28, false);
         ServiceUI::AddImage(ServiceUI::MakeRect(scene, "Icon", &close->gameObject(), {0, 2}, {36, 36}),
                             "Sprites/UI/icon_close");
         close->onClick.AddListener([view] { view->Dismiss(); });
+        scope->cancelButton = close;
     }
 
     GameObject* viewport = ServiceUI::MakeRect(scene, "Viewport", panel, {-10, 14}, {kColumnWidth, kViewportHeight});
@@ -153,6 +158,7 @@ ConsentDialogView* ConsentDialogView::Create(Scene& scene, ConsentDialog& dialog
         b->interactable = buttonDef->interactable;
         const std::string id = buttonDef->id;
         b->onClick.AddListener([view, id] { view->PressButton(id); });
+        if (!scope->defaultSelection) scope->defaultSelection = b;
         x += buttonWidth + spacing;
     }
     view->Restack();

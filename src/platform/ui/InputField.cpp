@@ -48,6 +48,10 @@ void InputField::OnPointerClick(const PointerEventData&) {
     if (IsInteractable()) Focus();
 }
 
+void InputField::OnSubmit() {
+    if (IsInteractable()) Focus();
+}
+
 void InputField::OnDisable() {
     if (IsFocused()) ClearFocus();
     Selectable::OnDisable();

@@ -22,6 +22,7 @@
 #include "ui/Selectable.h"
 #include "ui/UILayout.h"
 #include "ui/InputField.h"
+#include "ui/ScrollArea.h"
 
 namespace ov {
 namespace {
@@ -182,6 +183,12 @@ void UISystem::ProcessInput() {
     }
     const std::vector<NavKey> keys = input->NavEvents();
     for (NavKey k : keys) Navigate(k);
+    // A press may have brought up another screen (Accept on the consent dialog, then the login
+    // form): once it is there, a text field the focus lands on takes the typing at once.
+    if (followPending_ > 0 && keys.empty()) {
+        --followPending_;
+        if (ringVisible_ && Selected()) FollowTextFocus();
+    }
 }
 
 void UISystem::LateUpdate() {
@@ -233,12 +240,21 @@ void UISystem::Navigate(NavKey key) {
     if (!current) return;
     if (key == NavKey::Submit) {
         current->OnSubmit();
+        followPending_ = 2;
         return;
     }
     FocusMap map(*scene);
     FocusMap::Scope* scope = map.Focused();
     const FocusMap::Widget* from = scope ? map.Find(*scope, current) : nullptr;
     if (!from) return;
+    if (key == NavKey::Next || key == NavKey::Previous) {
+        // Tab walks the widgets in drawing order (a form's fields, then its buttons), round.
+        const std::vector<FocusMap::Widget>& widgets = scope->widgets;
+        const size_t at = static_cast<size_t>(from - widgets.data()), n = widgets.size();
+        selected_ = widgets[(at + (key == NavKey::Next ? 1 : n - 1)) % n].selectable;
+        FollowTextFocus();
+        return;
+    }
     const Vec2 dir = key == NavKey::Up     ? Vec2{0, -1}
                      : key == NavKey::Down ? Vec2{0, 1}
                      : key == NavKey::Left ? Vec2{-1, 0}
@@ -260,7 +276,27 @@ void UISystem::Navigate(NavKey key) {
             bestScore = score;
         }
     }
-    if (best) selected_ = best->selectable;
+    if (best) {
+        selected_ = best->selectable;
+    } else if (dir.y != 0) {
+        // Nothing above or below: a scrolling text of the screen moves instead, so a player on
+        // keys reads all of it (the consent dialog's texts).
+        std::vector<ScrollArea*> areas;
+        scope->scope->gameObject().GetComponentsInChildren<ScrollArea>(areas);
+        for (ScrollArea* area : areas)
+            if (area->IsActiveAndEnabled() && area->MaxOffset() > 0) {
+                area->ScrollTo(area->offset + dir.y * kKeyScrollStep);
+                break;
+            }
+    }
+    FollowTextFocus();
+}
+
+void UISystem::FollowTextFocus() {
+    // A text field the keys reach takes the typing; leaving it gives the keys back.
+    auto* field = dynamic_cast<InputField*>(selected_.Get());
+    if (field && !field->IsFocused()) field->Focus();
+    if (!field && InputField::Focused()) InputField::ClearFocus();
 }
 
 void UISystem::DrawFocusRing(Painter& painter) {
@@ -384,11 +420,13 @@ namespace {
 bool ParseKeyName(const std::string& name, bool pad, NavKey& key) {
     static const std::pair<const char*, NavKey> kKeys[] = {
         {"up", NavKey::Up},         {"down", NavKey::Down},      {"left", NavKey::Left},     {"right", NavKey::Right},
-        {"enter", NavKey::Submit},  {"space", NavKey::Submit},   {"escape", NavKey::Cancel}};
+        {"enter", NavKey::Submit},  {"space", NavKey::Submit},   {"escape", NavKey::Cancel},
+        {"tab", NavKey::Next},      {"shift+tab", NavKey::Previous}};
     static const std::pair<const char*, NavKey> kPad[] = {
         {"up", NavKey::Up}, {"down", NavKey::Down}, {"left", NavKey::Left}, {"right", NavKey::Right},
         {"a", NavKey::Submit}, {"b", NavKey::Cancel}, {"start", NavKey::Cancel}};
-    for (const auto& [n, k] : pad ? std::span(kPad) : std::span(kKeys))
+    using Names = std::span<const std::pair<const char*, NavKey>>;
+    for (const auto& [n, k] : pad ? Names(kPad) : Names(kKeys))
         if (name == n) {
             key = k;
             return true;
@@ -414,8 +452,13 @@ void UISystem::RegisterDriverCommands(Driver& driver) {
             NavKey key{};
             if (!ParseKeyName(Trim(args), pad, key))
                 return Driver::Reply::Fail(pad ? "pad takes a, b, start, up, down, left or right"
-                                               : "key takes enter, space, escape, up, down, left or right");
-            input->InjectNav(key);
+                                               : "key takes enter, space, escape, tab, shift+tab, up, down, left or right");
+            // A text field with the typing takes Enter and Space as the keyboard gives them.
+            const std::string name = Trim(args);
+            if (!pad && input->TextCapture() && (name == "enter" || name == "space"))
+                input->InjectText(name == "enter" ? "\n" : " ");
+            else
+                input->InjectNav(key);
             d->AdvanceFrames(1);
             return Driver::Reply::Ok(FocusMembers(*ui));
         });

@@ -23,9 +23,10 @@ struct TextEdit {
     std::string text;
 };
 
-/// Menu navigation from keys and a controller: arrows or the d-pad move the focus, Enter, Space
-/// or A press the focused button, Esc or B go back (or pause a run).
-enum class NavKey { Up, Down, Left, Right, Submit, Cancel };
+/// Menu navigation from keys and a controller: arrows or the d-pad move the focus, Tab and
+/// Shift+Tab step through a screen's widgets in order, Enter, Space or A press the focused button,
+/// Esc or B go back (or pause a run).
+enum class NavKey { Up, Down, Left, Right, Submit, Cancel, Next, Previous };
 
 struct PointerEvent {
     enum class Kind { Down, Up, Move };
@@ -51,7 +52,8 @@ public:
     const std::vector<NavKey>& NavEvents() const { return nav_; }
     /// This frame's typing, in arrival order (the focused text field takes it).
     const std::vector<TextEdit>& TextEdits() const { return edits_; }
-    /// While on (a text field has the focus), keys type instead of thrusting or navigating.
+    /// While on (a text field has the focus), keys type instead of thrusting or pressing; Tab,
+    /// Shift+Tab, Up, Down and Esc still move the focus out of the field.
     void SetTextCapture(bool on) { textCapture_ = on; }
     bool TextCapture() const { return textCapture_; }
 

@@ -46,6 +46,8 @@ public:
     static void ClearFocus();
 
     void OnPointerClick(const PointerEventData& e) override;
+    /// Enter, Space or A on the field: it takes the typing, as a click would.
+    void OnSubmit() override;
     void SyncVisuals() override;
 
 protected:

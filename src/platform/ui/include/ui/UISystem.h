@@ -72,10 +72,15 @@ private:
     void HookInputAndRenderer();
 
     void DrawFocusRing(Painter& painter);
+    /// Gives the typing to the selected text field, or takes it back when the focus moved off one.
+    void FollowTextFocus();
+    /// Canvas units an arrow scrolls a text that has no widget that way.
+    static constexpr float kKeyScrollStep = 120;
 
     Handle<GameObject> press_;
     Handle<Selectable> selected_;
     bool ringVisible_ = false;
+    int followPending_ = 0;  // frames left to hand the typing to a field that a press brought up
     Handle<GameObject> drag_;
     bool pressing_ = false;
     Vec2 pressPosition_{};
