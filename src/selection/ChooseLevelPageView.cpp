@@ -7,7 +7,8 @@
 
 namespace {
 
-// Chapters in the table; with fewer than seven the right arrow stays up on the last page too.
+// Chapters in the table; with fewer than seven the right arrow stays up on the last page too,
+// drawn disabled there.
 constexpr int kChapterCount = static_cast<int>(GameDefine::LevelNumberBeginArr.size());
 
 }  // namespace

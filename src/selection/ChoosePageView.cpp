@@ -34,5 +34,9 @@ void ChoosePageView::OnUpdate() {
     const bool scrolling = IsAnimating();
     const int index = realItemViewItemIndex;
     if (ov::Button* left = leftArrBtn.Get()) left->gameObject().SetActive(!scrolling && index != 0);
-    if (ov::Button* right = rightArrBtn.Get()) right->gameObject().SetActive(!scrolling && RightArrowShown(index));
+    if (ov::Button* right = rightArrBtn.Get()) {
+        right->gameObject().SetActive(!scrolling && RightArrowShown(index));
+        // An arrow that stays up with no page beyond it is drawn disabled and takes no press.
+        right->interactable = index + 1 < PageCount();
+    }
 }

@@ -1,6 +1,8 @@
 // The chapter list: page models from the chapter table and the highest open level, what each
 // slot shows, the arrows of a single page and of two pages, and the home button's slide-in.
 #include "core/OVUtility.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
 #include "ui/RectTransform.h"
 #include "screens/MenuFlowFixture.h"
 #include "selection/ChooseLevelPageView.h"
@@ -66,14 +68,16 @@ TEST_F(ChapterSelectionTest, OnePageHoldsTheFourChaptersWithTheirRangesAndTwoHid
     }
 }
 
-TEST_F(ChapterSelectionTest, WithOnePageTheRightArrowOnlyLogsItsClick) {
+TEST_F(ChapterSelectionTest, WithOnePageTheRightArrowIsDrawnDisabledAndDoesNothing) {
     Open(1);
     EXPECT_FALSE(ArrowShown("Left"));
     EXPECT_TRUE(ArrowShown("Right")) << "with fewer than seven chapters it stays up";
+    Button* right = Get<Button>(std::string(kScreen) + "/Arrows/RightArrow");
+    EXPECT_FALSE(right->IsInteractable()) << "nothing lies to the right";
+    EXPECT_EQ(Get<Image>(std::string(kScreen) + "/Arrows/RightArrow")->stateTint, right->disabledColor);
     Click(std::string(kScreen) + "/Arrows/RightArrow");
     const std::string log = Log::TakeCaptured();
-    EXPECT_NE(log.find("11click:0 1"), std::string::npos);
-    EXPECT_EQ(log.find("click:0  1"), std::string::npos) << "nothing lies to the right";
+    EXPECT_EQ(log.find("click:0"), std::string::npos) << "a disabled arrow takes no press";
     EXPECT_FALSE(List().IsAnimating());
     EXPECT_EQ(List().realItemViewItemIndex, 0);
 }
@@ -100,6 +104,7 @@ TEST_F(ChapterSelectionTest, ArrowsPageThroughTwoPagesAndHideWhileTheyScroll) {
     EXPECT_FALSE(list.IsAnimating());
     EXPECT_TRUE(ArrowShown("Left"));
     EXPECT_TRUE(ArrowShown("Right")) << "fewer than seven chapters keep it up on the last page too";
+    EXPECT_FALSE(Get<Button>(std::string(kScreen) + "/Arrows/RightArrow")->IsInteractable()) << "drawn disabled";
     EXPECT_NEAR(list.ScrollOffset(), list.ViewportLength(), 0.5f) << "the second page is centred";
     Click(std::string(kScreen) + "/Arrows/LeftArrow");
     Seconds(0.75f);
