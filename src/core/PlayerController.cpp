@@ -183,7 +183,9 @@ void PlayerController::SetEffect() {
     EffectManager* fx = gm ? gm->EffectManagerComp.Get() : nullptr;
     const ov::Input* input = ov::Engine::Get().Find<ov::Input>();
     const ov::Camera* cam = ov::Camera::Main();
-    if (fx && input && cam) fx->ShowClickEffect(cam->ScreenToWorld(input->PointerPosition()));
+    // The ripple answers a touch where it is; thrust from a key or a controller button has no
+    // place on the screen, so it shows none (not one where the mouse last was).
+    if (fx && input && cam && input->PointerHeld()) fx->ShowClickEffect(cam->ScreenToWorld(input->PointerPosition()));
 }
 
 void PlayerController::SetVibration() {

@@ -18,6 +18,7 @@
 #include "core/PlayerController.h"
 #include "input/Input.h"
 #include "physics/Rigidbody2D.h"
+#include "render/Camera.h"
 #include "ui/Slider.h"
 #include "ui/UISystem.h"
 #include "screens/UILevelMain.h"
@@ -197,6 +198,40 @@ TEST_F(PlayFlowTest, ABankedShieldAbsorbsOneHitAndTheRunCountsForTheEasyRecord) 
     EXPECT_TRUE(Exists("UICanvas/UILevelFinish"));
     EXPECT_GT(prefs().GetInt("ORVANTIS_EASY1", 0), 0);
     EXPECT_EQ(prefs().GetInt("ORVANTIS1", 0), 0);
+}
+
+TEST_F(PlayFlowTest, OnlyATouchPlaysTheRippleWhereItIsNotAKeyOrTheControllersThrust) {
+    struct Case {
+        const char* name;
+        const char* press;  // thrust held from the level's start on
+        bool ripple;
+    } cases[] = {
+        {"space or A (driver hold)", "hold", false},
+        {"a touch", "hold 900 200", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run("pointer 200 600");  // where the mouse last was
+        Run("load 1");
+        Frames(2);
+        Run("key enter");  // started without a touch
+        ASSERT_TRUE(gm().gameStart);
+        GameObject* ripples = engine().scene().Find("Effects/ClickRoot");
+        ASSERT_NE(ripples, nullptr);
+        Run(c.press);
+        Frames(6);
+        EXPECT_EQ(ripples->ChildCount() > 0, c.ripple);
+        if (c.ripple) {
+            const Vec3 at = ripples->Child(0)->Position();
+            const Vec3 touch = Camera::Main()->ScreenToWorld({900, 200});
+            EXPECT_NEAR(at.x, touch.x, 0.01);
+            EXPECT_NEAR(at.y, touch.y, 0.01);
+        }
+        Run("release");
+        Run("click UICanvas/UILevelMain/PauseBtn");
+        Click("UICanvas/UILevelPause/Panel/HomeBtn");
+        Run("seconds 1.2");  // the ripples of those clicks are gone
+    }
 }
 
 TEST_F(PlayFlowTest, PauseAndResumeKeepTheExactVelocityAndTheTimer) {
