@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "IdentityFixture.h"
+#include "engine/Engine.h"
 #include "services/ServiceClock.h"
 #include "text/Localization.h"
 #include "ui/Text.h"

@@ -22,7 +22,7 @@
 #include "core/Gamemanager.h"
 #include "screens/UIAntiAddictionTips.h"
 #include "screens/UIManager.h"
-#include "services/AntiAddictionController.h"
+#include "facades/AntiAddictionController.h"
 #include "services/AntiAddictionRules.h"
 #include "services/IdentityService.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ServicesFixture.h"
+#include "engine/Engine.h"
 #include "render/Renderer.h"
 #include "services/IdentityService.h"
 #include "ui/InputField.h"
