@@ -1,12 +1,16 @@
 // The settings screen: the three switches show, store and restore their state across a relaunch
 // and the vibration switch drives the haptics switch; the language drop-down lists the eleven
 // languages under their stored names and switches every text of the menus at once.
+#include <cmath>
 #include <set>
 
 #include "core/GameDefine.h"
 #include "data/Prefs.h"
 #include "ui/Dropdown.h"
 #include "ui/Image.h"
+#include "ui/UILayout.h"
+#include "text/FontSet.h"
+#include "text/TextLayout.h"
 #include "screens/MenuFixture.h"
 #include "screens/UISetting.h"
 
@@ -167,6 +171,30 @@ TEST_F(UISettingTest, ChoosingALanguageSwitchesEveryTextOfTheMenusAndLogsTheChoi
         EXPECT_GE(localized, 7) << "title, three switch names, privacy, play and the language chip";
     }
     EXPECT_GE(seen.size(), 5u * 7u - 2u) << "the texts really changed from language to language";
+}
+
+// The second column's labels read as one set: in every language they are drawn at one size, the
+// largest at which each of them fits, instead of a long one shrinking alone.
+TEST_F(UISettingTest, TheSecondColumnsLabelsShareOneSizeInEveryLanguage) {
+    OpenSettings();
+    FontSet fonts;
+    for (const std::string& language : loc_->Languages()) {
+        SCOPED_TRACE(language);
+        loc_->SetLanguage(language);
+        Frames(2);
+        std::set<int> sizes;
+        for (const char* row : {"GhostRow", "ToggleThrustRow", "ReducedMotionRow", "LargeTextRow"}) {
+            Text* label = Get<Text>(std::string(kPanel) + row + "/Label");
+            UINodeState state;
+            ASSERT_TRUE(UILayout::StateOf(label->gameObject(), state));
+            const Rect box = state.geometry.local;
+            const TextLayoutResult r =
+                LayoutText(fonts, label->text, label->Style(1), int(std::lround(box.w)), int(std::lround(box.h)));
+            EXPECT_TRUE(r.fits && !r.truncated) << row << " \"" << label->text << "\" is cut";
+            sizes.insert(r.size);
+        }
+        EXPECT_EQ(sizes.size(), 1u) << "sizes from " << *sizes.begin() << " to " << *sizes.rbegin();
+    }
 }
 
 }  // namespace

@@ -11,17 +11,12 @@
 #include "text/ScriptRuns.h"
 #include "text/TextShaper.h"
 #include "text/TextStyle.h"
+#include "ui/MeasureFonts.h"
 #include "ui/RectTransform.h"
 #include "templates/TypeRegistry.h"
 
 namespace ov {
 namespace {
-
-// Measuring needs fonts but no renderer; one set serves every rich text of the process.
-FontSet& MeasureFonts() {
-    static FontSet fonts;
-    return fonts;
-}
 
 float MeasureWidth(const std::string& text, bool bold, int size) {
     static std::map<std::tuple<std::string, bool, int>, float> cache;
