@@ -1,5 +1,7 @@
 #include "screens/UILevelMain.h"
 
+#include <algorithm>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include "scene/GameObject.h"
 #include "time/Time.h"
 #include "time/Tweens.h"
+#include "ui/RectTransform.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
 #include "screens/UIManager.h"
@@ -32,6 +35,33 @@ void UILevelMain::OnStart() {
                 o->SetLocalScale(ov::Vec3(AccessibilitySettings::kLargeHudScale, AccessibilitySettings::kLargeHudScale, 1));
     }
     ResetSlider();
+    FitProgressBetweenChips();
+}
+
+void UILevelMain::OnUpdate() {
+    // A resize changes the room between the chips.
+    if (const auto* root = gameObject().GetComponent<ov::RectTransform>(); root && root->CanvasRect().w != fittedFor_)
+        FitProgressBetweenChips();
+}
+
+void UILevelMain::FitProgressBetweenChips() {
+    ov::Slider* s = slider.Get();
+    auto* bar = s ? s->gameObject().GetComponent<ov::RectTransform>() : nullptr;
+    auto* root = gameObject().GetComponent<ov::RectTransform>();
+    ov::GameObject* levelChip = gameObject().FindChild("LevelChip");
+    ov::GameObject* timeChip = gameObject().FindChild("TimeChip");
+    if (!bar || !root || !levelChip || !timeChip) return;
+    fittedFor_ = root->CanvasRect().w;
+    if (barWidth_ <= 0) barWidth_ = bar->sizeDelta.x;
+    const ov::RectTransform* handle = s->handleRect.Get();
+    const float starHalf = handle ? handle->sizeDelta.x / 2 : 0;
+    constexpr float kGap = 8;
+    const ov::Rect left = levelChip->GetComponent<ov::RectTransform>()->CanvasRect();
+    const ov::Rect right = timeChip->GetComponent<ov::RectTransform>()->CanvasRect();
+    const ov::Rect now = bar->CanvasRect();
+    const float centre = now.x + now.w / 2;
+    const float half = std::min(centre - (left.x + left.w), right.x - centre) - starHalf - kGap;
+    bar->sizeDelta.x = std::clamp(2 * half, 0.0f, barWidth_);
 }
 
 void UILevelMain::SetBoth(const ov::Handle<ov::Text>& main, const ov::Handle<ov::Text>& shadow,

@@ -75,9 +75,16 @@ public:
 
 protected:
     void OnStart() override;
+    void OnUpdate() override;
     void OnFixedUpdate() override;
 
 private:
+    /// Narrows the progress bar so that its star, at either end, stays clear of the level and
+    /// time chips (which grow with the large HUD text); never wider than the template's bar.
+    void FitProgressBetweenChips();
+
     ov::TimerHandle splitTimer_;
+    float barWidth_ = 0;     // the template's width of the bar
+    float fittedFor_ = -1;   // the canvas width the bar was fitted to
     void SetBoth(const ov::Handle<ov::Text>& main, const ov::Handle<ov::Text>& shadow, const std::string& text);
 };

@@ -12,6 +12,7 @@
 #include "physics/Rigidbody2D.h"
 #include "screens/UILevelMain.h"
 #include "screens/UIManager.h"
+#include "ui/RectTransform.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
 
@@ -87,6 +88,36 @@ TEST_F(AccessibilityTest, LargerHudTextScalesTheChipsAndReducedMotionKeepsTheBar
         EXPECT_EQ(bar->localEulerAngles(), turn);
     }
     EXPECT_FLOAT_EQ(hud->slider->value, 0.5f) << "the bar still fills";
+}
+
+// The progress bar's star runs from one end of the bar to the other: at either end it must stay
+// clear of the level chip and the time chip, whose size the large HUD text raises.
+TEST_F(AccessibilityTest, TheProgressStarStaysClearOfTheChipsWithEitherHudTextSize) {
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large HUD text" : "normal HUD text");
+        AccessibilitySettings::SetLargeHudText(large);
+        Launch();  // the HUD reads the choice when it comes up
+        Run("load 12");  // two-digit level numbers make the widest chip
+        Frames(2);
+        UILevelMain* hud = gm().UIManagerComp->GetUILevelMainComp();
+        ASSERT_NE(hud, nullptr);
+        auto rectOf = [&](const std::string& path) {
+            return app().engine().scene().Find("UICanvas/UILevelMain/" + path)->GetComponent<RectTransform>()->ScreenRect();
+        };
+        auto apart = [](const Rect& a, const Rect& b) {
+            return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+        };
+        for (const float value : {0.0f, 1.0f}) {
+            hud->slider->value = value;
+            Frames(1);
+            const Rect star = rectOf("Progress/HandleArea/Handle");
+            EXPECT_TRUE(apart(star, rectOf("LevelChip"))) << "the star at " << value << " lies under the level chip";
+            EXPECT_TRUE(apart(star, rectOf("TimeChip"))) << "the star at " << value << " lies under the time chip";
+        }
+        if (!large) {
+            EXPECT_FLOAT_EQ(rectOf("Progress").w, 400) << "the normal HUD keeps its bar";
+        }
+    }
 }
 
 }  // namespace
