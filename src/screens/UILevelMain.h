@@ -84,7 +84,7 @@ private:
     void FitProgressBetweenChips();
 
     ov::TimerHandle splitTimer_;
-    float barWidth_ = 0;     // the template's width of the bar
-    float fittedFor_ = -1;   // the canvas width the bar was fitted to
+    float barWidth_ = 0;    // the template's width of the bar
+    float fittedFor_ = -1;  // the canvas width the bar was fitted to
     void SetBoth(const ov::Handle<ov::Text>& main, const ov::Handle<ov::Text>& shadow, const std::string& text);
 };

@@ -96,13 +96,18 @@ TEST_F(AccessibilityTest, TheProgressStarStaysClearOfTheChipsWithEitherHudTextSi
     for (const bool large : {false, true}) {
         SCOPED_TRACE(large ? "large HUD text" : "normal HUD text");
         AccessibilitySettings::SetLargeHudText(large);
-        Launch();  // the HUD reads the choice when it comes up
+        Launch();        // the HUD reads the choice when it comes up
         Run("load 12");  // two-digit level numbers make the widest chip
         Frames(2);
         UILevelMain* hud = gm().UIManagerComp->GetUILevelMainComp();
         ASSERT_NE(hud, nullptr);
         auto rectOf = [&](const std::string& path) {
-            return app().engine().scene().Find("UICanvas/UILevelMain/" + path)->GetComponent<RectTransform>()->ScreenRect();
+            return app()
+                .engine()
+                .scene()
+                .Find("UICanvas/UILevelMain/" + path)
+                ->GetComponent<RectTransform>()
+                ->ScreenRect();
         };
         auto apart = [](const Rect& a, const Rect& b) {
             return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;

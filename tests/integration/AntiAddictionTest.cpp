@@ -208,7 +208,8 @@ TEST_F(AntiAddictionTest, AKickOffReportsAndHoldsItsPopupUntilConfirmedOrAFewSec
         const auto reports = CallsNamed("report");
         ASSERT_EQ(reports.size(), 1u);
         EXPECT_EQ(reports[0].args[1], "kick_rule");
-        EXPECT_NEAR(std::stod(reports[0].args[2]), double(ServiceClock::Parse("2026-12-26T20:30:00+08:00")->first), 20.0);
+        EXPECT_NEAR(std::stod(reports[0].args[2]), double(ServiceClock::Parse("2026-12-26T20:30:00+08:00")->first),
+                    20.0);
         ASSERT_EQ(CallsNamed("popup").size(), 1u);
         EXPECT_EQ(Notice(), nullptr) << "a kick-off is no notice of the game's";
         // The popup stays, over everything, and the game has not quit yet.
@@ -302,7 +303,8 @@ TEST_F(AntiAddictionTest, TheHolidayCalendarKnowsTheComingYearsAndSaysWhenADateL
         const std::string log = Log::TakeCaptured();
         EXPECT_EQ(CallsNamed("instruction").empty(), row.plays);
         if (service().IsLoggedIn()) service().Logout();
-        const std::string line = "holidays: " + std::string(row.clock).substr(0, 10) + " lies outside the holiday calendar";
+        const std::string line =
+            "holidays: " + std::string(row.clock).substr(0, 10) + " lies outside the holiday calendar";
         EXPECT_EQ(log.find(line) != std::string::npos, row.outside) << log;
         EXPECT_EQ(log.find(line) == std::string::npos ? std::string::npos : log.find(line, log.find(line) + 1),
                   std::string::npos)

@@ -118,8 +118,8 @@ TEST_F(IdentityLoginTest, ABadFormSaysWhyAndNobodyIsLoggedIn) {
     for (const std::string& language : loc.Languages()) {
         loc.SetLanguage(language);
         std::set<std::string> texts;
-        for (const char* key : {"AuthErrorName", "AuthErrorLength", "AuthErrorFormat", "AuthErrorRegion", "AuthErrorDate",
-                                "AuthErrorFuture", "AuthErrorCheck"}) {
+        for (const char* key : {"AuthErrorName", "AuthErrorLength", "AuthErrorFormat", "AuthErrorRegion",
+                                "AuthErrorDate", "AuthErrorFuture", "AuthErrorCheck"}) {
             ASSERT_TRUE(loc.HasPhrase(key)) << language << " " << key;
             texts.insert(loc.GetText(key));
         }

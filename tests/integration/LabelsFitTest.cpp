@@ -119,7 +119,8 @@ TEST_F(LabelsFitTest, EveryAntiAddictionNoticeTextFitsTheNoticeInEveryLanguage) 
             return;
         }
         const Rect box = state.geometry.local;
-        const TextLayoutResult r = LayoutText(fonts, text->text, text->Style(1), int(std::lround(box.w)), int(std::lround(box.h)));
+        const TextLayoutResult r =
+            LayoutText(fonts, text->text, text->Style(1), int(std::lround(box.w)), int(std::lround(box.h)));
         if (!r.fits || r.truncated || r.size < floor)
             problems.push_back(language + " " + what + " (" + path + "): \"" + text->text + "\" " +
                                (r.fits && !r.truncated ? "" : "is cut ") + "at " + std::to_string(r.size) + " px");

@@ -33,7 +33,8 @@ protected:
         UINodeState state;
         if (!UILayout::StateOf(*engine().scene().Find(path), state)) return false;
         const Rect r = state.geometry.ScreenRect();
-        const Color c = engine().Require<Renderer>().PixelAt(int(r.x + r.w / 2), int(r.y - 6 * state.geometry.scale - 1));
+        const Color c =
+            engine().Require<Renderer>().PixelAt(int(r.x + r.w / 2), int(r.y - 6 * state.geometry.scale - 1));
         return c.r > 0.9f && c.g > 0.75f && c.g < 0.92f && c.b < 0.35f;
     }
 };

@@ -101,7 +101,8 @@ void Input::ProcessInput() {
                             edits_.push_back({TextEdit::Kind::Submit, {}});
                         if (ev.type == SDL_KEYDOWN && key == SDLK_UP) nav_.push_back(NavKey::Up);
                         if (ev.type == SDL_KEYDOWN && key == SDLK_DOWN) nav_.push_back(NavKey::Down);
-                        if (ev.type == SDL_KEYDOWN && key == SDLK_ESCAPE && ev.key.repeat == 0) nav_.push_back(NavKey::Cancel);
+                        if (ev.type == SDL_KEYDOWN && key == SDLK_ESCAPE && ev.key.repeat == 0)
+                            nav_.push_back(NavKey::Cancel);
                         if (key == SDLK_SPACE && ev.type == SDL_KEYUP) keyHeld_ = false;
                         break;
                     }

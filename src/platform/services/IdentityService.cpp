@@ -132,8 +132,10 @@ AntiAddictionSettings IdentityService::ReadSettings(const ServiceConfig& config,
         else Log::Info(std::string(where) + ": a holiday is not a \"YYYY-MM-DD\" date; skipped");
     };
     auto addYear = [&s](double year, const char* where) {
-        if (year >= 1900 && year <= 9999 && year == static_cast<int>(year)) s.holidayYears.insert(static_cast<int>(year));
-        else Log::Info(std::string(where) + ": a covered year is not a year from 1900 to 9999; skipped");
+        if (year >= 1900 && year <= 9999 && year == static_cast<int>(year))
+            s.holidayYears.insert(static_cast<int>(year));
+        else
+            Log::Info(std::string(where) + ": a covered year is not a year from 1900 to 9999; skipped");
     };
     if (!holidaysFileText.empty()) {
         nlohmann::json file;
@@ -148,14 +150,16 @@ AntiAddictionSettings IdentityService::ReadSettings(const ServiceConfig& config,
         } else {
             for (const nlohmann::json& d : *list) addHoliday(d.is_string() ? d.get<std::string>() : "", "holidays");
             if (!years || !years->is_array())
-                Log::Info("holidays: Config/holidays.json names no \"years\" it covers; every date is judged by its weekday");
+                Log::Info(
+                    "holidays: Config/holidays.json names no \"years\" it covers; every date is judged by its weekday");
             else
                 for (const nlohmann::json& y : *years) addYear(y.is_number() ? y.get<double>() : 0, "holidays");
         }
     }
     for (const std::string& d : config.Strings("antiaddiction", "holidays", {}))
         addHoliday(d, "services config: antiaddiction.holidays");
-    for (double y : config.Numbers("antiaddiction", "holidayYears", {})) addYear(y, "services config: antiaddiction.holidayYears");
+    for (double y : config.Numbers("antiaddiction", "holidayYears", {}))
+        addYear(y, "services config: antiaddiction.holidayYears");
     return s;
 }
 
@@ -422,8 +426,9 @@ void IdentityService::WarnOutsideCalendar(const LocalDateTime& now) {
     char date[16];
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", now.date.year, now.date.month, now.date.day);
     const std::set<int>& years = rules_.settings().holidayYears;
-    const std::string covered = years.empty() ? std::string("no year")
-                                              : std::to_string(*years.begin()) + " to " + std::to_string(*years.rbegin());
+    const std::string covered = years.empty()
+                                    ? std::string("no year")
+                                    : std::to_string(*years.begin()) + " to " + std::to_string(*years.rbegin());
     Log::Info(std::string("holidays: ") + date + " lies outside the holiday calendar (" + covered +
               "): no public holiday of " + std::to_string(now.date.year) +
               " is known, so minors play on their weekdays only; list that year's holidays in "

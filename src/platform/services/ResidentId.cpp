@@ -60,11 +60,13 @@ ResidentId::Result ResidentId::Check(std::string_view number, CivilDate today) {
             return refuse("the first 17 characters of an ID number are digits", "AuthErrorFormat");
     char last = number[17];
     if (last == 'x') last = 'X';
-    if (!((last >= '0' && last <= '9') || last == 'X')) return refuse("an ID number ends in a digit or X", "AuthErrorFormat");
+    if (!((last >= '0' && last <= '9') || last == 'X'))
+        return refuse("an ID number ends in a digit or X", "AuthErrorFormat");
     if (!IsProvinceCode(Digits(number.substr(0, 2))))
         return refuse("the ID number's region code names no province", "AuthErrorRegion");
     const CivilDate birth{Digits(number.substr(6, 4)), Digits(number.substr(10, 2)), Digits(number.substr(12, 2))};
-    if (!IsValidDate(birth) || birth.year < 1800) return refuse("the ID number's birth date is not a date", "AuthErrorDate");
+    if (!IsValidDate(birth) || birth.year < 1800)
+        return refuse("the ID number's birth date is not a date", "AuthErrorDate");
     if (today < birth) return refuse("the ID number's birth date lies in the future", "AuthErrorFuture");
     if (CheckCharacter(number.substr(0, 17)) != last)
         return refuse("the ID number's check character does not match", "AuthErrorCheck");

@@ -152,7 +152,8 @@ std::vector<double> ServiceConfig::Numbers(std::string_view section, std::string
                                            std::vector<double> fallback) const {
     const Json* v = Lookup(tree_->root, section, key);
     if (!v) return fallback;
-    const bool allNumbers = v->is_array() && std::all_of(v->begin(), v->end(), [](const Json& e) { return e.is_number(); });
+    const bool allNumbers =
+        v->is_array() && std::all_of(v->begin(), v->end(), [](const Json& e) { return e.is_number(); });
     if (!allNumbers) {
         ReportWrongType(section, key, "a list of numbers");
         return fallback;

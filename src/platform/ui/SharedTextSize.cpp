@@ -25,7 +25,8 @@ void SharedTextSize::OnUpdate() {
         UINodeState state;
         if (!t || !UILayout::StateOf(t->gameObject(), state)) continue;
         boxes[i] = state.geometry.local;
-        key += t->text + '\x1f' + std::to_string(std::lround(boxes[i].w)) + 'x' + std::to_string(std::lround(boxes[i].h)) + '\x1e';
+        key += t->text + '\x1f' + std::to_string(std::lround(boxes[i].w)) + 'x' +
+               std::to_string(std::lround(boxes[i].h)) + '\x1e';
     }
     if (key == fitted_) return;
     fitted_ = key;
@@ -35,7 +36,8 @@ void SharedTextSize::OnUpdate() {
         if (!t || t->text.empty() || boxes[i].w <= 0) continue;
         TextStyle style = t->Style(1);
         style.size = std::max(ownMax_[i], style.minSize);
-        const int fits = LayoutText(MeasureFonts(), t->text, style, int(std::lround(boxes[i].w)), int(std::lround(boxes[i].h))).size;
+        const int fits =
+            LayoutText(MeasureFonts(), t->text, style, int(std::lround(boxes[i].w)), int(std::lround(boxes[i].h))).size;
         shared = shared == 0 ? fits : std::min(shared, fits);
     }
     if (shared == 0) return;

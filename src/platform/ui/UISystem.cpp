@@ -419,9 +419,9 @@ namespace {
 
 bool ParseKeyName(const std::string& name, bool pad, NavKey& key) {
     static const std::pair<const char*, NavKey> kKeys[] = {
-        {"up", NavKey::Up},         {"down", NavKey::Down},      {"left", NavKey::Left},     {"right", NavKey::Right},
-        {"enter", NavKey::Submit},  {"space", NavKey::Submit},   {"escape", NavKey::Cancel},
-        {"tab", NavKey::Next},      {"shift+tab", NavKey::Previous}};
+        {"up", NavKey::Up},         {"down", NavKey::Down},    {"left", NavKey::Left},
+        {"right", NavKey::Right},   {"enter", NavKey::Submit}, {"space", NavKey::Submit},
+        {"escape", NavKey::Cancel}, {"tab", NavKey::Next},     {"shift+tab", NavKey::Previous}};
     static const std::pair<const char*, NavKey> kPad[] = {
         {"up", NavKey::Up}, {"down", NavKey::Down}, {"left", NavKey::Left}, {"right", NavKey::Right},
         {"a", NavKey::Submit}, {"b", NavKey::Cancel}, {"start", NavKey::Cancel}};
@@ -451,8 +451,9 @@ void UISystem::RegisterDriverCommands(Driver& driver) {
             if (!ui || !input) return Driver::Reply::Fail("no UI");
             NavKey key{};
             if (!ParseKeyName(Trim(args), pad, key))
-                return Driver::Reply::Fail(pad ? "pad takes a, b, start, up, down, left or right"
-                                               : "key takes enter, space, escape, tab, shift+tab, up, down, left or right");
+                return Driver::Reply::Fail(
+                    pad ? "pad takes a, b, start, up, down, left or right"
+                        : "key takes enter, space, escape, tab, shift+tab, up, down, left or right");
             // A text field with the typing takes Enter and Space as the keyboard gives them.
             const std::string name = Trim(args);
             if (!pad && input->TextCapture() && (name == "enter" || name == "space"))

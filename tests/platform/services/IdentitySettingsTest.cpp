@@ -94,7 +94,8 @@ TEST(IdentitySettingsTest, TheSettingsExtendTheCalendarByDatesAndYears) {
     EXPECT_TRUE(rules.CalendarCovers({2029, 6, 1}));
     EXPECT_FALSE(rules.CalendarCovers({2027, 6, 1}));
     // Years that are no years are logged and skipped.
-    const AntiAddictionSettings bad = Read(R"({"antiaddiction": {"holidayYears": [20.5, 1000]}})", R"({"years": ["2026"], "holidays": []})");
+    const AntiAddictionSettings bad =
+        Read(R"({"antiaddiction": {"holidayYears": [20.5, 1000]}})", R"({"years": ["2026"], "holidays": []})");
     EXPECT_TRUE(bad.holidayYears.empty());
 }
 

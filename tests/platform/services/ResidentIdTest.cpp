@@ -43,21 +43,21 @@ TEST(ResidentIdTest, BadNumbersAreRefusedWithTheirReasonAndNeverQuoted) {
         const char* number;
         const char* phrase;
     } cases[] = {
-        {"11010519491231002", "AuthErrorLength"},     // 17 characters
-        {"11010519491231002X1", "AuthErrorLength"},   // 19
+        {"11010519491231002", "AuthErrorLength"},    // 17 characters
+        {"11010519491231002X1", "AuthErrorLength"},  // 19
         {"", "AuthErrorLength"},
-        {"1101051949123100AX", "AuthErrorFormat"},    // a letter inside
-        {"11010519491231002Y", "AuthErrorFormat"},    // a check character that is no digit or X
+        {"1101051949123100AX", "AuthErrorFormat"},  // a letter inside
+        {"11010519491231002Y", "AuthErrorFormat"},  // a check character that is no digit or X
         // Region codes that name no province, each with its right check character.
         {"00010519491231002X", "AuthErrorRegion"},
         {"990105194912310023", "AuthErrorRegion"},
         {"100105194912310028", "AuthErrorRegion"},
         {"200105194912310021", "AuthErrorRegion"},
         {"470105194912310021", "AuthErrorRegion"},
-        {"110105194902300000", "AuthErrorDate"},      // 30 February
-        {"110105190002290000", "AuthErrorDate"},      // 1900 was no leap year
-        {"110105202712010003", "AuthErrorFuture"},    // born after today
-        {"110105194912310021", "AuthErrorCheck"},     // check character 1 instead of X
+        {"110105194902300000", "AuthErrorDate"},    // 30 February
+        {"110105190002290000", "AuthErrorDate"},    // 1900 was no leap year
+        {"110105202712010003", "AuthErrorFuture"},  // born after today
+        {"110105194912310021", "AuthErrorCheck"},   // check character 1 instead of X
         {"440524188001010015", "AuthErrorCheck"},
     };
     for (const Case& c : cases) {
