@@ -15,6 +15,9 @@ for pair in English:USA Chinese:CHN; do
     echo "frames 128"
     echo "screenshot $out/consent-first-launch.png"
     echo "click ConsentDialog/Panel/Buttons/em-ov-consent-button-ok"
+    # Under China's rules (every player of this build) the login follows; the guest session is
+    # kept, so the later launch reaches the settings.
+    echo "click \"UserAuthPrefab/Main Canvas/UseAuthBG/LoginPanel/GuestBtn\""
     echo "load 1"
     echo "frames 30"
     echo "tap 640 360"
