@@ -6,7 +6,7 @@ Two checks, one wall:
 check_boundary.py REPO_ROOT
     reads the include lines of the source tree:
     - Only the engine includes the libraries beneath it (SDL, Box2D, SQLite, JSON, FriBidi). The
-      engine's own tests, benchmarks and fuzz targets may too; game code, game tests and tools
+      engine's own tests and benchmarks may too; game code, game tests, fuzz targets and tools
       may not.
     - The engine never includes a game header: every quoted include in src/platform resolves
       inside src/platform, and no angle include names a game file.
@@ -41,7 +41,7 @@ LIBRARY = re.compile(r"^(SDL2?(/|_|\.h$)|box2d/|nlohmann/|sqlite3|fribidi|emscri
 # build) the same names in the toolchain's system root.
 LIBRARY_PATH = re.compile(r"/(SDL2|box2d|nlohmann|fribidi|emscripten)/|/sqlite3(ext)?\.h$")
 # Where library headers and the engine's own headers are allowed, relative to the repository root.
-ENGINE_SIDE = ("src/platform", "tests/platform", "tests/fuzz", "bench")
+ENGINE_SIDE = ("src/platform", "tests/platform", "bench")
 # Trees whose includes are checked.
 CHECKED = ("src", "tests", "bench", "tools/levels")
 PUBLIC_HEADER = re.compile(r"^src/platform/([^/]+)/include/\1/")
