@@ -184,6 +184,12 @@ TEST_F(RewardedVideoTest, ASecondStartUpRegistersThePlacementAgainButKeepsTheLis
     const std::shared_ptr<ATCallbackListener> listener = AdManager::Instance()->callbackListener;
     ASSERT_NE(listener, nullptr);
     AdManager::Instance()->InitAdSDK();
+    // The loaded ad stays ready while the second start-up answers: a press now shows it.
+    EXPECT_TRUE(ads().AutoLoadAdReady(PlacementId()));
+    ClickAd();
+    EXPECT_TRUE(OverlayShown());
+    EXPECT_TRUE(Toasts().empty());
+    Run("service ads close skip");
     Run("seconds 1");
     EXPECT_EQ(Count("Developer Develop callback SDK initSuccess"), 2);
     EXPECT_EQ(AdManager::Instance()->callbackListener, listener);

@@ -69,6 +69,16 @@ AdInfo AdMediation::InfoFor(const std::string& placementId) const {
 
 void AdMediation::InitSDK(const std::string& appId, const std::string& appKey, std::shared_ptr<AdInitListener> listener) {
     if (state_ == State::Starting) return;  // the first start-up's answer is still on its way
+    if (state_ == State::Started) {
+        // A running service answers another start-up with success and stays as it is: its
+        // loaded ads stay ready, rather than going through a start again during which a loaded
+        // placement would answer "not ready".
+        startTimer_ = Later(startDelay_, [listener] {
+            ServiceEvents::Record("ad service started", {"already running"});
+            if (listener) listener->initSuccess();
+        });
+        return;
+    }
     appId_ = appId;
     hasKey_ = !appKey.empty();
     std::string failure;
