@@ -24,7 +24,10 @@ export function findChromium() {
 export async function start() {
   const server = await serve(webBuild);
   const profile = mkdtempSync(join(tmpdir(), 'orvantis-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+  // This machine has no GPU: WebGL runs on SwiftShader, Chromium's CPU rasteriser, in its GPU
+  // process (the page's main thread only hands it the drawing calls, as on a phone).
+  const args = ['--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
+                '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
   // Chromium refuses to start as root with its sandbox; players never run it as root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries the game links (SDL2, SDL2_ttf with FreeType and HarfBuzz, SDL2_image with
-# PNG and SVG, SDL2_mixer with WAV, Box2D, SQLite, fribidi, zlib, libpng) for WebAssembly with
+# PNG and SVG, SDL2_mixer with WAV and Ogg Vorbis, Box2D, SQLite, fribidi, zlib, libpng) for WebAssembly with
 # Debian's emscripten, from Debian's own source packages of the versions installed for the desktop
 # build. Nothing comes from anywhere else: emscripten's network ports are never asked for.
 #
@@ -50,8 +50,12 @@ started=$(date +%s)
 dir_of() { compgen -G "$src/$1-*/" | head -n1; }
 log() { echo "build-libs: $*" >&2; }
 
-cflags="-O2"
-cmake_web() { # NAME SOURCE-DIR CMAKE-ARGS...
+# Code run every frame (physics, SDL's drawing, glyphs and sound) is built for speed; the rest
+# (storage, bidi, picture decoding, shaping a label once) for size: it is most of the download.
+fast="-O2"
+small="-Os"
+cflags="$small"
+cmake_web() { # NAME SOURCE-DIR CMAKE-ARGS...  (compiled with $cflags)
   local name="$1" dir="$2"; shift 2
   log "$name"
   emcmake cmake -S "$dir" -B "$build/$name" -G Ninja -Wno-dev \
@@ -80,9 +84,11 @@ cmake_web libpng "$(dir_of libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TE
   -DPNG_EXECUTABLES=OFF -DPNG_BUILD_ZLIB=OFF -DZLIB_ROOT="$prefix" -DM_LIBRARY=
 
 # FreeType without HarfBuzz first (HarfBuzz needs FreeType, SDL2_ttf needs both).
+cflags="$fast"
 cmake_web freetype "$(dir_of freetype)" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON
 
+cflags="$small"
 cmake_web harfbuzz "$(dir_of harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF \
   -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_UTILS=OFF -DHB_BUILD_SUBSET=OFF -DHB_BUILD_TESTS=OFF
 
@@ -110,6 +116,7 @@ emar rcs "$prefix/lib/libsqlite3.a" "$build/sqlite3.o"
 cp "$build/sqlite-host/sqlite3.h" "$sdir/src/sqlite3ext.h" "$prefix/include/" 2>/dev/null \
   || cp "$build/sqlite-host/sqlite3.h" "$prefix/include/"
 
+cflags="$fast"
 cmake_web box2d "$(dir_of box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF \
   -DBOX2D_BUILD_DOCS=OFF -DCMAKE_BUILD_TYPE=RelWithAsserts -DCMAKE_CXX_FLAGS="$cflags"
 
@@ -119,15 +126,19 @@ cmake_web sdl2 "$(dir_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=O
 cmake_web sdl2_ttf "$(dir_of libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON \
   -DSDL2TTF_SAMPLES=OFF
 
+cflags="$small"
 cmake_web sdl2_image "$(dir_of libsdl2-image)" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
   -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON \
   -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=ON -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF \
   -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF \
   -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
 
+# Sounds come as Ogg Vorbis (a tenth of their WAV size), decoded by the stb_vorbis copy inside
+# SDL_mixer's own source package.
+cflags="$fast"
 cmake_web sdl2_mixer "$(dir_of libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
   -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
+  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB \
   -DSDL2MIXER_WAVE=ON
 
 # Header-only JSON reader: the same headers the desktop build uses.

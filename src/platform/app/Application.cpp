@@ -51,9 +51,6 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
 #ifdef __EMSCRIPTEN__
     // A page has no locale environment of its own; the browser's language names the region.
     if (!options_.region) options_.region = WebHost::BrowserRegion();
-    // The canvas shows the software renderer's frames: the same pixels as the desktop's
-    // headless frames, and no dependence on the browser's WebGL.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
 #endif
     DeviceRegion::SetOverride(options_.region);
     EngineSetup setup;

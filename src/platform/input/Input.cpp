@@ -7,6 +7,22 @@
 #include "engine/Engine.h"
 
 namespace ov {
+namespace {
+
+/// A mouse position from window units to pixels (they differ on a high-density page).
+Vec2 InPixels(Uint32 windowId, int x, int y) {
+    SDL_Window* win = SDL_GetWindowFromID(windowId);
+    int w = 0, h = 0, pw = 0, ph = 0;
+    if (win) {
+        SDL_GetWindowSize(win, &w, &h);
+        SDL_GetWindowSizeInPixels(win, &pw, &ph);
+    }
+    if (w <= 0 || h <= 0 || pw <= 0 || ph <= 0) return {float(x), float(y)};
+    return {float(x) * float(pw) / float(w), float(y) * float(ph) / float(h)};
+}
+
+}  // namespace
+
 Input::Input(bool pollSdl) : pollSdl_(pollSdl) {
     if (pollSdl_) {
         // Touches arrive as finger events; SDL's mouse copies of them would count twice.
@@ -55,24 +71,24 @@ void Input::ProcessInput() {
                     wheel_ += ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.preciseY : ev.wheel.preciseY;
                     break;
                 case SDL_MOUSEMOTION:
-                    Apply({PointerEvent::Kind::Move, {float(ev.motion.x), float(ev.motion.y)}});
+                    Apply({PointerEvent::Kind::Move, InPixels(ev.motion.windowID, ev.motion.x, ev.motion.y)});
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (ev.button.button == SDL_BUTTON_LEFT) {
-                        Apply({PointerEvent::Kind::Down, {float(ev.button.x), float(ev.button.y)}});
+                        Apply({PointerEvent::Kind::Down, InPixels(ev.button.windowID, ev.button.x, ev.button.y)});
                         lastPressDelayMs_ = SDL_GetTicks() - ev.button.timestamp;
                     }
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (ev.button.button == SDL_BUTTON_LEFT)
-                        Apply({PointerEvent::Kind::Up, {float(ev.button.x), float(ev.button.y)}});
+                        Apply({PointerEvent::Kind::Up, InPixels(ev.button.windowID, ev.button.x, ev.button.y)});
                     break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERUP:
                 case SDL_FINGERMOTION: {
                     // Finger coordinates are fractions of the window.
                     int w = 0, h = 0;
-                    if (SDL_Window* win = SDL_GetWindowFromID(ev.tfinger.windowID)) SDL_GetWindowSize(win, &w, &h);
+                    if (SDL_Window* win = SDL_GetWindowFromID(ev.tfinger.windowID)) SDL_GetWindowSizeInPixels(win, &w, &h);
                     const Vec2 p{ev.tfinger.x * float(w), ev.tfinger.y * float(h)};
                     const auto kind = ev.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
                                       : ev.type == SDL_FINGERUP ? PointerEvent::Kind::Up
@@ -152,9 +168,15 @@ void Input::ProcessInput() {
                 }
                 case SDL_WINDOWEVENT:
                     switch (ev.window.event) {
-                        case SDL_WINDOWEVENT_SIZE_CHANGED:
-                            for (auto& fn : onResize) fn(ev.window.data1, ev.window.data2);
+                        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                            // The event's size is in the window system's units, which a
+                            // high-density page counts in CSS pixels; the game counts pixels.
+                            int w = ev.window.data1, h = ev.window.data2;
+                            if (SDL_Window* win = SDL_GetWindowFromID(ev.window.windowID))
+                                SDL_GetWindowSizeInPixels(win, &w, &h);
+                            for (auto& fn : onResize) fn(w, h);
                             break;
+                        }
                         case SDL_WINDOWEVENT_FOCUS_LOST:
                             SendWindowEvent(WindowEvent::FocusLost);
                             break;

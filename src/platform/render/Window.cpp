@@ -15,8 +15,13 @@ std::unique_ptr<Window> Window::OpenWindow(const std::string& title, int width, 
     }
     std::unique_ptr<Window> w(new Window());
     w->ownsVideo_ = true;
-    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+#ifdef __EMSCRIPTEN__
+    // A page's canvas gets the screen's own pixels (three to a CSS pixel on many phones) instead
+    // of being stretched: sizes and positions the game sees are in those pixels.
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
+    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w->window_) {
         Log::Warning(std::string("the window could not be opened (") + SDL_GetError() + ")");
         return nullptr;
@@ -43,7 +48,7 @@ Vec2 Window::Size() const {
         w = surface_->w;
         h = surface_->h;
     } else if (window_) {
-        SDL_GetWindowSize(window_, &w, &h);
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
     }
     return {static_cast<float>(w), static_cast<float>(h)};
 }
@@ -81,7 +86,7 @@ bool Window::UseFrame() {
     if (!window_) return false;
     if (frame_) return true;
     int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
     frame_ = NewFrame(std::max(w, 1), std::max(h, 1));
     return frame_ != nullptr;
 }

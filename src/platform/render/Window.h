@@ -25,7 +25,7 @@ public:
     SDL_Window* sdlWindow() const { return window_; }
     /// The offscreen frame (headless only).
     SDL_Surface* surface() const { return surface_; }
-    /// Size of the window's client area, or of the offscreen frame.
+    /// Size of the window's client area in pixels, or of the offscreen frame.
     Vec2 Size() const;
     /// Headless: a new frame surface of that size (the old one is freed). Window: asks the
     /// window manager for that size.

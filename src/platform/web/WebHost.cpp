@@ -21,6 +21,12 @@ Application* g_app = nullptr;
 bool g_driven = false;
 bool g_stopped = false;
 
+// Kept by the page (pre.js) for the benchmarks and tests reading the main thread's share.
+EM_JS(void, RecordFrameTime, (double ms), {
+    var t = Module.frameTimes;
+    t.samples[t.count++ % t.samples.length] = ms;
+});
+
 void Frame(void*) {
     if (!g_app || g_stopped) return;
     if (g_app->engine().QuitRequested()) {
@@ -30,7 +36,10 @@ void Frame(void*) {
         emscripten_cancel_main_loop();
         return;
     }
-    if (!g_driven) g_app->StepFrame();
+    if (g_driven) return;
+    const double started = emscripten_get_now();
+    g_app->StepFrame();
+    RecordFrameTime(emscripten_get_now() - started);
 }
 
 // navigator.languages[0] (or navigator.language), copied into a buffer that the caller frees.

@@ -1,6 +1,6 @@
 // Runs inside the generated module before the game starts: the data folder on the browser's
-// storage, the log in the console, audio unlocked by the first touch, the page's query string
-// as the command line, and drive() for tests.
+// storage, the deployment's ad settings, the log in the console, audio unlocked by the first
+// touch, the page's query string as the command line, frame times, and drive() for tests.
 var autoResumeAudioContext;
 // SDL's audio code calls back into the module through this helper, which this emscripten
 // version leaves out unless asked; the function table is the module's own.
@@ -13,13 +13,20 @@ var dynCall = function (sig, ptr, args) {
   var params = new URLSearchParams(typeof location !== 'undefined' ? location.search : '');
 
   // The command line. Assets and the data folder have fixed places in the module's file system.
-  var args = ['--assets', '/assets', '--data-dir', '/data'];
+  var args = ['--assets', '/assets', '--data-dir', '/data', '--config', '/deploy/services.json'];
   if (params.has('drive')) args.push('--drive');
   if (params.get('size')) args.push('--size', params.get('size'));
   if (params.get('region')) args.push('--region', params.get('region'));
   if (params.has('render-every-frame')) args.push('--render-every-frame');
   if (params.get('frame-dt')) args.push('--frame-dt', params.get('frame-dt'));
   Module['arguments'] = args;
+  // ?renderer=software draws with SDL's software renderer instead of WebGL (the tests compare
+  // the two); the game reads the choice from its environment.
+  var renderer = params.get('renderer');
+  if (renderer) {
+    Module['preRun'] = Module['preRun'] || [];
+    Module['preRun'].push(function () { ENV['ORVANTIS_RENDERER'] = renderer; });
+  }
 
   // One log line a console line; warnings as console warnings.
   Module['print'] = function (text) { console.log(text); };
@@ -75,6 +82,33 @@ var dynCall = function (sig, ptr, args) {
       removeRunDependency('orvantis-data');
     });
   });
+
+  // The ad account is the deployment's, never the download's: the operator's ads.json beside
+  // the page becomes the "ads" section of the services settings. Without it (or offline) the
+  // ads have no key and their start-up fails, as any failed start-up does.
+  Module['preRun'].push(function () {
+    addRunDependency('orvantis-ads');
+    fetch('ads.json', { cache: 'no-store' })
+      .then(function (r) { return r.ok ? r.json() : null; })
+      .catch(function () { return null; })
+      .then(function (ads) {
+        var config = {};
+        try {
+          config = JSON.parse(FS.readFile('/assets/Config/services.json', { encoding: 'utf8' }));
+        } catch (e) {
+          console.warn('Warning: the services settings could not be read (' + e + ')');
+        }
+        if (ads && typeof ads === 'object' && !Array.isArray(ads)) config.ads = ads;
+        else console.log('ads: no ads.json beside the page; ads stay off');
+        FS.mkdirTree('/deploy');
+        FS.writeFile('/deploy/services.json', JSON.stringify(config));
+        removeRunDependency('orvantis-ads');
+      });
+  });
+
+  // Main-thread time of each frame the browser's loop ran (the game's own work: its logic and
+  // the drawing calls it hands to WebGL), the last 2048 of them.
+  Module['frameTimes'] = { samples: new Float64Array(2048), count: 0 };
 
   // Browsers start audio suspended until the player touches the page. SDL's audio code hands
   // its context to this function (newer emscripten versions provide it; this one does not).
