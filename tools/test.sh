@@ -24,4 +24,4 @@ fi
 echo "== web build" >&2
 tools/web/build.sh
 echo "== web browser test" >&2
-(cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node --test browser.test.mjs)
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node --test --test-concurrency=1 *.test.mjs)

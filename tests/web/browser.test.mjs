@@ -7,13 +7,11 @@
 // run leaves the tree as it found it).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync, readFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { drive, findChromium, haveWebBuild, openGame, repo, start, traceLines } from './browser.mjs';
+import { desktopRecord, drive, openGame, replay, repo, skipReason, start, traceLines } from './browser.mjs';
 
-const skip = !haveWebBuild() ? 'no web build (cmake --preset web)' : !findChromium() ? 'no chromium' : false;
+const skip = skipReason();
 const shots = process.env.ORVANTIS_UPDATE_SCREENSHOTS === '1'
   ? join(repo, 'docs', 'screenshots', 'web')
   : join(repo, 'build', 'web', 'screenshots');
@@ -28,40 +26,6 @@ after(async () => { if (session) await session.close(); });
 async function fresh() {
   const context = await session.browser.createBrowserContext();
   return context.newPage();
-}
-
-async function replay(page, lines, { scale = 1, stopAfterFrames = Infinity } = {}) {
-  let frames = 0;
-  for (const raw of lines) {
-    const line = raw.trim();
-    if (frames >= stopAfterFrames) break;
-    // Trace points are pixels of the 1280x720 frame they were recorded in.
-    const scaled = line.replace(/^(tap|hold|pointer) (\d+) (\d+)$/,
-                                (_, c, x, y) => `${c} ${Math.round(x * scale)} ${Math.round(y * scale)}`);
-    const answer = await drive(page, scaled);
-    if (answer === null) continue;
-    assert.equal(answer.ok, true, `${scaled} -> ${JSON.stringify(answer)}`);
-    const m = /^frames (\d+)$/.exec(line);
-    if (m) frames += Number(m[1]);
-  }
-  return frames;
-}
-
-function desktopRecord() {
-  // The desktop game replaying the same trace, when it is built: the two must agree exactly.
-  const binary = join(repo, 'build', 'release', 'orvantis');
-  if (!existsSync(binary)) return null;
-  const dir = mkdtempSync(join(tmpdir(), 'orvantis-desktop-'));
-  try {
-    const script = join(dir, 'replay.drive');
-    writeFileSync(script, traceLines(1).join('\n') + '\nprefs\n');
-    const out = execFileSync(binary, ['--headless', '--data-dir', join(dir, 'data'), '--script', script],
-                             { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'],
-                               env: { ...process.env, SDL_AUDIODRIVER: 'dummy', SDL_VIDEODRIVER: 'offscreen' } });
-    return JSON.parse(out.trim().split('\n').pop()).prefs;
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
 }
 
 test('the level 1 trace reaches the door in the browser and its record survives a reload', { skip }, async (t) => {

@@ -13,7 +13,7 @@ const types = {
   '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
   '.json': 'application/json', '.webmanifest': 'application/manifest+json',
 };
-const encodings = [['br', '.br'], ['gzip', '.gz']];
+const packed = [['br', '.br'], ['gzip', '.gz']];
 
 function fileSize(path) {
   try { const st = statSync(path); return st.isFile() ? st.size : -1; } catch { return -1; }
@@ -31,10 +31,14 @@ export function acceptedEncodings(accept) {
 }
 
 /// Serves ROOT on 127.0.0.1:PORT (0 picks a free port); resolves to the listening server.
-/// server.requests counts the requests answered, by path (tests read it).
+/// For tests: server.requests counts the requests answered by path and server.encodings keeps the
+/// encoding each path last went out in; server.bytesSent() is every byte written to the sockets
+/// so far (headers too); server.setRoot(DIR) serves another folder from then on (a new version
+/// deployed); server.closeAll() cuts every connection and stops listening (the network gone).
 export function serve(root, port = 0) {
-  const base = resolve(root);
+  let base = resolve(root);
   const requests = new Map();
+  const encodings = new Map();
   const server = createServer((req, res) => {
     let path;
     try { path = decodeURIComponent(new URL(req.url, 'http://localhost').pathname); }
@@ -53,21 +57,35 @@ export function serve(root, port = 0) {
     };
     let body = file, length = size;
     const accepted = acceptedEncodings(req.headers['accept-encoding']);
-    for (const [encoding, suffix] of encodings) {
-      const packed = fileSize(file + suffix);
-      if (accepted.has(encoding) && packed >= 0) {
+    for (const [encoding, suffix] of packed) {
+      const packedSize = fileSize(file + suffix);
+      if (accepted.has(encoding) && packedSize >= 0) {
         body = file + suffix;
-        length = packed;
+        length = packedSize;
         headers['Content-Encoding'] = encoding;
         break;
       }
     }
     headers['Content-Length'] = length;
+    encodings.set(path, headers['Content-Encoding'] || 'identity');
     res.writeHead(200, headers);
     if (req.method === 'HEAD') { res.end(); return; }
     createReadStream(body).pipe(res);
   });
   server.requests = requests;
+  server.encodings = encodings;
+  server.setRoot = (dir) => { base = resolve(dir); };
+  let sent = 0;
+  const sockets = new Set();
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => { sent += socket.bytesWritten; sockets.delete(socket); });
+  });
+  server.bytesSent = () => [...sockets].reduce((n, s) => n + s.bytesWritten, sent);
+  server.closeAll = () => new Promise((done) => {
+    server.close(() => done());
+    for (const s of sockets) s.destroy();
+  });
   return new Promise((ok, fail) => {
     server.once('error', fail);
     server.listen(port, '127.0.0.1', () => ok(server));

@@ -5,13 +5,15 @@ with a progress bar, the service worker keeping them offline, the app manifest a
 brotli and a gzip copy beside every file that compresses (the server picks one by the browser's
 Accept-Encoding).
 
-    package.py LINKED WEB-SOURCES OUT
+    package.py LINKED WEB-SOURCES OUT [--label TEXT] [--quick]
 
 WEB-SOURCES is src/platform/web (sw.js, manifest.webmanifest). OUT ends up holding exactly
 these files; anything else in it is removed (an older version's files). Files whose content
-has not changed keep their time stamps.
+has not changed keep their time stamps. --label mixes TEXT into the version (a new version
+without a new build); --quick compresses with brotli's fast setting (tests).
 """
 
+import argparse
 import gzip
 import hashlib
 import json
@@ -46,15 +48,20 @@ def put(out, name, data, wanted):
     os.replace(dest + ".tmp", dest)
 
 
-def brotli(data):
-    return subprocess.run(["brotli", "-c", "-q", "11"], input=data, capture_output=True, check=True).stdout
+def brotli(data, quality):
+    return subprocess.run(["brotli", "-c", "-q", quality], input=data, capture_output=True, check=True).stdout
 
 
 def main():
-    if len(sys.argv) != 4:
-        print(__doc__, file=sys.stderr)
-        return 2
-    linked, sources, out = sys.argv[1:]
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("linked")
+    parser.add_argument("sources")
+    parser.add_argument("out")
+    parser.add_argument("--label", default="")
+    parser.add_argument("--quick", action="store_true")
+    args = parser.parse_args()
+    linked, sources, out = args.linked, args.sources, args.out
+    quality = "5" if args.quick else "11"
     os.makedirs(out, exist_ok=True)
     game = {kind: read(os.path.join(linked, "index." + kind)) for kind in GAME}
     page = read(os.path.join(linked, "index.html")).decode("utf-8")
@@ -63,7 +70,7 @@ def main():
 
     digest = hashlib.sha256()
     for part in (game["js"], game["wasm"], game["data"], page.encode(), worker.encode(), manifest,
-                 read(app_icon.__file__)):
+                 read(app_icon.__file__), args.label.encode()):
         digest.update(hashlib.sha256(part).digest())
     version = digest.hexdigest()[:12]
     names = {kind: f"orvantis.{version}.{kind}" for kind in GAME}
@@ -81,7 +88,9 @@ def main():
     files["manifest.webmanifest"] = manifest
     for size in ICON_SIZES:
         files[f"icon-{size}.png"] = app_icon.png(size, app_icon.render(size))
-    cached = ["./"] + sorted(n for n in files if n != "index.html")
+    # The worker's own script is fetched by the browser, never through the worker.
+    cached = ["./"] + sorted(files)
+    cached.remove("index.html")
     files["sw.js"] = (worker.replace("'__ORVANTIS_VERSION__'", json.dumps(version))
                             .replace("__ORVANTIS_FILES__", json.dumps(cached))).encode()
 
@@ -90,7 +99,7 @@ def main():
         put(out, name, data, wanted)
         if os.path.splitext(name)[1] in STORED:
             continue
-        for suffix, pack in ((".br", brotli), (".gz", lambda d: gzip.compress(d, 9, mtime=0))):
+        for suffix, pack in ((".br", lambda d: brotli(d, quality)), (".gz", lambda d: gzip.compress(d, 9, mtime=0))):
             # Repacking 5 MB with brotli's best setting takes seconds: only when the file changed.
             packed_path = os.path.join(out, name + suffix)
             if name + suffix in wanted:

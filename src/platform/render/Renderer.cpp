@@ -83,6 +83,7 @@ Renderer::Renderer(RendererConfig config) : config_(std::move(config)) {
         CreateSdlRenderer();
     }
     textures_ = std::make_unique<TextureCache>(sdl_, ResolveSprite);
+    textures_->SetComposing(softwareDriver_);
 #ifndef __EMSCRIPTEN__
     // A window's start waits for its first frame's pictures; the big ones are read back from the
     // data folder instead of rasterised again. Headless runs (tests, replays) leave no files, nor

@@ -58,6 +58,9 @@ public:
     /// While set, pictures are composed at their first request (a level being prepared).
     void SetPreparing(bool preparing) { preparing_ = preparing; }
     bool Preparing() const { return preparing_; }
+    /// Whether Composed() makes pictures at all. A graphics card draws the pieces as fast as one
+    /// picture of them, and making one costs a wait for the card (WebGL's framebuffer check).
+    void SetComposing(bool composing) { composing_ = composing; }
     /// Authored pixel size, or (0, 0) when the sprite cannot be loaded.
     Vec2 NativeSize(const std::string& sprite);
     /// Large SVG rasters made at exact sizes are kept in (and read back from) DIR between runs.
@@ -101,6 +104,7 @@ private:
     std::unordered_map<std::string, SpriteImage> composed_;
     std::unordered_set<std::string> askedOnce_;  // composed pictures asked for once so far
     bool preparing_ = false;
+    bool composing_ = true;
     uint64_t generation_ = 0;
 };
 
