@@ -82,6 +82,9 @@ def check(root):
             if path.suffix not in SOURCE_SUFFIXES or not path.is_file():
                 continue
             rel = path.relative_to(root).as_posix()
+            # Packages npm installs for the browser tests are not the project's code.
+            if "node_modules" in path.relative_to(root).parts:
+                continue
             in_engine = under(rel, "src/platform")
             for number, kind, name in includes(path):
                 where = f"{rel}:{number}: "

@@ -46,6 +46,8 @@ CASES = [
     ("src/core/Extra.cpp", '#include "platform/scene/include/scene/Handle.h"\n', 'included as "scene/Handle.h"'),
     ("src/core/Extra.cpp", '#include "platform/scene/Handle.h"\n', 'included as "scene/Handle.h"'),
     ("src/platform/render/Extra.cpp", '#include "render/Missing.h"\n', "is not an engine header"),
+    # npm's packages for the browser tests carry C sources of their own.
+    ("tests/web/node_modules/lib/c/interface.c", "#include <emscripten.h>\n", None),
 ]
 
 

@@ -1,0 +1,186 @@
+// Drawing with WebGL at the screen's own pixels: the main thread's share of a frame and the
+// frames per second on every screen at 2340x1080, a phone of 800x360 CSS pixels at a pixel ratio
+// of 3 (its canvas, a real tap on a button, the wasm memory), and the two renderers' pictures
+// of the same states side by side. The screenshots land in build/web/screenshots/
+// (docs/screenshots/web/ with ORVANTIS_UPDATE_SCREENSHOTS=1).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import {
+  consentAccept, drive, freshPage, home, openGame, replay, repo, skipReason, start, traceLines, waitActive,
+} from './browser.mjs';
+
+const skip = skipReason();
+const shots = process.env.ORVANTIS_UPDATE_SCREENSHOTS === '1'
+  ? join(repo, 'docs', 'screenshots', 'web')
+  : join(repo, 'build', 'web', 'screenshots');
+const guest = '"UserAuthPrefab/Main Canvas/UseAuthBG/LoginPanel/GuestBtn"';
+const chapters = 'UICanvas/UILevelChoose';
+const levels = 'UICanvas/UILevelChooseDetail';
+// The game's own work each frame, on the page's main thread (Chromium's drawing of WebGL runs
+// in its GPU process, on this machine's CPU).
+const mainThreadLimitMs = 4;
+// Frames a second measure this machine's CPU more than the game: SwiftShader draws 2340x1080
+// at 40 to 60 a second here when the machine is quiet, 12 to 25 under a parallel build. Below
+// this floor the loop has stopped.
+const fpsFloor = 5;
+const wasmMemoryLimit = 67_108_864;
+let session;
+
+before(async () => { if (!skip) session = await start(); });
+after(async () => { if (session) await session.close(); });
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+/// Frames per second and the main thread's milliseconds a frame (median, 95th percentile) of
+/// the browser's own loop over MS milliseconds.
+async function frameFigures(page, ms = 1500) {
+  const c0 = await page.evaluate(() => window.orvantis.frameTimes.count);
+  const t0 = Date.now();
+  await sleep(ms);
+  return page.evaluate((from, elapsed) => {
+    const t = window.orvantis.frameTimes;
+    const times = [];
+    for (let i = Math.max(from, t.count - t.samples.length); i < t.count; i++) times.push(t.samples[i % t.samples.length]);
+    times.sort((a, b) => a - b);
+    const at = (q) => times[Math.min(times.length - 1, Math.floor(q * times.length))];
+    return { fps: +(times.length * 1000 / elapsed).toFixed(1), median: +at(0.5).toFixed(2), p95: +at(0.95).toFixed(2) };
+  }, c0, Date.now() - t0 + 0);
+}
+
+test('on every screen at 2340x1080 the main thread spends at most 4 ms a frame', { skip }, async (t) => {
+  const page = await freshPage(session.browser);
+  await page.setViewport({ width: 2340, height: 1080 });
+  await openGame(page, session.base);
+  const figures = {};
+  const measure = async (screen) => {
+    await sleep(300);  // the screen's pictures are made in its first frames
+    figures[screen] = await frameFigures(page);
+    t.diagnostic(`${screen}: ${JSON.stringify(figures[screen])}`);
+  };
+  const click = async (path) => assert.equal((await drive(page, 'click ' + path)).ok, true, path);
+
+  await waitActive(page, consentAccept);
+  await measure('consent dialog');
+  await click(consentAccept);
+  await waitActive(page, consentAccept, false);
+  await sleep(300);
+  if ((await drive(page, 'find ' + guest)).active) await click(guest);
+  await waitActive(page, home);
+  await measure('home');
+  await click('UICanvas/UIMain/PlayBtn');
+  await waitActive(page, chapters);
+  await measure('chapters');
+  await click(`${chapters}/PageList/Content/ChapterPage_0/Root/Item1/Image`);
+  await waitActive(page, levels);
+  await measure('level list');
+  assert.equal((await drive(page, 'load 1')).ok, true);
+  await sleep(500);
+  assert.equal((await drive(page, 'tap 1170 540')).ok, true);  // the tap that starts the run
+  await measure('level 1');
+  for (const [screen, f] of Object.entries(figures)) {
+    assert.ok(f.median <= mainThreadLimitMs, `${screen}: ${f.median} ms a frame on the main thread`);
+    assert.ok(f.fps >= fpsFloor, `${screen}: ${f.fps} frames a second`);
+  }
+  await page.browserContext().close();
+});
+
+test('a phone of 800x360 at a pixel ratio of 3 gets 2400x1080 pixels, its taps land and the memory stays put',
+  { skip }, async () => {
+    const phone = { width: 800, height: 360, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+    // Where the dialog's button is drawn, in pixels, from a page of the same size.
+    const probe = await freshPage(session.browser);
+    await probe.setViewport(phone);
+    await openGame(probe, session.base, '?no-offline');
+    await waitActive(probe, consentAccept);
+    const { x, y } = await drive(probe, 'click ' + consentAccept);
+    await probe.browserContext().close();
+
+    const page = await freshPage(session.browser);
+    await page.setViewport(phone);
+    await openGame(page, session.base, '?no-offline');
+    assert.deepEqual(await page.$eval('#canvas', (c) => [c.width, c.height]), [2400, 1080]);
+    await waitActive(page, consentAccept);
+    mkdirSync(shots, { recursive: true });
+    await page.screenshot({ path: join(shots, 'consent-800x360-dpr3.png') });
+    await page.touchscreen.tap(x / 3, y / 3);  // CSS pixels, as a finger gives them
+    await waitActive(page, consentAccept, false, 5000);
+
+    await sleep(300);
+    if ((await drive(page, 'find ' + guest)).active) await drive(page, 'click ' + guest);
+    await waitActive(page, home);
+    await sleep(500);
+    await page.screenshot({ path: join(shots, 'home-800x360-dpr3.png') });
+    assert.equal((await drive(page, 'load 1')).ok, true);
+    await sleep(500);
+    await drive(page, 'tap 1200 540');
+    await drive(page, 'hold');
+    await sleep(700);
+    await drive(page, 'release');
+    await page.screenshot({ path: join(shots, 'level1-800x360-dpr3.png') });
+    const memory = await page.evaluate(() => HEAPU8.length);
+    assert.ok(memory <= wasmMemoryLimit, `wasm memory ${memory} bytes`);
+    await page.browserContext().close();
+  });
+
+/// The share of pixels of two PNG pictures of the same size whose colours differ by more than
+/// FAR (0 to 255, the largest channel), and the mean difference over all channels.
+async function compare(page, a, b, far) {
+  return page.evaluate(async (pa, pb, limit) => {
+    const read = async (b64) => {
+      const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const g = canvas.getContext('2d');
+      g.drawImage(bitmap, 0, 0);
+      return g.getImageData(0, 0, bitmap.width, bitmap.height);
+    };
+    const [x, y] = [await read(pa), await read(pb)];
+    if (x.width !== y.width || x.height !== y.height) return { size: false };
+    let sum = 0, off = 0;
+    for (let i = 0; i < x.data.length; i += 4) {
+      let worst = 0;
+      for (let c = 0; c < 3; c++) {
+        const d = Math.abs(x.data[i + c] - y.data[i + c]);
+        sum += d;
+        worst = Math.max(worst, d);
+      }
+      if (worst > limit) off++;
+    }
+    const pixels = x.data.length / 4;
+    return { size: true, mean: +(sum / (3 * pixels)).toFixed(3), offShare: +(off / pixels).toFixed(5) };
+  }, a, b, far);
+}
+
+test('WebGL draws the same pictures as the software renderer, within a stated tolerance', { skip }, async (t) => {
+  // Tolerance: the renderers round texture coordinates, blend and cut rotated copies each their
+  // own way, so edges differ by a pixel; a missing or misplaced picture costs far more.
+  const far = 64, maxOffShare = 0.005, maxMean = 1.0;
+  const states = [
+    ['consent dialog', ['frames 128']],
+    ['home', [`click ${consentAccept}`, `click ${guest}`, 'frames 30']],
+    ['level 1', null],
+  ];
+  const trace = traceLines(1);
+  const level1 = trace.slice(trace.indexOf('load 1'));
+  const pictures = {};
+  for (const renderer of ['webgl', 'software']) {
+    const page = await freshPage(session.browser);
+    await page.setViewport({ width: 1280, height: 720 });
+    await openGame(page, session.base, '?drive&size=1280x720&no-offline' + (renderer === 'software' ? '&renderer=software' : ''));
+    for (const [name, lines] of states) {
+      if (lines) for (const l of lines) await drive(page, l);
+      else await replay(page, level1, { stopAfterFrames: 600 });
+      (pictures[name] ||= {})[renderer] = await page.screenshot({ encoding: 'base64' });
+    }
+    await page.browserContext().close();
+  }
+  const page = await session.browser.newPage();
+  for (const [name] of states) {
+    const r = await compare(page, pictures[name].webgl, pictures[name].software, far);
+    t.diagnostic(`${name}: ${JSON.stringify(r)}`);
+    assert.ok(r.size, `${name}: the pictures differ in size`);
+    assert.ok(r.offShare <= maxOffShare && r.mean <= maxMean, `${name}: ${JSON.stringify(r)}`);
+  }
+  await page.close();
+});
