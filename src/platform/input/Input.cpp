@@ -88,7 +88,8 @@ void Input::ProcessInput() {
                 case SDL_FINGERMOTION: {
                     // Finger coordinates are fractions of the window.
                     int w = 0, h = 0;
-                    if (SDL_Window* win = SDL_GetWindowFromID(ev.tfinger.windowID)) SDL_GetWindowSizeInPixels(win, &w, &h);
+                    if (SDL_Window* win = SDL_GetWindowFromID(ev.tfinger.windowID))
+                        SDL_GetWindowSizeInPixels(win, &w, &h);
                     const Vec2 p{ev.tfinger.x * float(w), ev.tfinger.y * float(h)};
                     const auto kind = ev.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
                                       : ev.type == SDL_FINGERUP ? PointerEvent::Kind::Up

@@ -434,7 +434,8 @@ const SpriteImage* TextureCache::GetSized(const std::string& sprite, int width, 
 const SpriteImage* TextureCache::Composed(const std::string& key, int width, int height, bool opaque,
                                           const std::function<void()>& paint) {
     if (auto it = composed_.find(key); it != composed_.end()) return &it->second;
-    if (!composing_ || !sdl_ || width < 1 || height < 1 || width > kMaxRasterSide || height > kMaxRasterSide) return nullptr;
+    if (!composing_ || !sdl_ || width < 1 || height < 1 || width > kMaxRasterSide || height > kMaxRasterSide)
+        return nullptr;
     if (!preparing_ && askedOnce_.insert(key).second) {
         if (askedOnce_.size() > 4 * kMaxComposed) askedOnce_ = {key};
         return nullptr;
