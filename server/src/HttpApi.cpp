@@ -104,13 +104,22 @@ struct HttpApi::Impl {
     }
 
     static bool Level(const std::string& text, int& level) {
-        if (text.size() > 2) return false;
+        if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos) return false;
         level = std::stoi(text);
         return level >= 1 && level <= GameDefine::MaxLevel;
     }
 
     void Routes() {
         server.set_payload_max_length(limits.maxBodyBytes);
+        // The web build asks from the page's own origin: any page may read the boards, and
+        // the player key is only ever sent by the game that holds it.
+        server.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
+        server.Options(R"(/v1/.*)", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Access-Control-Allow-Methods", "GET, POST");
+            res.set_header("Access-Control-Allow-Headers", "Content-Type, X-Orvantis-Player");
+            res.set_header("Access-Control-Max-Age", "86400");
+            res.status = 204;
+        });
         server.Get("/v1/health", [this](const httplib::Request&, httplib::Response& res) {
             WithDb(res, [&](PgConnection& db) {
                 db.Exec("SELECT 1");
@@ -169,6 +178,17 @@ struct HttpApi::Impl {
                 if (!run) return Refuse(res, 404, "no such run");
                 Answer(res, 200, {{"level", run->level}, {"kind", run->easy ? "easy" : "normal"}, {"ticks", run->ticks},
                                   {"name", run->name}, {"trace", run->trace}, {"ghost", run->ghost}});
+            });
+        });
+        server.Get("/v1/records", [this](const httplib::Request& req, httplib::Response& res) {
+            if (!Admit(req, res)) return;
+            int first = 0, last = 0;
+            if (!Level(req.get_param_value("from"), first) || !Level(req.get_param_value("to"), last) || last < first)
+                return Refuse(res, 400, "from and to are levels, from not after to");
+            WithDb(res, [&](PgConnection& db) {
+                nlohmann::json records = nlohmann::json::array();
+                for (const auto& [level, ticks] : Store::Records(db, first, last)) records.push_back({{"level", level}, {"ticks", ticks}});
+                Answer(res, 200, {{"records", records}});
             });
         });
         server.set_error_handler([](const httplib::Request&, httplib::Response& res) {

@@ -5,6 +5,7 @@
 //   GET  /v1/levels/N/top?kind=K       the top 100 of level N, K normal or easy
 //   GET  /v1/levels/N/me?kind=K        the caller's rank and the runs around it
 //   GET  /v1/board/RUN                 an accepted run's trace and ghost
+//   GET  /v1/records?from=A&to=B       the normal record of each of levels A..B
 //   GET  /v1/health
 // Every answer is JSON; refusals carry {"error": reason} that a client can show.
 #include <functional>

@@ -40,6 +40,7 @@ ReplayResult Replayer::Fly(int level, bool shield, const RunTrace& trace) const 
     // A fresh install: the consent dialog opens after the start-up checks; the player accepts.
     driver.Execute("frames 128");
     driver.Execute("click ConsentDialog/Panel/Buttons/em-ov-consent-button-ok");
+    driver.Execute("click \"UserAuthPrefab/Main Canvas/UseAuthBG/LoginPanel/GuestBtn\"");
     driver.Execute("frames 10");
 
     ReplayResult result;

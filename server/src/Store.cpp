@@ -102,4 +102,16 @@ std::optional<StoredRun> Store::Run(PgConnection& db, long long runId) {
                      rows.Text(0, 4), rows.Text(0, 5)};
 }
 
+std::vector<std::pair<int, int>> Store::Records(PgConnection& db, int first, int last) {
+    // One index probe a level (its fastest row) rather than a scan of the levels' boards.
+    const PgRows rows = db.Exec(
+        "SELECT l.level, b.ticks FROM generate_series($1::integer, $2::integer) AS l(level) "
+        "CROSS JOIN LATERAL (SELECT ticks FROM best_runs WHERE level = l.level AND NOT easy "
+        "ORDER BY ticks, achieved_at, run_id LIMIT 1) b",
+        {Str(first), Str(last)});
+    std::vector<std::pair<int, int>> out;
+    for (int i = 0; i < rows.Count(); ++i) out.emplace_back(static_cast<int>(rows.Int(i, 0)), static_cast<int>(rows.Int(i, 1)));
+    return out;
+}
+
 }  // namespace board

@@ -49,6 +49,8 @@ public:
     /// The player's row with up to kAround rows above and below; empty when they have no run.
     static std::vector<BoardRow> Around(PgConnection& db, int level, bool easy, const std::string& secretHash);
     static std::optional<StoredRun> Run(PgConnection& db, long long runId);
+    /// The normal record of each level from FIRST to LAST that has one: (level, ticks).
+    static std::vector<std::pair<int, int>> Records(PgConnection& db, int first, int last);
 };
 
 }  // namespace board

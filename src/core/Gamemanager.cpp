@@ -8,6 +8,7 @@
 #include "core/BuffManager.h"
 #include "core/CheckPoint.h"
 #include "core/GhostManager.h"
+#include "core/LeaderboardManager.h"
 #include "core/GameDefine.h"
 #include "core/LevelController.h"
 #include "core/OVUtility.h"
@@ -63,6 +64,7 @@ void Gamemanager::OnCreate() {
     GridRoot = scene.Find("Level");
     PlayerTemplate = engine.templates().Load("Prefabs/Player");
     GhostManagerComp = gameObject().AddComponent<GhostManager>();
+    LeaderboardManagerComp = gameObject().AddComponent<LeaderboardManager>();
     if (ov::Input* input = ov::Engine::Get().Find<ov::Input>()) {
         ov::Handle<Gamemanager> self(this);
         input->onWindowEvent.push_back([self](ov::WindowEvent e) {
@@ -272,6 +274,12 @@ void Gamemanager::LevelFinish() {
         if (hud && ghost->Ghost()) hud->ShowSplit(ticks - ghost->Ghost()->ticks);
         ghost->FinishRun(ticks);
     }
+    if (LeaderboardManager* board = LeaderboardManagerComp.Get(); board && player) {
+        UIManager* screens = UIManagerComp.Get();
+        const UILevelMain* hud = screens ? screens->GetUILevelMainComp() : nullptr;
+        const BuffManager* buff = BuffManagerComp.Get();
+        board->RunFinished(currentLevel, hud ? hud->GetTimerCount() : 0, buff && buff->UsingDefenseBuff, player->ThrustSteps());
+    }
     LevelController* level = levelController.Get();
     if (player && level) player->FinishAnim(level->door.Get());
     if (UIManager* ui = UIManagerComp.Get()) ui->ShowUILevelFinish();
@@ -319,6 +327,7 @@ void Gamemanager::ComeBackHome() {
     }
     ClearSFXAndFX();
     gameStart = false;
+    if (LeaderboardManager* board = LeaderboardManagerComp.Get()) board->StopRace();
 }
 
 void Gamemanager::ResetCameraPos() {

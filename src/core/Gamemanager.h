@@ -24,6 +24,7 @@ class PrivacyController;
 class LevelController;
 class PlayerController;
 class GhostManager;
+class LeaderboardManager;
 
 class Gamemanager : public MonoSingleton<Gamemanager> {
     OV_COMPONENT(Gamemanager)
@@ -43,6 +44,7 @@ public:
     ov::Handle<BuffManager> BuffManagerComp;
     /// The ghost of the best run; made by the game manager on its own object.
     ov::Handle<GhostManager> GhostManagerComp;
+    ov::Handle<LeaderboardManager> LeaderboardManagerComp;
     ov::Handle<PrivacyController> PrivacyControllerComp;
     /// The identity service's core component on "UserAuthPrefab".
     ov::Handle<ov::IdentityCore> IdentityCoreComp;

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "base/Log.h"
 #include "core/Gamemanager.h"
+#include "core/LeaderboardManager.h"
 #include "data/Prefs.h"
 #include "render/SpriteRenderer.h"
 #include "scene/Scene.h"
@@ -44,8 +45,13 @@ void GhostManager::BeginRun(int level) {
     EndRun();
     level_ = level;
     recording_ = true;
-    ghost_ = GhostsOn() ? LoadGhost(level) : std::nullopt;
     Gamemanager* gm = Gamemanager::Instance();
+    // A leaderboard run chosen to race comes first, whether or not the player's own ghost shows.
+    const LeaderboardManager* board = gm ? gm->LeaderboardManagerComp.Get() : nullptr;
+    if (const GhostRun* race = board ? board->RaceGhost(level) : nullptr)
+        ghost_ = *race;
+    else
+        ghost_ = GhostsOn() ? LoadGhost(level) : std::nullopt;
     ov::GameObject* player = gm ? gm->playerGo.Get() : nullptr;
     ov::GameObject* levelRoot = gm ? gm->levelGo.Get() : nullptr;
     if (!ghost_ || !player || !levelRoot) return;

@@ -31,6 +31,7 @@ std::string AppOptions::Usage() {
            "  --size WxH         window or headless frame size (default 1280x720)\n"
            "  --frame-dt S       headless frame time in seconds (default 1/120)\n"
            "  --config FILE      settings of the service simulators (default: ASSETS/Config/services.json)\n"
+           "  --leaderboard URL  the leaderboard service, e.g. http://127.0.0.1:8090 (default: none)\n"
            "  --render-every-frame  draw every frame, also headless (benchmarks)\n"
            "  --scene PATH       another scene to start with (tools and test screens)\n"
            "  --help             this text\n";
@@ -77,6 +78,13 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
             if ((v = need(i))) o.configFile = *v;
         } else if (a == "--region") {
             if ((v = need(i))) o.region = *v;
+        } else if (a == "--leaderboard") {
+            if ((v = need(i))) {
+                if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0)
+                    o.error = "--leaderboard takes an http:// or https:// address";
+                else
+                    o.leaderboardUrl = *v;
+            }
         } else if (a == "--scene") {
             if ((v = need(i))) o.scene = *v;
         } else if (a == "--size") {

@@ -63,6 +63,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     setup.width = options_.width;
     setup.height = options_.height;
     setup.renderEveryFrame = options_.renderEveryFrame;
+    setup.leaderboardUrl = options_.leaderboardUrl;
     // Frames wait for the display where it offers vsync; the frame-rate target paces the rest.
     setup.vsync = true;
     engine_ = setup.Build();

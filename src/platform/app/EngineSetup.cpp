@@ -9,6 +9,7 @@
 #include "audio/AudioManager.h"
 #include "base/Log.h"
 #include "input/Input.h"
+#include "net/WebRequests.h"
 #include "physics/BodyInterpolation.h"
 #include "physics/PhysicsWorld.h"
 #include "render/Renderer.h"
@@ -65,6 +66,7 @@ std::unique_ptr<Engine> EngineSetup::Build() const {
         e.AddSubsystem(std::make_unique<MobileServices>(e.prefs(), assetsDir, services));
     }
     if (has(EnginePart::Haptics)) e.AddSubsystem(std::make_unique<Haptics>());
+    if (services) e.AddSubsystem(std::make_unique<WebRequests>(leaderboardUrl));
     if (services) AddIdentity(e, assetsDir, *services, *e.AddSubsystem(std::make_unique<ServiceClock>()));
     if (has(EnginePart::Renderer)) {
         RendererConfig render;

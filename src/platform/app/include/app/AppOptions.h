@@ -15,6 +15,8 @@ struct AppOptions {
     std::filesystem::path assetsDir;
     std::filesystem::path configFile;
     std::optional<std::string> region;
+    /// The leaderboard service ("http://host:port"); empty: none.
+    std::string leaderboardUrl;
     float frameDt = 1.0f / 120.0f;
     /// Draw every frame, also headless (benchmarks of the whole frame).
     bool renderEveryFrame = false;

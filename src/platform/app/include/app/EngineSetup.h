@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace ov {
 
@@ -62,6 +63,8 @@ struct EngineSetup {
     int height = 720;
     /// Draw every frame, also headless (benchmarks of the whole frame).
     bool renderEveryFrame = false;
+    /// The leaderboard service's address; empty: requests answer as offline.
+    std::string leaderboardUrl{};
     /// A window's frames wait for the display's vsync where it offers one.
     bool vsync = false;
 

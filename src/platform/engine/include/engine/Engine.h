@@ -22,7 +22,8 @@ class Tweens;
 // slot and named in the engine's messages from this one list; a type not on it cannot be asked for.
 #define OV_ENGINE_SLOTS(X)                                                                           \
     X(Input) X(UISystem) X(PhysicsWorld) X(Localization) X(AudioManager) X(Analytics) X(Haptics) \
-        X(Renderer) X(ServiceConfig) X(AdMediation) X(MobileServices) X(ServiceClock) X(IdentityService)
+        X(Renderer) X(ServiceConfig) X(AdMediation) X(MobileServices) X(ServiceClock) X(IdentityService) \
+        X(WebRequests)
 
 #define OV_DECLARE_SLOT_KIND(T) class T;
 OV_ENGINE_SLOTS(OV_DECLARE_SLOT_KIND)
