@@ -105,7 +105,8 @@ void LeaderboardManager::RunFinished(int level, int ticks, bool shield, const st
                              ",\"name\":" + ov::JsonQuote(Name()) + "}";
     // Kept before anything is sent: a run survives a crash, a closed game and a missing network.
     Store().SetString(kQueuedPrefix + id, body);
-    board_.verdict = "Sending your run...";
+    board_.verdict = "BoardSending";
+    board_.verdictDetail.clear();
     nextSend_ = 0;
     SendQueued();
 }
@@ -139,15 +140,16 @@ void LeaderboardManager::SendQueued() {
                       }
                       if (answered) {
                           me->awaited_.push_back({id, level, easy});
-                          me->board_.verdict = "Checking your run...";
+                          me->board_.verdict = "BoardChecking";
                           me->nextAsk_ = Now() + 0.5;
                       } else if (refused) {
-                          me->board_.verdict = "Not counted: " + ErrorOf(r.body);
+                          me->board_.verdict = "BoardRefused";
+                          me->board_.verdictDetail = ErrorOf(r.body);
                       } else {
                           // Offline, busy or rate-limited: kept, and tried again later, less often.
                           me->failures_ = std::min(me->failures_ + 1, 6);
                           me->nextSend_ = Now() + (1 << me->failures_);
-                          me->board_.verdict = "Your run waits to be sent";
+                          me->board_.verdict = "BoardWaiting";
                       }
                   });
     }
@@ -171,25 +173,27 @@ void LeaderboardManager::AskVerdicts() {
                   if (state == "pending") return;
                   me->awaited_.erase(me->awaited_.begin());
                   if (state == "accepted") {
-                      me->board_.verdict = "Verified by replay";
+                      me->board_.verdict = "BoardVerified";
                   } else {
                       const ov::JsonView reason = doc.Root().Get("reason");
-                      me->board_.verdict = "Not counted: " + (reason.IsString() ? reason.AsString() : state);
+                      me->board_.verdict = "BoardRefused";
+                      me->board_.verdictDetail = reason.IsString() ? reason.AsString() : state;
                   }
-                  if (me->board_.level == a.level && me->board_.easy == a.easy) {
-                      const std::string verdict = me->board_.verdict;
-                      me->ShowBoard(a.level, a.easy);
-                      me->board_.verdict = verdict;
-                  }
+                  // The board of the verified run shows it now.
+                  if (me->board_.level == a.level && me->board_.easy == a.easy) me->ShowBoard(a.level, a.easy);
               });
 }
 
 void LeaderboardManager::ShowBoard(int level, bool easy) {
-    const std::string verdict = board_.level == level ? board_.verdict : std::string();
+    // The verdict of the run just flown stays while its level's board is shown.
+    const bool same = board_.level == level && board_.easy == easy;
+    const std::string verdict = same ? board_.verdict : std::string();
+    const std::string detail = same ? board_.verdictDetail : std::string();
     board_ = Board{};
     board_.level = level;
     board_.easy = easy;
     board_.verdict = verdict;
+    board_.verdictDetail = detail;
     ov::WebRequests* net = Net();
     if (!net || !net->Enabled()) {
         board_.state = Board::State::Offline;

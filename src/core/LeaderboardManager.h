@@ -39,8 +39,11 @@ public:
         State state = State::None;
         std::vector<Row> top;     // fastest first
         std::vector<Row> around;  // the player's row with its neighbours; empty without a run
-        /// What became of the run just flown, for the player to read; empty when none was sent.
+        /// What became of the run just flown, as a phrase key (BoardSending, BoardWaiting,
+        /// BoardChecking, BoardVerified, BoardRefused); empty when none was sent.
         std::string verdict;
+        /// The service's reason for a refusal, in its words.
+        std::string verdictDetail;
         /// Runs to race: the record, and the run just above the player's (0: none).
         long long recordRun = 0;
         long long runAbove = 0;

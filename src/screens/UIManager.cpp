@@ -18,6 +18,7 @@ constexpr const char* kUIMain = "Prefabs/UI/UIMain";
 constexpr const char* kUILevelChoose = "Prefabs/UI/UILevelChoose";
 constexpr const char* kUILevelChooseDetail = "Prefabs/UI/UILevelChooseDetail";
 constexpr const char* kUISetting = "Prefabs/UI/UISetting";
+constexpr const char* kUIBoardSetting = "Prefabs/UI/UIBoardSetting";
 constexpr const char* kUILevelMain = "Prefabs/UI/UILevelMain";
 constexpr const char* kUILevelPause = "Prefabs/UI/UILevelPause";
 constexpr const char* kUILoading = "Prefabs/UI/UILoading";
@@ -101,6 +102,9 @@ void UIManager::CloseUISetting() {
     Close(UISettingGo);
 }
 
+void UIManager::ShowUIBoardSetting() { Show(UIBoardSettingGo, kUIBoardSetting, UICanvas.Get()); }
+void UIManager::CloseUIBoardSetting() { Close(UIBoardSettingGo); }
+
 void UIManager::ShowUILevelMain() { Show(UILevelMainGo, kUILevelMain, UICanvas.Get()); }
 void UIManager::CloseUILevelMain() { Close(UILevelMainGo); }
 void UIManager::ShowUILevelPause() { Show(UILevelPauseGo, kUILevelPause, UICanvas.Get()); }
@@ -159,6 +163,8 @@ OV_REGISTER_COMPONENT(UIManager, [](ov::TypeBuilder<UIManager>& t) {
         .Method("CloseUILevelChooseDetail", &UIManager::CloseUILevelChooseDetail)
         .Method("ShowUISetting", &UIManager::ShowUISetting)
         .Method("CloseUISetting", &UIManager::CloseUISetting)
+        .Method("ShowUIBoardSetting", &UIManager::ShowUIBoardSetting)
+        .Method("CloseUIBoardSetting", &UIManager::CloseUIBoardSetting)
         .Method("ShowUILevelMain", &UIManager::ShowUILevelMain)
         .Method("CloseUILevelMain", &UIManager::CloseUILevelMain)
         .Method("ShowUILevelPause", &UIManager::ShowUILevelPause)

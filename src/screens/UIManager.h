@@ -21,6 +21,7 @@ public:
     ov::Handle<ov::GameObject> UILevelChooseGo;
     ov::Handle<ov::GameObject> UILevelChooseDetailGo;
     ov::Handle<ov::GameObject> UISettingGo;
+    ov::Handle<ov::GameObject> UIBoardSettingGo;
     ov::Handle<ov::GameObject> UILevelMainGo;
     ov::Handle<ov::GameObject> UILevelPauseGo;
     /// The parent of every screen but the loading overlay; found by name when the manager is created.
@@ -43,6 +44,9 @@ public:
     void CloseUILevelChooseDetail();
     void ShowUISetting();
     void CloseUISetting();
+    /// The leaderboard settings, over whichever screen opened them.
+    void ShowUIBoardSetting();
+    void CloseUIBoardSetting();
     void ShowUILevelMain();
     void CloseUILevelMain();
     void ShowUILevelPause();

@@ -125,6 +125,11 @@ void UISetting::OnLanguageDropDownChange(int /*index*/) {
     ov::Log::Info("OnLanguageDropDownChange: " + std::to_string(dropdown->value));
 }
 
+void UISetting::OnBoardSettingClick() {
+    if (Gamemanager* gm = Gamemanager::Instance())
+        if (UIManager* ui = gm->UIManagerComp.Get()) ui->ShowUIBoardSetting();
+}
+
 void UISetting::OnCloseSettingClick() {
     Gamemanager* gm = Gamemanager::Instance();
     if (UIManager* ui = gm ? gm->UIManagerComp.Get() : nullptr) ui->CloseUISetting();
@@ -171,6 +176,7 @@ OV_REGISTER_COMPONENT(UISetting, [](ov::TypeBuilder<UISetting>& t) {
         .Method("OnBgmBtnClick", &UISetting::OnBgmBtnClick)
         .Method("OnVibrateBtnClick", &UISetting::OnVibrateBtnClick)
         .Method("OnGhostBtnClick", &UISetting::OnGhostBtnClick)
+        .Method("OnBoardSettingClick", &UISetting::OnBoardSettingClick)
         .Method("OnToggleThrustBtnClick", &UISetting::OnToggleThrustBtnClick)
         .Method("OnReducedMotionBtnClick", &UISetting::OnReducedMotionBtnClick)
         .Method("OnLargeTextBtnClick", &UISetting::OnLargeTextBtnClick)

@@ -62,6 +62,8 @@ public:
     /// Applies the drop-down's current choice (not INDEX).
     void OnLanguageDropDownChange(int index);
     void OnCloseSettingClick();
+    /// Opens the leaderboard settings over this screen.
+    void OnBoardSettingClick();
     void ShowPreviewDefaultConsentDialog();
 
 protected:

@@ -69,7 +69,7 @@ TEST_F(LeaderboardClientTest, ARunFlownOfflineWaitsInPrefsAndIsSentOnceTheServic
     Launch(port);
     FlyLevel1(true);
     ASSERT_EQ(LeaderboardManager::Queued().size(), 1u);
-    EXPECT_TRUE(FramesUntil([&] { return board().CurrentBoard().verdict.find("waits") != std::string::npos; }, 5))
+    EXPECT_TRUE(FramesUntil([&] { return board().CurrentBoard().verdict == "BoardWaiting"; }, 5))
         << board().CurrentBoard().verdict;
     game_.reset();  // the player closes the game with the run still waiting
 
@@ -109,7 +109,7 @@ TEST_F(LeaderboardClientTest, TheBoardShowsTheVerifiedRunAndItsGhostCanBeRaced) 
     StartService(1);
     Launch(port_);
     FlyLevel1(true);
-    ASSERT_TRUE(FramesUntil([&] { return board().CurrentBoard().verdict == "Verified by replay"; }, 20))
+    ASSERT_TRUE(FramesUntil([&] { return board().CurrentBoard().verdict == "BoardVerified"; }, 20))
         << board().CurrentBoard().verdict;
     board().ShowBoard(1, false);
     ASSERT_TRUE(FramesUntil([&] { return board().CurrentBoard().around.size() == 1; }, 10));

@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "app/EngineSetup.h"
 #include "input/Input.h"
+#include "net/WebRequests.h"
 #include "base/Log.h"
 #include "services/AdMediation.h"
 #include "services/Analytics.h"
@@ -82,6 +83,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
         return Driver::Reply::Ok();
     });
     engine_->Require<Analytics>().RegisterDriverCommands(*driver_);
+    engine_->Require<WebRequests>().RegisterDriverCommands(*driver_);
     engine_->Require<AdMediation>().RegisterDriverCommands(*driver_);
     engine_->Require<MobileServices>().RegisterDriverCommands(*driver_);
     for (const char* word : {"identity", "antiaddiction", "clock"}) {

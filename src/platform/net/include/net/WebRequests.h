@@ -15,6 +15,8 @@
 
 namespace ov {
 
+class Driver;
+
 class WebRequests : public Subsystem {
 public:
     struct Response {
@@ -42,6 +44,9 @@ public:
 
     /// Tests: takes no answer for any request while true (the cable pulled out).
     bool offlineForTests = false;
+    /// `net wait S` (frames run in real time until nothing is awaited, S seconds at most), `net
+    /// idle S` (frames run in real time for S seconds) and `net offline on|off`.
+    void RegisterDriverCommands(Driver& driver);
 
     /// What the two implementations share: one request, and where its answer goes.
     struct Job {
