@@ -2,6 +2,12 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cstdlib>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -36,6 +42,29 @@ nlohmann::json StateJson(const SubmissionState& s) {
     if (!s.reason.empty()) out["reason"] = s.reason;
     if (s.runId) out["run"] = s.runId;
     return out;
+}
+
+/// Debian's cpp-httplib is built with a listen backlog of 5: a burst of new connections
+/// overflows it and the kernel drops their first packets, which the clients send again after a
+/// second. The backlog of the socket listening on PORT is raised to the system's maximum.
+void RaiseListenBacklog(int port) {
+    DIR* fds = opendir("/proc/self/fd");
+    if (!fds) return;
+    while (const dirent* entry = readdir(fds)) {
+        const int fd = std::atoi(entry->d_name);
+        if (fd <= 2) continue;
+        int listening = 0;
+        socklen_t size = sizeof listening;
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening) continue;
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) continue;
+        int bound = -1;
+        if (address.ss_family == AF_INET) bound = ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
+        if (address.ss_family == AF_INET6) bound = ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
+        if (bound == port) listen(fd, SOMAXCONN);
+    }
+    closedir(fds);
 }
 
 }  // namespace
@@ -207,8 +236,10 @@ HttpApi::HttpApi(std::string conninfo, const LevelCatalog& levels, ApiLimits lim
 HttpApi::~HttpApi() = default;
 
 int HttpApi::Bind(const std::string& host, int port) {
-    if (port == 0) return impl_->server.bind_to_any_port(host.c_str());
-    return impl_->server.bind_to_port(host.c_str(), port) ? port : -1;
+    const int bound = port == 0 ? impl_->server.bind_to_any_port(host.c_str())
+                                : (impl_->server.bind_to_port(host.c_str(), port) ? port : -1);
+    if (bound > 0) RaiseListenBacklog(bound);
+    return bound;
 }
 
 void HttpApi::Serve() { impl_->server.listen_after_bind(); }
