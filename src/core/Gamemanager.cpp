@@ -278,7 +278,8 @@ void Gamemanager::LevelFinish() {
         UIManager* screens = UIManagerComp.Get();
         const UILevelMain* hud = screens ? screens->GetUILevelMainComp() : nullptr;
         const BuffManager* buff = BuffManagerComp.Get();
-        board->RunFinished(currentLevel, hud ? hud->GetTimerCount() : 0, buff && buff->UsingDefenseBuff, player->ThrustSteps());
+        board->RunFinished(currentLevel, hud ? hud->GetTimerCount() : 0, buff && buff->UsingDefenseBuff,
+                           player->ThrustSteps());
     }
     LevelController* level = levelController.Get();
     if (player && level) player->FinishAnim(level->door.Get());

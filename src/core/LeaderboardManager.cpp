@@ -100,9 +100,9 @@ void LeaderboardManager::RunFinished(int level, int ticks, bool shield, const st
     const std::string id = RandomHex(24);
     const std::string body = "{\"id\":" + ov::JsonQuote(id) + ",\"level\":" + std::to_string(level) +
                              ",\"ticks\":" + std::to_string(ticks) + ",\"shield\":" + (shield ? "true" : "false") +
-                             ",\"version\":" + ov::JsonQuote(GameVersion::kText) + ",\"levelHash\":" +
-                             ov::JsonQuote(content->hash) + ",\"trace\":" + ov::JsonQuote(trace.Encode()) +
-                             ",\"name\":" + ov::JsonQuote(Name()) + "}";
+                             ",\"version\":" + ov::JsonQuote(GameVersion::kText) +
+                             ",\"levelHash\":" + ov::JsonQuote(content->hash) +
+                             ",\"trace\":" + ov::JsonQuote(trace.Encode()) + ",\"name\":" + ov::JsonQuote(Name()) + "}";
     // Kept before anything is sent: a run survives a crash, a closed game and a missing network.
     Store().SetString(kQueuedPrefix + id, body);
     board_.verdict = "BoardSending";
@@ -231,7 +231,8 @@ void LeaderboardManager::Fetched(int level, bool easy, bool top, int status, con
     board_.recordRun = 0;
     board_.runAbove = 0;
     const auto mine = std::find_if(board_.around.begin(), board_.around.end(), [](const Row& r) { return r.mine; });
-    if (!board_.top.empty() && !(mine != board_.around.end() && mine->rank == 1)) board_.recordRun = board_.top.front().run;
+    if (!board_.top.empty() && !(mine != board_.around.end() && mine->rank == 1))
+        board_.recordRun = board_.top.front().run;
     if (mine != board_.around.end() && mine != board_.around.begin()) board_.runAbove = std::prev(mine)->run;
 }
 
@@ -282,7 +283,9 @@ void LeaderboardManager::Race(long long run) {
     });
 }
 
-const GhostRun* LeaderboardManager::RaceGhost(int level) const { return race_ && raceLevel_ == level ? &*race_ : nullptr; }
+const GhostRun* LeaderboardManager::RaceGhost(int level) const {
+    return race_ && raceLevel_ == level ? &*race_ : nullptr;
+}
 
 void LeaderboardManager::StopRace() {
     race_.reset();

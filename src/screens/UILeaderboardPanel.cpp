@@ -40,10 +40,11 @@ void Set(const ov::Handle<ov::Text>& label, const std::string& text, const ov::C
 }  // namespace
 
 std::vector<UILeaderboardPanel::Line> UILeaderboardPanel::Lines(const std::vector<LeaderboardManager::Row>& top,
-                                                                 const std::vector<LeaderboardManager::Row>& around,
-                                                                 size_t slots) {
+                                                                const std::vector<LeaderboardManager::Row>& around,
+                                                                size_t slots) {
     std::vector<Line> lines;
-    const auto mine = std::find_if(around.begin(), around.end(), [](const LeaderboardManager::Row& r) { return r.mine; });
+    const auto mine =
+        std::find_if(around.begin(), around.end(), [](const LeaderboardManager::Row& r) { return r.mine; });
     const long long myRank = mine != around.end() ? mine->rank : 0;
     // The player's row needs the last slot (and the one before it for a gap) when it is below.
     const bool below = myRank > static_cast<long long>(slots);
@@ -85,8 +86,9 @@ void UILeaderboardPanel::Show() {
     const LeaderboardManager::Board& b = board->CurrentBoard();
     const std::vector<Line> lines = Lines(b.top, b.around, rankTxts.size());
     // What the rows and the status say, in one text: the labels change only when it does.
-    std::string state = std::to_string(static_cast<int>(b.state)) + "|" + b.verdict + b.verdictDetail + "|" + std::to_string(b.recordRun) + "|" +
-                        std::to_string(b.runAbove) + "|" + (LeaderboardManager::TakingPart() ? "1" : "0");
+    std::string state = std::to_string(static_cast<int>(b.state)) + "|" + b.verdict + b.verdictDetail + "|" +
+                        std::to_string(b.recordRun) + "|" + std::to_string(b.runAbove) + "|" +
+                        (LeaderboardManager::TakingPart() ? "1" : "0");
     for (const Line& l : lines) state += "|" + std::to_string(l.rank) + l.name + std::to_string(l.ticks);
     if (state == shown_) return;
     shown_ = state;
@@ -101,10 +103,14 @@ void UILeaderboardPanel::Show() {
         Set(timeTxts[i], has && !gap ? OVUtility::FormatTime(line.ticks) : "", color);
     }
     std::string status;
-    if (b.state == LeaderboardManager::Board::State::Offline) status = Phrase("BoardOffline");
-    else if (b.state == LeaderboardManager::Board::State::Loading) status = Phrase("BoardLoading");
-    else if (b.top.empty()) status = Phrase("BoardEmpty");
-    if (!b.verdict.empty()) status = Phrase(b.verdict.c_str()) + (b.verdictDetail.empty() ? "" : ": " + b.verdictDetail);
+    if (b.state == LeaderboardManager::Board::State::Offline)
+        status = Phrase("BoardOffline");
+    else if (b.state == LeaderboardManager::Board::State::Loading)
+        status = Phrase("BoardLoading");
+    else if (b.top.empty())
+        status = Phrase("BoardEmpty");
+    if (!b.verdict.empty())
+        status = Phrase(b.verdict.c_str()) + (b.verdictDetail.empty() ? "" : ": " + b.verdictDetail);
     if (status.empty() && !LeaderboardManager::TakingPart()) status = Phrase("BoardJoinHint");
     Set(statusTxt, status);
     if (ov::Button* btn = raceRecordBtn.Get()) btn->gameObject().SetActive(b.recordRun != 0);

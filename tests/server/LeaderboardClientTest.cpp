@@ -77,7 +77,8 @@ TEST_F(LeaderboardClientTest, ARunFlownOfflineWaitsInPrefsAndIsSentOnceTheServic
     Launch(port);
     ASSERT_EQ(LeaderboardManager::Queued().size(), 1u) << "the run survived the restart in prefs.db";
     EXPECT_TRUE(FramesUntil([&] { return LeaderboardManager::Queued().empty(); }, 15));
-    EXPECT_TRUE(FramesUntil([&] { return Count("SELECT count(*) FROM submissions WHERE state = 'accepted'") == 1; }, 15));
+    EXPECT_TRUE(
+        FramesUntil([&] { return Count("SELECT count(*) FROM submissions WHERE state = 'accepted'") == 1; }, 15));
     // More frames, and another launch: nothing is sent again.
     FramesUntil([] { return false; }, 1.5);
     Launch(port);

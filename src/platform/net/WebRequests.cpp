@@ -8,8 +8,8 @@
 
 namespace ov {
 
-void WebRequests::Send(const std::string& method, const std::string& path, const Headers& headers, const std::string& body,
-                       Done done) {
+void WebRequests::Send(const std::string& method, const std::string& path, const Headers& headers,
+                       const std::string& body, Done done) {
     Job job{method, path, body, headers, std::move(done), {}};
     ++inFlight_;
     if (!Enabled() || offlineForTests) {

@@ -35,8 +35,9 @@ struct WebRequests::Impl {
                 queue.pop_front();
             }
             httplib::Headers headers(job.headers.begin(), job.headers.end());
-            httplib::Result r = job.method == "POST" ? client.Post(job.path.c_str(), headers, job.body, "application/json")
-                                                     : client.Get(job.path.c_str(), headers);
+            httplib::Result r = job.method == "POST"
+                                    ? client.Post(job.path.c_str(), headers, job.body, "application/json")
+                                    : client.Get(job.path.c_str(), headers);
             if (r) {
                 job.response.status = r->status;
                 job.response.body = r->body;

@@ -20,10 +20,12 @@ class Tweens;
 
 // The kinds of subsystem that have a slot on the engine, in slot order. Each is declared, given its
 // slot and named in the engine's messages from this one list; a type not on it cannot be asked for.
+// clang-format off
 #define OV_ENGINE_SLOTS(X)                                                                           \
     X(Input) X(UISystem) X(PhysicsWorld) X(Localization) X(AudioManager) X(Analytics) X(Haptics) \
         X(Renderer) X(ServiceConfig) X(AdMediation) X(MobileServices) X(ServiceClock) X(IdentityService) \
         X(WebRequests)
+// clang-format on
 
 #define OV_DECLARE_SLOT_KIND(T) class T;
 OV_ENGINE_SLOTS(OV_DECLARE_SLOT_KIND)

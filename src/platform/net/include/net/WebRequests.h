@@ -20,7 +20,7 @@ class Driver;
 class WebRequests : public Subsystem {
 public:
     struct Response {
-        int status = 0;      // the HTTP status; 0 when no answer came (offline, refused, timed out)
+        int status = 0;  // the HTTP status; 0 when no answer came (offline, refused, timed out)
         std::string body;
     };
     using Done = std::function<void(const Response&)>;
@@ -33,7 +33,8 @@ public:
     bool Enabled() const { return !baseUrl_.empty(); }
     const std::string& BaseUrl() const { return baseUrl_; }
     /// Sends METHOD (GET or POST) to PATH under the base URL; DONE runs on the main thread.
-    void Send(const std::string& method, const std::string& path, const Headers& headers, const std::string& body, Done done);
+    void Send(const std::string& method, const std::string& path, const Headers& headers, const std::string& body,
+              Done done);
     /// Requests sent and not yet answered.
     size_t InFlight() const { return inFlight_; }
 
