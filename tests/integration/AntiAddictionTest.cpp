@@ -192,6 +192,7 @@ TEST_F(AntiAddictionTest, AKickOffReportsAndHoldsItsPopupUntilConfirmedOrAFewSec
         {"confirmed by Enter", "key enter", 1},
         {"confirmed by the pad's B", "pad b", 1},
         {"left alone", nullptr, AntiAddictionController::kKickOffSeconds},
+        {"torn down by something else", "destroy", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,7 +218,10 @@ TEST_F(AntiAddictionTest, AKickOffReportsAndHoldsItsPopupUntilConfirmedOrAFewSec
         EXPECT_FALSE(engine().QuitRequested());
         ASSERT_TRUE(Exists("NativeAlert/Panel/OkBtn"));
         EXPECT_EQ(engine().scene().Find("NativeAlert/Panel/Message")->GetComponent<Text>()->text, "用户将被强制下线");
-        if (c.answer) {
+        if (c.answer && std::string(c.answer) == "destroy") {
+            engine().scene().Destroy(engine().scene().Find("NativeAlert"));
+            Frames(1);
+        } else if (c.answer) {
             Run(c.answer);
         } else {
             Run("seconds 0.4");

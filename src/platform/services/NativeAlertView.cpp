@@ -54,6 +54,14 @@ void NativeAlertView::Close() {
     if (std::function<void()> done = std::move(onClosed)) done();
 }
 
+void NativeAlertView::OnDestroyed() {
+    // Torn down by anything else (a newer alert of the package, the scene): whoever waits on it
+    // still hears.
+    if (closed_) return;
+    closed_ = true;
+    if (std::function<void()> done = std::move(onClosed)) done();
+}
+
 void NativeAlertView::CloseAfter(float seconds) {
     closeAt_ = Time::Current().unscaledTime + seconds;
     ShowCountdown();

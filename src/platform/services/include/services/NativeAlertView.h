@@ -26,11 +26,13 @@ public:
     /// Closes the alert by itself after SECONDS of unscaled time unless the player does first;
     /// its button counts the seconds down.
     void CloseAfter(float seconds);
-    /// Called once when the alert closes, by its button or by the time running out.
+    /// Called once when the alert closes: by its button, by the time running out, or when
+    /// anything else tears it down.
     std::function<void()> onClosed;
 
 protected:
     void OnUpdate() override;
+    void OnDestroyed() override;
 
 private:
     void ShowCountdown();
