@@ -156,5 +156,45 @@ TEST_F(LabelsFitTest, EveryAntiAddictionNoticeTextFitsTheNoticeInEveryLanguage) 
     EXPECT_TRUE(problems.empty()) << problems.size() << " notice texts do not fit:" << all.str();
 }
 
+// The login form under China's rules: its own labels, and the message the form shows under the
+// fields for each reason a login is refused, in every language.
+TEST_F(LabelsFitTest, TheLoginFormAndEveryRefusalFitInEveryLanguage) {
+    Engine& engine = app().engine();
+    Localization* loc = engine.Find<Localization>();
+    ASSERT_NE(loc, nullptr);
+    Run("service identity logout");
+    Frames(2);
+    const std::string form = "UserAuthPrefab/Main Canvas/UseAuthBG/LoginPanel";
+    GameObject* panel = engine.scene().Find(form);
+    ASSERT_TRUE(panel && panel->ActiveInHierarchy());
+    Text* error = engine.scene().Find(form + "/Error")->GetComponent<Text>();
+    FontSet fonts;
+    std::vector<std::string> problems;
+    auto check = [&](const std::string& language, const std::string& what, Text& text) {
+        UINodeState state;
+        if (text.text.empty() || !UILayout::StateOf(text.gameObject(), state)) return;
+        const Rect box = state.geometry.local;
+        const TextLayoutResult r = LayoutText(fonts, text.text, text.Style(1), int(std::lround(box.w)), int(std::lround(box.h)));
+        if (!r.fits || r.truncated || r.size < FloorOf(text))
+            problems.push_back(language + " " + what + ": \"" + text.text + "\" at " + std::to_string(r.size) + " px");
+    };
+    for (const std::string& language : loc->Languages()) {
+        loc->SetLanguage(language);
+        Frames(1);
+        std::vector<LocalizedText*> labels;
+        panel->GetComponentsInChildren<LocalizedText>(labels, true);
+        for (LocalizedText* label : labels)
+            if (Text* t = label->gameObject().GetComponent<Text>()) check(language, label->key, *t);
+        for (const char* key : {"AuthErrorName", "AuthErrorLength", "AuthErrorFormat", "AuthErrorRegion", "AuthErrorDate",
+                                "AuthErrorFuture", "AuthErrorCheck"}) {
+            error->text = loc->GetText(key);
+            check(language, key, *error);
+        }
+    }
+    std::ostringstream all;
+    for (const std::string& p : problems) all << "\n  " << p;
+    EXPECT_TRUE(problems.empty()) << problems.size() << " texts of the login form do not fit:" << all.str();
+}
+
 }  // namespace
 }  // namespace ov::test
