@@ -174,7 +174,8 @@ TEST_F(LabelsFitTest, TheLoginFormAndEveryRefusalFitInEveryLanguage) {
         UINodeState state;
         if (text.text.empty() || !UILayout::StateOf(text.gameObject(), state)) return;
         const Rect box = state.geometry.local;
-        const TextLayoutResult r = LayoutText(fonts, text.text, text.Style(1), int(std::lround(box.w)), int(std::lround(box.h)));
+        const TextLayoutResult r =
+            LayoutText(fonts, text.text, text.Style(1), int(std::lround(box.w)), int(std::lround(box.h)));
         if (!r.fits || r.truncated || r.size < FloorOf(text))
             problems.push_back(language + " " + what + ": \"" + text.text + "\" at " + std::to_string(r.size) + " px");
     };
@@ -185,8 +186,8 @@ TEST_F(LabelsFitTest, TheLoginFormAndEveryRefusalFitInEveryLanguage) {
         panel->GetComponentsInChildren<LocalizedText>(labels, true);
         for (LocalizedText* label : labels)
             if (Text* t = label->gameObject().GetComponent<Text>()) check(language, label->key, *t);
-        for (const char* key : {"AuthErrorName", "AuthErrorLength", "AuthErrorFormat", "AuthErrorRegion", "AuthErrorDate",
-                                "AuthErrorFuture", "AuthErrorCheck"}) {
+        for (const char* key : {"AuthErrorName", "AuthErrorLength", "AuthErrorFormat", "AuthErrorRegion",
+                                "AuthErrorDate", "AuthErrorFuture", "AuthErrorCheck"}) {
             error->text = loc->GetText(key);
             check(language, key, *error);
         }
