@@ -253,6 +253,7 @@ void LeaderboardManager::ShowRecords(int first, int last) {
                       if (at >= 0 && at < static_cast<long long>(me->records_.size()))
                           me->records_[static_cast<size_t>(at)] = static_cast<int>(rows.At(i).Get("ticks").AsInteger());
                   }
+                  ++me->recordsVersion_;
               });
 }
 

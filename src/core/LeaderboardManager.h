@@ -65,6 +65,8 @@ public:
     /// The top time of each level of FIRST..LAST, for the level grid (0: none known).
     void ShowRecords(int first, int last);
     int RecordOf(int level) const;
+    /// Counts the records that came in: a screen showing them redraws when it changes.
+    int RecordsVersion() const { return recordsVersion_; }
 
     /// Fetches the ghost of the listed RUN; the next runs of its level race it.
     void Race(long long run);
@@ -98,6 +100,7 @@ private:
     int failures_ = 0;
     std::vector<int> records_;
     int recordsFirst_ = 0;
+    int recordsVersion_ = 0;
     std::optional<GhostRun> race_;
     int raceLevel_ = 0;
     std::string raceName_;

@@ -1,6 +1,7 @@
 #include "selection/ChooseLevelDetailPageView.h"
 
 #include "core/Gamemanager.h"
+#include "core/LeaderboardManager.h"
 #include "base/Log.h"
 #include "templates/TypeRegistry.h"
 
@@ -10,6 +11,20 @@ void ChooseLevelDetailPageView::StartList() {
     Init();
     isClick = false;
     StartPaging();
+    if (Gamemanager* gm = Gamemanager::Instance())
+        if (LeaderboardManager* board = gm->LeaderboardManagerComp.Get())
+            board->ShowRecords(gm->beginIndex, gm->endIndex);
+}
+
+void ChooseLevelDetailPageView::OnUpdate() {
+    ChoosePageView::OnUpdate();
+    const Gamemanager* gm = Gamemanager::Instance();
+    const LeaderboardManager* board = gm ? gm->LeaderboardManagerComp.Get() : nullptr;
+    if (board && board->RecordsVersion() != recordsShown_) {
+        recordsShown_ = board->RecordsVersion();
+        // The same pages shown afresh; a scroll in progress goes on.
+        if (Data) ResetItems(Data->Count(), false, true);
+    }
 }
 
 std::unique_ptr<ov::ListViewsHolder> ChooseLevelDetailPageView::CreateViewsHolder(int itemIndex) {
@@ -30,7 +45,11 @@ std::unique_ptr<ov::ListViewsHolder> ChooseLevelDetailPageView::CreateViewsHolde
 
 void ChooseLevelDetailPageView::UpdateViewsHolder(ov::ListViewsHolder& holder) {
     if (!Data || holder.ItemIndex < 0 || holder.ItemIndex >= Data->Count()) return;
-    static_cast<ChooseLevelDetailPageViewsHolder&>(holder).UpdateViews((*Data)[holder.ItemIndex], bgDefault, bgLock);
+    const Gamemanager* gm = Gamemanager::Instance();
+    const LeaderboardManager* board = gm ? gm->LeaderboardManagerComp.Get() : nullptr;
+    static_cast<ChooseLevelDetailPageViewsHolder&>(holder).UpdateViews(
+        (*Data)[holder.ItemIndex], bgDefault, bgLock,
+        [board](int level) { return board ? board->RecordOf(level) : 0; });
 }
 
 void ChooseLevelDetailPageView::OnLevelClick(const ChooseLevelDetailPageViewsHolder& holder, int k) {

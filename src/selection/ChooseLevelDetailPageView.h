@@ -31,4 +31,9 @@ protected:
     int PageCount() const override { return Data ? Data->Count() : 0; }
     std::unique_ptr<ov::ListViewsHolder> CreateViewsHolder(int itemIndex) override;
     void UpdateViewsHolder(ov::ListViewsHolder& holder) override;
+    /// The pages are shown again when the leaderboard's records of the chapter come in.
+    void OnUpdate() override;
+
+private:
+    int recordsShown_ = -1;
 };

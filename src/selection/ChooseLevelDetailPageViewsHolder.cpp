@@ -26,11 +26,14 @@ void ChooseLevelDetailPageViewsHolder::CollectViews() {
         star3TransArr[k] = FindAt(r, item + "/ObjStar/Star3");
         doneTransArr[k] = FindAt(r, item + "/Done");
         bestTxtArr[k] = FindAt<ov::Text>(r, item + "/Best");
+        recordTransArr[k] = FindAt(r, item + "/Record");
+        recordTxtArr[k] = FindAt<ov::Text>(r, item + "/Record/Time");
     }
 }
 
 void ChooseLevelDetailPageViewsHolder::UpdateViews(const ChooseLevelDetailPageModel& model,
-                                                   const std::string& bgDefault, const std::string& bgLock) {
+                                                   const std::string& bgDefault, const std::string& bgLock,
+                                                   const std::function<int(int)>& recordOf) {
     for (int k = 0; k < kSlots; ++k) {
         const bool locked = model.isLockActiveArr[k];
         SetActive(itemTransArr[k], model.isItemActiveArr[k]);
@@ -50,5 +53,8 @@ void ChooseLevelDetailPageViewsHolder::UpdateViews(const ChooseLevelDetailPageMo
             t->text = finished ? OVUtility::FormatTime(best) : std::string();
             t->gameObject().SetActive(finished);
         }
+        const int record = recordOf && !locked && model.isItemActiveArr[k] ? recordOf(level) : 0;
+        SetActive(recordTransArr[k], record != 0);
+        if (ov::Text* t = recordTxtArr[k].Get()) t->text = record != 0 ? OVUtility::FormatTime(record) : std::string();
     }
 }

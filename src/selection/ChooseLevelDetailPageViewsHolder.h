@@ -2,8 +2,10 @@
 // The widgets of one page of levels on screen. Slot k lives at "Root/Item<k+1>" of the page
 // template: the level button and its background at "/Image", the number at "/Image/lvTxt", the
 // lock marker at "/ObjLock" and the star group at "/ObjStar" with "/ObjStar/Star1" to "Star3";
-// a finished level shows its mark at "/Done" and its best time at "/Best".
+// a finished level shows its mark at "/Done" and its best time at "/Best"; the leaderboard's
+// record of an open level shows at "/Record", its time at "/Record/Time".
 #include <array>
+#include <functional>
 #include <string>
 
 #include "scene/GameObject.h"
@@ -29,8 +31,12 @@ public:
     std::array<ov::Handle<ov::GameObject>, kSlots> star3TransArr;
     std::array<ov::Handle<ov::GameObject>, kSlots> doneTransArr;
     std::array<ov::Handle<ov::Text>, kSlots> bestTxtArr;
+    std::array<ov::Handle<ov::GameObject>, kSlots> recordTransArr;
+    std::array<ov::Handle<ov::Text>, kSlots> recordTxtArr;
 
     void CollectViews() override;
     /// Shows MODEL, with the sprite BG_DEFAULT behind open levels and BG_LOCK behind locked ones.
-    void UpdateViews(const ChooseLevelDetailPageModel& model, const std::string& bgDefault, const std::string& bgLock);
+    /// RECORDOF gives the leaderboard's record of a level in ticks (0: none known).
+    void UpdateViews(const ChooseLevelDetailPageModel& model, const std::string& bgDefault, const std::string& bgLock,
+                     const std::function<int(int)>& recordOf = {});
 };

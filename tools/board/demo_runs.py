@@ -42,7 +42,7 @@ def main():
         sent = 0
         while sent < players:
             steps = base[:]
-            for _ in range(rng.randint(0, 2)):
+            for _ in range(rng.randint(0, 5)):
                 steps[rng.randrange(1, len(steps) - 1)] ^= 1
             r = json.loads(subprocess.run([SERVER, "replay", str(level), text_of(steps), "--scratch", scratch],
                                           capture_output=True, text=True, check=True).stdout)

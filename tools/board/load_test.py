@@ -72,9 +72,9 @@ def main():
             INSERT INTO players (id, secret_hash, display_name)
               SELECT g, sha256(convert_to(lpad(to_hex(g), 32, '0'), 'UTF8')), 'P' || g FROM generate_series(1, {a.rows}) g;
             INSERT INTO submissions (id, player_id, client_id, level, ticks, shield, game_version, level_hash, trace, state)
-              SELECT g, g, 'seed-' || g, 1, 800 + (g * 7919) % 240, false, '1.0.0', '-', 'h1', 'accepted' FROM generate_series(1, {a.rows}) g;
+              SELECT g, g, 'seed-' || g, 1, 800 + (g::bigint * 7919) % 240, false, '1.0.0', '-', 'h1', 'accepted' FROM generate_series(1, {a.rows}) g;
             INSERT INTO runs (id, submission_id, player_id, level, easy, ticks, trace, ghost, accepted_at)
-              SELECT g, g, g, 1, false, 800 + (g * 7919) % 240, 'h1', '-', now() - (g || ' seconds')::interval FROM generate_series(1, {a.rows}) g;
+              SELECT g, g, g, 1, false, 800 + (g::bigint * 7919) % 240, 'h1', '-', now() - (g || ' seconds')::interval FROM generate_series(1, {a.rows}) g;
             INSERT INTO best_runs (level, easy, player_id, run_id, ticks, achieved_at)
               SELECT level, easy, player_id, id, ticks, accepted_at FROM runs;
             SELECT setval('players_id_seq', {a.rows}); SELECT setval('submissions_id_seq', {a.rows}); SELECT setval('runs_id_seq', {a.rows});
