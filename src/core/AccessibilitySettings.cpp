@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "data/Prefs.h"
+#include "render/ColliderOverlay.h"
 
 namespace {
 
@@ -16,3 +17,11 @@ bool AccessibilitySettings::ReducedMotion() { return Read(kReducedMotionKey); }
 void AccessibilitySettings::SetReducedMotion(bool on) { Write(kReducedMotionKey, on); }
 bool AccessibilitySettings::LargeHudText() { return Read(kLargeHudTextKey); }
 void AccessibilitySettings::SetLargeHudText(bool on) { Write(kLargeHudTextKey, on); }
+bool AccessibilitySettings::ShowHitboxes() { return Read(kShowHitboxesKey); }
+void AccessibilitySettings::SetShowHitboxes(bool on) {
+    Write(kShowHitboxesKey, on);
+    ApplyShowHitboxes();
+}
+void AccessibilitySettings::ApplyShowHitboxes() {
+    if (ov::ColliderOverlay* overlay = ov::Engine::Get().Find<ov::ColliderOverlay>()) overlay->SetShown(ShowHitboxes());
+}

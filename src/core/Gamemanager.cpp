@@ -1,5 +1,7 @@
 #include "core/Gamemanager.h"
 
+#include "core/AccessibilitySettings.h"
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -102,6 +104,7 @@ void Gamemanager::PauseOnFocusLoss() {
 
 void Gamemanager::OnStart() {
     InitLanguage();
+    AccessibilitySettings::ApplyShowHitboxes();
     InitListener();
     if (UIManager* ui = UIManagerComp.Get()) ui->ShowUIMain();
 }

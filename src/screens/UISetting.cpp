@@ -71,6 +71,7 @@ void UISetting::ShowFeelSwitches() {
     ShowSwitch(reducedMotionBtn.Get(), reducedMotionImg.Get(), reducedMotionLabel.Get(),
                !AccessibilitySettings::ReducedMotion());
     ShowSwitch(largeTextBtn.Get(), largeTextImg.Get(), largeTextLabel.Get(), !AccessibilitySettings::LargeHudText());
+    ShowSwitch(hitboxesBtn.Get(), hitboxesImg.Get(), hitboxesLabel.Get(), !AccessibilitySettings::ShowHitboxes());
 }
 
 void UISetting::OnGhostBtnClick() {
@@ -90,6 +91,11 @@ void UISetting::OnReducedMotionBtnClick() {
 
 void UISetting::OnLargeTextBtnClick() {
     AccessibilitySettings::SetLargeHudText(!AccessibilitySettings::LargeHudText());
+    ShowFeelSwitches();
+}
+
+void UISetting::OnHitboxesBtnClick() {
+    AccessibilitySettings::SetShowHitboxes(!AccessibilitySettings::ShowHitboxes());
     ShowFeelSwitches();
 }
 
@@ -171,6 +177,9 @@ OV_REGISTER_COMPONENT(UISetting, [](ov::TypeBuilder<UISetting>& t) {
         .Field("largeTextBtn", &UISetting::largeTextBtn)
         .Field("largeTextImg", &UISetting::largeTextImg)
         .Field("largeTextLabel", &UISetting::largeTextLabel)
+        .Field("hitboxesBtn", &UISetting::hitboxesBtn)
+        .Field("hitboxesImg", &UISetting::hitboxesImg)
+        .Field("hitboxesLabel", &UISetting::hitboxesLabel)
         .Field("optionDataList", &UISetting::optionDataList)
         .Method("OnSFXBtnClick", &UISetting::OnSFXBtnClick)
         .Method("OnBgmBtnClick", &UISetting::OnBgmBtnClick)
@@ -180,6 +189,7 @@ OV_REGISTER_COMPONENT(UISetting, [](ov::TypeBuilder<UISetting>& t) {
         .Method("OnToggleThrustBtnClick", &UISetting::OnToggleThrustBtnClick)
         .Method("OnReducedMotionBtnClick", &UISetting::OnReducedMotionBtnClick)
         .Method("OnLargeTextBtnClick", &UISetting::OnLargeTextBtnClick)
+        .Method("OnHitboxesBtnClick", &UISetting::OnHitboxesBtnClick)
         .Method("OnLanguageDropDownChange", &UISetting::OnLanguageDropDownChange)
         .Method("OnCloseSettingClick", &UISetting::OnCloseSettingClick)
         .Method("ShowPreviewDefaultConsentDialog", &UISetting::ShowPreviewDefaultConsentDialog);

@@ -38,9 +38,9 @@ public:
     ov::Handle<ov::Dropdown> languageDropDown;
     // The ghost and the accessibility switches, shown like the three above; "ON" means the
     // feature is on.
-    ov::Handle<ov::Button> ghostBtn, toggleThrustBtn, reducedMotionBtn, largeTextBtn;
-    ov::Handle<ov::Image> ghostImg, toggleThrustImg, reducedMotionImg, largeTextImg;
-    ov::Handle<ov::Text> ghostLabel, toggleThrustLabel, reducedMotionLabel, largeTextLabel;
+    ov::Handle<ov::Button> ghostBtn, toggleThrustBtn, reducedMotionBtn, largeTextBtn, hitboxesBtn;
+    ov::Handle<ov::Image> ghostImg, toggleThrustImg, reducedMotionImg, largeTextImg, hitboxesImg;
+    ov::Handle<ov::Text> ghostLabel, toggleThrustLabel, reducedMotionLabel, largeTextLabel, hitboxesLabel;
     /// The drop-down's choices, built at set-up from the game's language list.
     std::vector<std::string> optionDataList;
 
@@ -55,7 +55,8 @@ public:
     void OnToggleThrustBtnClick();
     void OnReducedMotionBtnClick();
     void OnLargeTextBtnClick();
-    /// Shows the four switches above from what is stored.
+    void OnHitboxesBtnClick();
+    /// Shows the five switches above from what is stored.
     void ShowFeelSwitches();
     /// Makes the language at VALUE of the game's list the current one.
     void SetLanguage(int value);

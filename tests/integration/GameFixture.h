@@ -37,6 +37,7 @@ protected:
         options.assetsDir = assetsDir_;
         options.region = region;
         options.configFile = configFile;
+        options.showHitboxes = showHitboxes;
         app_ = std::make_unique<Application>(options);
         app_->Start();
         frameDt_ = frameDt;
@@ -46,6 +47,8 @@ protected:
     void Close() { app_.reset(); }
     /// The --config file of the next Launch; empty for the shipped default.
     std::filesystem::path configFile;
+    /// --show-hitboxes for the next Launch.
+    bool showHitboxes = false;
 
     /// The lines of the traces' first-launch block (tests/traces/first_launch.drive), markers included.
     static std::vector<std::string> FirstLaunchBlock() {

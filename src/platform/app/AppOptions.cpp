@@ -33,6 +33,7 @@ std::string AppOptions::Usage() {
            "  --config FILE      settings of the service simulators (default: ASSETS/Config/services.json)\n"
            "  --leaderboard URL  the leaderboard service, e.g. http://127.0.0.1:8090 (default: none)\n"
            "  --render-every-frame  draw every frame, also headless (benchmarks)\n"
+           "  --show-hitboxes    outline every collider over the picture (player, triggers, solids)\n"
            "  --scene PATH       another scene to start with (tools and test screens)\n"
            "  --help             this text\n";
 }
@@ -66,6 +67,8 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
             o.drive = true;
         } else if (a == "--render-every-frame") {
             o.renderEveryFrame = true;
+        } else if (a == "--show-hitboxes") {
+            o.showHitboxes = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--script") {

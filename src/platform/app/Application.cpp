@@ -18,6 +18,7 @@
 #include "services/AdMediation.h"
 #include "services/Analytics.h"
 #include "services/MobileServices.h"
+#include "render/ColliderOverlay.h"
 #include "render/Renderer.h"
 #include "templates/TemplateLibrary.h"
 #include "ui/UISystem.h"
@@ -69,6 +70,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     setup.vsync = true;
     engine_ = setup.Build();
     engine_->Require<Input>().onQuit = [this] { engine_->Quit(); };
+    if (options_.showHitboxes) engine_->Require<ColliderOverlay>().SetForced(true);
 #ifdef __EMSCRIPTEN__
     // A driven page shows the frame each driver command ends on (WebHost draws it).
     engine_->Require<Renderer>().drawOnRequest = options_.drive && !options_.renderEveryFrame;

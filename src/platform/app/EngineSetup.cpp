@@ -12,6 +12,7 @@
 #include "net/WebRequests.h"
 #include "physics/BodyInterpolation.h"
 #include "physics/PhysicsWorld.h"
+#include "render/ColliderOverlay.h"
 #include "render/Renderer.h"
 #include "services/AdMediation.h"
 #include "services/Analytics.h"
@@ -77,6 +78,7 @@ std::unique_ptr<Engine> EngineSetup::Build() const {
         render.mode = RendererChoice::ModeFromSettings(
             std::getenv("ORVANTIS_RENDERER"), services ? services->OptionalString("display", "renderer") : std::nullopt);
         e.AddSubsystem(std::make_unique<Renderer>(render))->renderEveryFrame = renderEveryFrame;
+        if (has(EnginePart::Physics)) e.AddSubsystem(std::make_unique<ColliderOverlay>(e));
     }
     return engine;
 }

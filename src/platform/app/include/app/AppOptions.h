@@ -20,6 +20,8 @@ struct AppOptions {
     float frameDt = 1.0f / 120.0f;
     /// Draw every frame, also headless (benchmarks of the whole frame).
     bool renderEveryFrame = false;
+    /// Outline every collider over the picture, whatever the stored setting says.
+    bool showHitboxes = false;
     int width = 1280;
     int height = 720;
     /// The scene loaded at start.

@@ -24,7 +24,7 @@ class Tweens;
 #define OV_ENGINE_SLOTS(X)                                                                           \
     X(Input) X(UISystem) X(PhysicsWorld) X(Localization) X(AudioManager) X(Analytics) X(Haptics) \
         X(Renderer) X(ServiceConfig) X(AdMediation) X(MobileServices) X(ServiceClock) X(IdentityService) \
-        X(WebRequests)
+        X(WebRequests) X(ColliderOverlay)
 // clang-format on
 
 #define OV_DECLARE_SLOT_KIND(T) class T;

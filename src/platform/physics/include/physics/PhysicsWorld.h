@@ -11,6 +11,7 @@
 //   Contacts      the Box2D listener only records; pairs are counted per collider pair
 //   Materials     LoadMaterial caches assets/<path>.json once per world
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +71,21 @@ public:
 
     /// The first collider containing POINT, or null.
     Collider* OverlapPoint(Vec2 point) const;
+
+    /// One shape of a collider as Box2D holds it now, in world coordinates: a circle, a convex
+    /// polygon (a piece of a split outline), or the open line of a chain or edge.
+    struct ShapeOutline {
+        const Collider* collider = nullptr;
+        bool trigger = false;
+        bool circle = false;
+        bool closed = true;
+        /// Polygon corners in order, or the line's points.
+        std::vector<Vec2> points;
+        Vec2 centre{};
+        float radius = 0;
+    };
+    /// Visits every shape of the enabled bodies, bodies in creation order (debug drawing).
+    void ForEachShape(const std::function<void(const ShapeOutline&)>& visit) const;
 
     /// The Box2D world beneath, for benchmarks that time its own step inside this one.
     const b2World& Native() const { return *world_; }

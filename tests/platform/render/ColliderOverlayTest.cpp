@@ -1,0 +1,109 @@
+// The collider overlay outlines what the physics world holds, coloured by what each shape is,
+// and draws nothing while hidden. The camera sees 20 pixels a unit with world (0, 0) at pixel
+// (160, 90), so a shape's edge lands on a known pixel.
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "physics/BoxCollider2D.h"
+#include "physics/CircleCollider2D.h"
+#include "physics/PhysicsWorld.h"
+#include "render/ColliderOverlay.h"
+
+namespace ov::test {
+namespace {
+
+class ColliderOverlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine = EngineSetup{.dataDir = data.path() / "data",
+                             .assetsDir = data.path() / "assets",
+                             .parts = {EnginePart::Physics, EnginePart::Renderer},
+                             .width = 320,
+                             .height = 180}
+                     .Build();
+        GameObject* cam = engine->scene().CreateObject("Main Camera");
+        cam->tag = "MainCamera";
+        cam->SetLocalPosition({0, 0, -10});
+        Camera* camera = cam->AddComponent<Camera>();
+        camera->orthographicSize = 4.5f;
+        camera->backgroundColor = kBackground;
+
+        // A wall left of the middle, a ring-like trigger in it, the player right of it (its
+        // collider on a child of the tagged object, as the game's robot has).
+        GameObject* wall = engine->scene().CreateObject("Wall");
+        wall->SetLocalPosition({-4, 0, 0});
+        wall->AddComponent<BoxCollider2D>()->SetSize({2, 2});
+        GameObject* ring = engine->scene().CreateObject("Ring");
+        ring->AddComponent<CircleCollider2D>()->SetRadius(1);
+        ring->GetComponent<CircleCollider2D>()->SetIsTrigger(true);
+        GameObject* player = engine->scene().CreateObject("Player");
+        player->tag = "Player";
+        player->SetLocalPosition({4, 0, 0});
+        engine->scene().CreateObject("Body", player)->AddComponent<CircleCollider2D>()->SetRadius(1);
+        engine->Require<PhysicsWorld>().Sync();
+    }
+    /// Whether a pixel within one of (X, Y) has COLOR: where a slanted 2-pixel line falls on
+    /// its exact point is up to the rasteriser.
+    bool DrawnNear(int x, int y, Color color) {
+        Drawn(x, y);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (Near(engine->Require<Renderer>().PixelAt(x + dx, y + dy), color)) return true;
+        return false;
+    }
+    Color Drawn(int x, int y) {
+        Renderer& r = engine->Require<Renderer>();
+        r.RequestFrame();
+        engine->Frame(1 / 60.f);
+        return r.PixelAt(x, y);
+    }
+
+    TempDir data;
+    std::unique_ptr<Engine> engine;
+};
+
+TEST_F(ColliderOverlayTest, OutlinesEachColliderInTheColourOfItsKindAndLeavesItsInsideAlone) {
+    ColliderOverlay& overlay = engine->Require<ColliderOverlay>();
+    overlay.SetShown(true);
+    struct Case {
+        const char* what;
+        int x, y;
+        Color expected;
+    } cases[] = {
+        {"the wall's left edge (x -5)", 60, 90, ColliderOverlay::kSolidColor},
+        {"the wall's top edge (y 1)", 80, 70, ColliderOverlay::kSolidColor},
+        {"inside the wall", 70, 80, kBackground},
+        {"the trigger's top (y 1)", 160, 70, ColliderOverlay::kTriggerColor},
+        {"the player's top, a child of the tagged object", 240, 70, ColliderOverlay::kPlayerColor},
+        {"open air between them", 200, 40, kBackground},
+    };
+    for (const Case& c : cases) {
+        if (Near(c.expected, kBackground))
+            EXPECT_TRUE(Near(Drawn(c.x, c.y), kBackground)) << c.what << ": " << Describe(Drawn(c.x, c.y));
+        else
+            EXPECT_TRUE(DrawnNear(c.x, c.y, c.expected)) << c.what << ": " << Describe(Drawn(c.x, c.y));
+    }
+}
+
+TEST_F(ColliderOverlayTest, DrawsOnlyWhileTheSettingOrTheCommandLineAsks) {
+    ColliderOverlay& overlay = engine->Require<ColliderOverlay>();
+    EXPECT_TRUE(Near(Drawn(60, 90), kBackground)) << "hidden by default";
+    overlay.SetShown(true);
+    EXPECT_TRUE(Near(Drawn(60, 90), ColliderOverlay::kSolidColor));
+    overlay.SetShown(false);
+    EXPECT_TRUE(Near(Drawn(60, 90), kBackground)) << "hidden again";
+    overlay.SetForced(true);
+    EXPECT_TRUE(Near(Drawn(60, 90), ColliderOverlay::kSolidColor)) << "the command line shows it with the setting off";
+}
+
+TEST_F(ColliderOverlayTest, FollowsABodyThatMoved) {
+    ColliderOverlay& overlay = engine->Require<ColliderOverlay>();
+    overlay.SetShown(true);
+    engine->scene().Find("Wall")->SetLocalPosition({-4, 3, 0});
+    engine->Require<PhysicsWorld>().Sync();
+    EXPECT_TRUE(Near(Drawn(80, 10), ColliderOverlay::kSolidColor)) << "the top edge, now at y 4";
+    EXPECT_TRUE(Near(Drawn(80, 70), kBackground)) << "the old top edge";
+}
+
+}  // namespace
+}  // namespace ov::test
