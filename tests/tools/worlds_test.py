@@ -147,6 +147,144 @@ class WorldLookTest(unittest.TestCase):
         self.assertEqual(back["Near"]["components"]["SpriteRenderer"]["sprite"], w.layer)
 
 
+class VarietyTest(unittest.TestCase):
+    def shipped_looks(self):
+        """{level: (far backdrop, near layer, near layer's tint)} as the level templates have them."""
+        looks = {}
+        for number in sorted(build_levels.LEVELS):
+            with open(os.path.join(ROOT, "assets", "Prefabs", "Level", "Level%d.json" % number), encoding="utf-8") as f:
+                level = json.load(f)
+            backdrops = {json.dumps(c["overrides"], sort_keys=True) for sec in level["children"]
+                         for c in sec.get("children", []) if c.get("template") == "Prefabs/Level/Parts/Backdrop"}
+            self.assertEqual(len(backdrops), 1, "every section of level %d shows the same sky" % number)
+            o = json.loads(backdrops.pop())
+            near = o["Near"]["components"]["SpriteRenderer"]
+            looks[number] = (o["Far"]["components"]["SpriteRenderer"]["sprite"], near["sprite"], tuple(near.get("color", ())))
+        return looks
+
+    def test_neighbouring_levels_of_a_world_differ_in_sky_and_foreground(self):
+        looks = self.shipped_looks()
+        for n in sorted(looks):
+            if n + 1 in looks and worlds.chapter_of(n) == worlds.chapter_of(n + 1):
+                with self.subTest(level=n):
+                    self.assertNotEqual(looks[n][0], looks[n + 1][0], "the same far backdrop as level %d" % (n + 1))
+                    self.assertNotEqual(looks[n][1], looks[n + 1][1], "the same near layer as level %d" % (n + 1))
+        for world in worlds.WORLDS.values():
+            first, last = worlds.CHAPTERS[world.chapter - 1]
+            shown = {looks[n][0] for n in range(first, last + 1) if n in looks}
+            self.assertEqual(shown, {m.backdrop for m in world.moods}, "%s shows every one of its moods" % world.name)
+
+    def test_a_level_outside_its_world_or_none_takes_the_worlds_first_look(self):
+        w = worlds.WORLDS[2]
+        for level in (None, 3, 40):
+            with self.subTest(level=level):
+                self.assertEqual(worlds.look_of(w, level), (w.moods[0], w.layers[0]))
+        self.assertEqual(worlds.look_of(w, 12), (w.moods[1], w.layers[1] + "_" + w.moods[1].name),
+                         "the second level: the second mood, and the second set piece in its light")
+
+
+class BandTest(unittest.TestCase):
+    def test_only_the_floor_and_the_ceiling_wear_the_band_and_keep_their_colliders(self):
+        bands = 0
+        for number in sorted(build_levels.LEVELS):
+            with open(os.path.join(ROOT, "assets", "Prefabs", "Level", "Level%d.json" % number), encoding="utf-8") as f:
+                level = json.load(f)
+            world = worlds.world_of_level(number)
+            for sec in level["children"]:
+                for c in sec.get("children", []):
+                    if c.get("template") != "Prefabs/Obstacles/Wall":
+                        continue
+                    comps = c["overrides"][""]["components"]
+                    art = comps["SpriteRenderer"]
+                    self.assertEqual(art["size"], comps["BoxCollider2D"]["size"], "level %d %s" % (number, c["name"]))
+                    if art["sprite"].startswith(world.band):
+                        bands += 1
+                        self.assertGreaterEqual(art["size"][0], worlds.BAND_WIDTH)
+                        self.assertEqual(art["drawMode"], "Simple")
+                        y = c["transform"]["position"][1]
+                        edge = y + art["size"][1] / 2 if y < 0 else y - art["size"][1] / 2
+                        self.assertEqual(art["sprite"].endswith("_floor"), y < 0)
+                        self.assertAlmostEqual(edge, build_levels.FLOOR_Y if y < 0 else build_levels.CEILING_Y, places=3)
+                    else:
+                        self.assertEqual(art["sprite"], world.wall)
+        self.assertGreater(bands, 100)
+
+
+class DebrisTest(unittest.TestCase):
+    def test_the_lumps_face_and_craters_lie_inside_its_outline_and_are_not_solid(self):
+        template = build_levels.prefabs.debris()
+        parts = {c["name"]: c for c in template["children"]}
+        self.assertEqual(set(parts), {"Face", "Detail"})
+        for child in parts.values():
+            self.assertFalse({c["type"] for c in child["components"]} & SOLID_TYPES)
+        lumps = 0
+        for number, s in shipped_sections():
+            for shape in s.shapes:
+                if shape[0] != "debris":
+                    continue
+                lumps += 1
+                pts = shape[3]
+                o = worlds.debris_overrides(pts)
+                for x, y in o["Face"]["components"]["SpriteShape"]["points"]:
+                    self.assertTrue(inside_poly(x, y, pts), "level %d: face corner %s outside %s" % (number, (x, y), pts))
+                side = o["Detail"]["components"]["SpriteRenderer"]["size"][0]
+                # the craters' picture keeps within a circle of 0.45 of its side
+                inner = min(segment_distance(0, 0, pts[i], pts[(i + 1) % len(pts)]) for i in range(len(pts)))
+                self.assertLessEqual(0.45 * side, inner - 0.05, "level %d" % number)
+        self.assertGreater(lumps, 0)
+
+
+class SceneryStyleTest(unittest.TestCase):
+    """The rule of docs/style.md: scenery never wears the hazards' red and never ends in a point."""
+    DANGER = {"#FF4D5E", "#C42B45", "#FF9AA4"}
+
+    def scenery_files(self):
+        game = os.path.join(ROOT, "assets", "Sprites", "Game")
+        for name in sorted(os.listdir(game)):
+            if name.startswith(("deco_", "background_")):
+                yield os.path.join(game, name)
+
+    def test_no_scenery_wears_the_hazards_red(self):
+        for path in self.scenery_files():
+            with open(path, encoding="utf-8") as f:
+                text = f.read().upper()
+            with self.subTest(sprite=os.path.basename(path)):
+                self.assertFalse([c for c in self.DANGER if c in text])
+
+    @staticmethod
+    def sharp_tips(svg):
+        """Opaque polygons' top or bottom corners sharper than 60 degrees: the outline of a spike."""
+        import re
+        tips = []
+        for m in re.finditer(r'<polygon points="([^"]+)"([^>]*)>', svg):
+            op = re.search(r'opacity="([0-9.]+)"', m.group(2))
+            if op and float(op.group(1)) < 0.5:
+                continue
+            pts = [tuple(map(float, p.split(","))) for p in m.group(1).split()]
+            ys = [p[1] for p in pts]
+            for i, (x, y) in enumerate(pts):
+                if y not in (min(ys), max(ys)):
+                    continue
+                (ax, ay), (bx, by) = pts[i - 1], pts[(i + 1) % len(pts)]
+                u, v = (ax - x, ay - y), (bx - x, by - y)
+                lu, lv = math.hypot(*u), math.hypot(*v)
+                if lu > 4 and lv > 4:
+                    angle = math.degrees(math.acos(max(-1, min(1, (u[0] * v[0] + u[1] * v[1]) / (lu * lv)))))
+                    if angle < 60:
+                        tips.append((x, y, round(angle)))
+        return tips
+
+    def test_no_scenery_ends_in_a_point(self):
+        for path in self.scenery_files():
+            with open(path, encoding="utf-8") as f:
+                with self.subTest(sprite=os.path.basename(path)):
+                    self.assertEqual(self.sharp_tips(f.read()), [])
+
+    def test_the_point_check_sees_a_spike(self):
+        with open(os.path.join(ROOT, "assets", "Sprites", "Game", "spike.svg"), encoding="utf-8") as f:
+            self.assertTrue(self.sharp_tips(f.read()), "the spike tile's teeth are tips")
+
+
 class BlockSpriteTest(unittest.TestCase):
     def test_a_blocks_arrows_point_the_way_it_travels(self):
         for path, sprite in (([[0, 0], [0, 5]], "moving_block_v"), ([[0, 0], [4, 0]], "moving_block"),
@@ -190,9 +328,15 @@ class DressTest(unittest.TestCase):
                         comps = c.get("overrides", {}).get("", {}).get("components", {})
                         ocomps = o.get("overrides", {}).get("", {}).get("components", {})
                         if t == "Prefabs/Obstacles/Wall":
-                            self.assertEqual(comps["SpriteRenderer"]["sprite"], world.wall)
+                            band = ocomps["SpriteRenderer"]["size"][0] >= worlds.BAND_WIDTH
+                            floor = c["transform"]["position"][1] < 0
+                            self.assertEqual(comps["SpriteRenderer"]["sprite"],
+                                             world.band + ("_floor" if floor else "_roof") if band else world.wall)
                             self.assertEqual(comps["SpriteRenderer"]["size"], ocomps["SpriteRenderer"]["size"])
                             self.assertEqual(comps["BoxCollider2D"], ocomps["BoxCollider2D"])
+                        elif t == "Prefabs/Obstacles/Debris":
+                            self.assertEqual(comps, ocomps, "the lump's outline and collider stay as built")
+                            self.assertEqual(set(c["overrides"]) - set(o["overrides"]), {"Face", "Detail"})
                         elif t == "Prefabs/Obstacles/Rock":
                             self.assertEqual(comps["SpriteShape"]["fillColor"], world.rock_fill)
                             self.assertEqual(comps["SpriteShape"]["points"], ocomps["SpriteShape"]["points"])
@@ -202,7 +346,7 @@ class DressTest(unittest.TestCase):
                             self.assertEqual(comps["SpriteRenderer"]["size"], ocomps["SpriteRenderer"]["size"])
                             self.assertEqual(comps["PolygonCollider2D"], ocomps["PolygonCollider2D"])
                         elif t == "Prefabs/Level/Parts/Backdrop":
-                            self.assertEqual(c["overrides"], worlds.backdrop_overrides(world))
+                            self.assertEqual(c["overrides"], worlds.backdrop_overrides(world, number))
                         else:
                             self.assertEqual(c, o, "a part the world does not dress is left alone")
                     added = new["children"][len(old["children"]):]

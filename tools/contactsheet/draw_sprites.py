@@ -14,6 +14,7 @@ import json
 import math
 import os
 import random
+import re
 import sys
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -780,16 +781,23 @@ def planet(cx, cy, r, face, shade):
 
 
 def crystal(x, base, s, color):
-    """A cluster of three shards standing on base; s scales a 40x70 cluster."""
+    """A cluster of three crystal columns standing on base; s scales a 40x70 cluster. Scenery
+    never ends in a point (docs/style.md): each column has a bevelled, flat top with rounded
+    corners, so none of them reads as a spike."""
     def shard(dx, hgt, wdt, lean):
         bx = x + dx * s
-        top = (bx + lean * s, base - hgt * s)
-        l, rr = (bx - wdt * s / 2, base), (bx + wdt * s / 2, base)
-        mid_l, mid_r = (bx - wdt * s / 2, base - hgt * s * 0.55), (bx + wdt * s / 2, base - hgt * s * 0.55)
-        return [poly([l, mid_l, top, mid_r, rr], fill=color, stroke=INK, stroke_width=2.5 * s, stroke_linejoin="round"),
-                poly([l, mid_l, top, (bx + lean * s * 0.6, base)], fill=WHITE, opacity=0.35)]
-    return ([circle(x, base - 26 * s, 34 * s, fill=color, opacity=0.16)] + shard(-14, 40, 16, -4) +
-            shard(14, 34, 14, 5) + shard(0, 66, 20, 0))
+        hw = wdt * s / 2
+        top = base - hgt * s
+        shoulder = base - hgt * s * 0.78
+        outline = [(bx - hw, base), (bx - hw, shoulder), (bx - hw * 0.45 + lean * s, top),
+                   (bx + hw * 0.45 + lean * s, top), (bx + hw, shoulder), (bx + hw, base)]
+        face = [(bx - hw, base), (bx - hw, shoulder), (bx - hw * 0.45 + lean * s, top), (bx + lean * s * 0.5, top),
+                (bx + lean * s * 0.3, base)]
+        return [path(rounded_poly_path(outline, max(2.0, hw * 0.4)), fill=color, stroke=INK, stroke_width=2.5 * s,
+                     stroke_linejoin="round"),
+                path(rounded_poly_path(face, max(1.5, hw * 0.3)), fill=WHITE, opacity=0.35)]
+    return ([circle(x, base - 26 * s, 34 * s, fill=color, opacity=0.16)] + shard(-14, 36, 18, -3) +
+            shard(14, 30, 16, 3) + shard(0, 58, 22, 0))
 
 
 def mini_player(cx, cy, s):
@@ -1062,9 +1070,10 @@ def world_decoration():
     """Scenery pieces that build_levels.py scatters over the sections (tools/levels/worlds.py).
     None is ever solid; they keep soft colours and thin outlines so nothing reads as a hazard."""
     # meadow: flowers and grass standing on their base line (y = height), a butterfly, a bird
-    def blade(x, h, lean, c):
-        return path(f"M{n(x - 4)} 64 Q{n(x + lean * 0.4)} {n(64 - h * 0.6)} {n(x + lean)} {n(64 - h)} "
-                    f"Q{n(x + lean * 0.3 + 3)} {n(64 - h * 0.5)} {n(x + 4)} 64 Z", fill=c)
+    def blade(x, h, lean, c, base=64, w=7):
+        # a thick stroke with round caps: a leaf, never a point
+        return path(f"M{n(x)} {n(base + w / 2)} Q{n(x + lean * 0.4)} {n(base - h * 0.6)} {n(x + lean)} {n(base - h + w / 2)}",
+                    fill="none", stroke=c, stroke_width=w, stroke_linecap="round")
     fl = [blade(x, h, l, c) for x, h, l, c in ((14, 30, -6, "#3E8F74"), (30, 40, 4, "#47A186"), (52, 26, -3, "#3E8F74"),
                                                 (74, 44, 6, "#47A186"), (96, 30, -5, "#3E8F74"), (114, 36, 5, "#47A186"))]
     for x, y, c in ((30, 24, "#FF9AC8"), (76, 20, "#FFF0A8"), (104, 32, WHITE)):
@@ -1074,10 +1083,10 @@ def world_decoration():
         fl += [circle(x, y, 3.5, fill=PRIMARY, stroke=INK, stroke_width=1.5)]
     write("Game/deco_flowers", 128, 64, fl)
     write("Game/deco_grass", 128, 48, [
-        path(f"M{n(x - 5)} 48 Q{n(x + l * 0.4)} {n(48 - h * 0.6)} {n(x + l)} {n(48 - h)} Q{n(x + l * 0.3 + 3)} {n(48 - h * 0.5)} {n(x + 5)} 48 Z",
-             fill=c) for x, h, l, c in ((10, 30, -5, "#47A186"), (22, 42, 3, "#5BB598"), (36, 26, 6, "#3E8F74"),
-                                        (50, 38, -4, "#5BB598"), (64, 46, 2, "#47A186"), (78, 30, 5, "#3E8F74"),
-                                        (92, 40, -6, "#5BB598"), (106, 28, 3, "#47A186"), (118, 36, -3, "#3E8F74"))])
+        blade(x, h, l, c, base=48, w=8) for x, h, l, c in (
+            (10, 26, -5, "#47A186"), (22, 36, 3, "#5BB598"), (36, 22, 6, "#3E8F74"), (50, 32, -4, "#5BB598"),
+            (64, 40, 2, "#47A186"), (78, 26, 5, "#3E8F74"), (92, 34, -6, "#5BB598"), (106, 24, 3, "#47A186"),
+            (118, 30, -3, "#3E8F74"))])
     write("Game/deco_butterfly", 64, 64, [
         ellipse(22, 26, 16, 13, fill=WHITE, stroke=INK, stroke_width=2.5, transform="rotate(-20 22 26)"),
         ellipse(42, 26, 16, 13, fill=WHITE, stroke=INK, stroke_width=2.5, transform="rotate(20 42 26)"),
@@ -1169,8 +1178,8 @@ def world_decoration():
     vein = [path("M6 40 Q40 30 64 36 T122 28", fill="none", stroke=BLACK, stroke_width=6, opacity=0.2, stroke_linecap="round")]
     for x, y, h, c in ((30, 36, 22, "#5FE3FF"), (52, 35, 30, "#B58CFF"), (74, 35, 18, "#5FE3FF"), (98, 31, 24, "#FF6FC8")):
         vein += [circle(x, y - h * 0.4, h * 0.7, fill=c, opacity=0.14),
-                 poly([(x - 6, y), (x - 1, y - h), (x + 6, y)], fill=c, opacity=0.75, stroke=INK, stroke_width=1.5),
-                 poly([(x - 4, y), (x - 1, y - h + 4), (x, y)], fill=WHITE, opacity=0.35)]
+                 ellipse(x, y - h * 0.3, 6.5, h * 0.32, fill=c, opacity=0.75, stroke=INK, stroke_width=1.5),
+                 ellipse(x - 2, y - h * 0.4, 2.5, h * 0.15, fill=WHITE, opacity=0.4)]
     write("Game/deco_vein", 128, 64, vein)
     crack = "M4 36 C20 34 26 30 38 32 S56 40 70 34 S92 28 104 32 S118 36 124 33"
     write("Game/deco_magma", 128, 64, [
@@ -1383,7 +1392,114 @@ def ridge(base, amps, color, width=BW, bottom=None, opacity=None, step=24, phase
     return poly(pts, fill=color, opacity=opacity)
 
 
-def background(k):
+# Each world's far backdrop comes in several moods (time of day, weather, palette) and its near
+# layer in several set pieces; tools/levels/worlds.py hands them to the levels of the world in
+# turn, so that neighbouring levels never look alike. The first mood and set piece of a world keep
+# the plain names (background_N, background_N_layer) that the chapter art is drawn after.
+MOODS = {
+    1: {
+        "dawn": dict(sky=[(0, "#5F7CF0"), (0.5, "#B9A4F0"), (0.78, "#FFC2A8"), (1, "#FFE2B4")],
+                     sun=(1380, 640, 112, "#FFF6DA", "#FFF1C4"), cloud="#FFFFFF", cloud_shade="#E4E2F7",
+                     mountains="#A597E8", rim="#FFFFFF", hills=("#7FC9B0", "#5BB598", "#47A186")),
+        "noon": dict(sky=[(0, "#3E7FE8"), (0.6, "#8CC4FF"), (1, "#D9F1FF")],
+                     sun=(420, 200, 84, "#FFFCEE", "#FFF6C8"), cloud="#FFFFFF", cloud_shade="#D6E4F7",
+                     mountains="#8DA6E6", rim="#FFFFFF", hills=("#92D69A", "#6CC283", "#52AE70")),
+        "rain": dict(sky=[(0, "#4F5886"), (0.6, "#8088B0"), (1, "#AEB4CE")], sun=None,
+                     cloud="#C5C9DE", cloud_shade="#9399BC", clouds_many=True,
+                     mountains="#767AA8", rim=None, hills=("#6AA596", "#559483", "#448272"), rain=True),
+        "sunset": dict(sky=[(0, "#3B2E86"), (0.45, "#C25A9E"), (0.75, "#FF8E6B"), (1, "#FFC37A")],
+                       sun=(980, 780, 150, "#FFE2A4", "#FFB070"), cloud="#FFD3C4", cloud_shade="#E89AAE",
+                       mountains="#7E5AA8", rim="#FFB08A", hills=("#5E9C8A", "#4A8877", "#3A7465")),
+        "night": dict(sky=[(0, "#0E1340"), (0.6, "#282C76"), (1, "#4A3E8C")], sun=None, moon=(1480, 230, 72),
+                      stars=130, cloud="#5A5F9E", cloud_shade="#3E4280", cloud_opacity=0.55,
+                      mountains="#3C3A7A", rim="#9FA8FF", hills=("#2F5E68", "#254F5A", "#1C424C"), fireflies=True),
+    },
+    2: {
+        "violet": dict(sky=[(0, "#0E0A2C"), (0.6, "#2C1A6A"), (1, "#5B2E8F")],
+                       glows=(("#FF6FC8", 0.28), ("#5FE3FF", 0.22), ("#B58CFF", 0.25)),
+                       planet=(1450, 300, 120, "#FF9F6B", "#E0603C"), moon=(380, 640), ridges=("#23165A", "#170E40")),
+        "teal": dict(sky=[(0, "#04141F"), (0.6, "#0B3A55"), (1, "#1B6A7A")],
+                     glows=(("#5FE3FF", 0.3), ("#34D488", 0.2), ("#4D8DFF", 0.25)),
+                     planet=(420, 280, 150, "#7FB8FF", "#3F6FD0"), moon=(1520, 560), ridges=("#0C2A40", "#071C2E")),
+        "ember": dict(sky=[(0, "#1A0820"), (0.6, "#4A1438"), (1, "#8A2E4A")],
+                      glows=(("#FFB42E", 0.22), ("#FF5FA8", 0.25), ("#FF8A3D", 0.2)),
+                      planet=(1000, 230, 96, "#FFD23F", "#E5961A"), moon=(1680, 700), ridges=("#2E0E2A", "#1E0820")),
+        "aurora": dict(sky=[(0, "#050818"), (0.6, "#101E48"), (1, "#1E2F6A")],
+                       glows=(("#34D488", 0.3), ("#5FE3FF", 0.2), ("#B58CFF", 0.22)),
+                       planet=(1560, 520, 64, "#D5DAF0", "#9AA3CC"), galaxy=(620, 300), ridges=("#0E1636", "#080E26")),
+    },
+    3: {
+        "teal": dict(sky=[(0, "#05161D"), (0.5, "#0C3A44"), (1, "#135A63")], glow="#5FE3FF", back="#0A2A33",
+                     ceil="#071E25", ridges=("#0C3540", "#082830"), crystals=("#5FE3FF", "#FF6FC8", "#B58CFF"),
+                     motes="#9FF3FF"),
+        "amethyst": dict(sky=[(0, "#140A24"), (0.5, "#32185A"), (1, "#4E2A7E")], glow="#B58CFF", back="#241040",
+                         ceil="#180A2E", ridges=("#2A1550", "#1E0E3C"), crystals=("#B58CFF", "#FF9AE0", "#8A6CFF"),
+                         motes="#D5C2FF"),
+        "emerald": dict(sky=[(0, "#041A12"), (0.5, "#0B3E2C"), (1, "#155E42")], glow="#34D488", back="#0A2E22",
+                        ceil="#062018", ridges=("#0C3A2A", "#082C20"), crystals=("#9BF0C5", "#FFD23F", "#5FE3FF"),
+                        motes="#C8FFB0"),
+        "sapphire": dict(sky=[(0, "#040C24"), (0.5, "#0C2A5A"), (1, "#1A4A8A")], glow="#4D8DFF", back="#0A1E44",
+                         ceil="#061430", ridges=("#0C2450", "#081A3C"), crystals=("#A9CBFF", "#5FE3FF", "#FFFFFF"),
+                         motes="#A9CBFF", waterfall=True),
+    },
+    4: {
+        "dusk": dict(sky=[(0, "#1E0820"), (0.45, "#6A1E34"), (0.8, "#C8402A"), (1, "#FF8A2A")],
+                     sun=(1500, 520, 84, "#FFD08A", "#FFB36B"), clouds=("#4A1830", "#2E0E22"),
+                     peaks=("#3A1226", "#4A1628"), rim="#FF7A5A", lava=("#FF8A2A", "#FFD04A", "#FFB03A"), embers=70),
+        "ash": dict(sky=[(0, "#2A2428"), (0.5, "#5A4A48"), (1, "#9A7A64")], sun=(520, 300, 60, "#F0D8B0", "#D8B890"),
+                    clouds=("#6A5A58", "#4A3E3E"), peaks=("#3A2E30", "#4A3A3A"), rim="#C8A080",
+                    lava=("#C86A2A", "#E8A04A", "#C87A3A"), embers=16, ash=True),
+        "night": dict(sky=[(0, "#08040E"), (0.5, "#200A20"), (1, "#5A1420")], sun=None, stars=90,
+                      clouds=("#2A0E20", "#1A0814"), peaks=("#1E0A16", "#2A0E1C"), rim="#FF5A3A",
+                      lava=("#FF6A1A", "#FFC04A", "#FF8A2A"), embers=110, eruption=True),
+        "forge": dict(sky=[(0, "#2A0A10"), (0.5, "#7A2A1A"), (1, "#E0702A")], sun=(300, 620, 130, "#FFE6A0", "#FFC070"),
+                      clouds=("#5A2418", "#3A160E"), peaks=("#4A1A14", "#5A2218"), rim="#FFB06A",
+                      lava=("#FFB03A", "#FFF0A0", "#FFC04A"), embers=50),
+    },
+}
+
+# The light each mood casts on the near layer: its colours multiplied by these, baked into a
+# picture of its own (background_N_layer[_piece]_<mood>) rather than tinted as it is drawn, which
+# costs the software renderer a third more per frame. Moods not named keep the layer as drawn.
+LAYER_LIGHT = {
+    (1, 'rain'): (0.8, 0.82, 0.92),
+    (1, 'sunset'): (1, 0.84, 0.84),
+    (1, 'night'): (0.52, 0.56, 0.86),
+    (2, 'teal'): (0.8, 1, 1),
+    (2, 'ember'): (1, 0.8, 0.86),
+    (2, 'aurora'): (0.75, 0.9, 1),
+    (3, 'amethyst'): (0.9, 0.8, 1),
+    (3, 'emerald'): (0.8, 1, 0.86),
+    (3, 'sapphire'): (0.8, 0.88, 1),
+    (4, 'ash'): (0.82, 0.76, 0.74),
+    (4, 'night'): (0.72, 0.6, 0.72),
+    (4, 'forge'): (1, 0.9, 0.8),
+}
+
+# The near layers' set pieces, in the order the levels take them.
+SET_PIECES = {1: ("trees", "village", "farm"), 2: ("rocks", "station", "domes"),
+              3: ("crystals", "mushrooms", "pools"), 4: ("buttes", "foundry", "lavafalls")}
+
+
+def backdrop_name(k, mood):
+    return f"Game/background_{k}" if mood == next(iter(MOODS[k])) else f"Game/background_{k}_{mood}"
+
+
+def layer_name(k, piece, mood=None):
+    base = f"Game/background_{k}_layer" if piece == SET_PIECES[k][0] else f"Game/background_{k}_layer_{piece}"
+    return base if mood is None else f"{base}_{mood}"
+
+
+def in_light(items, light):
+    """ITEMS with every #RRGGBB colour multiplied by LIGHT (r, g, b from 0 to 1)."""
+    def mul(m):
+        c = m.group(0)
+        return "#" + "".join(f"{round(int(c[1 + 2 * i:3 + 2 * i], 16) * light[i]):02X}" for i in range(3))
+    return [re.sub(r"#[0-9A-Fa-f]{6}\b", mul, item) for item in items]
+
+
+def background(k, mood_name):
+    mood = MOODS[k][mood_name]
     rnd = random.Random(100 + k)
     items, defs = [], []
 
@@ -1401,80 +1517,158 @@ def background(k):
                 if y1 > y0:  # a slope going down to the right faces the light
                     items.append(poly([(x0, y0), (x1, y1), (x0 + (x1 - x0) * 0.2, y1)], fill=rim, opacity=0.22))
 
-    if k == 1:  # dawn over green hills
-        defs.append(lin("sky", 0, 0, 0, BH, [(0, "#5F7CF0"), (0.5, "#B9A4F0"), (0.78, "#FFC2A8"), (1, "#FFE2B4")]))
-        items.append(rect(0, 0, BW, BH, 0, fill="url(#sky)"))
-        add_glow("sun", 1380, 640, 420, 420, "#FFF1C4", peak=0.7)
-        items.append(circle(1380, 640, 112, fill="#FFF6DA"))
-        for x, y, s, o in ((120, 160, 1.3, 0.95), (760, 90, 0.9, 0.8), (1500, 230, 1.1, 0.9), (420, 420, 0.8, 0.65), (1100, 380, 0.6, 0.55)):
-            items += cloud_shapes(x, y, s, opacity=o)
+    def stars(count, top=0.85, size=(1.8, 2.4, 3.2, 4)):
+        for _ in range(count):
+            x, y = rnd.uniform(0, BW), rnd.uniform(0, BH * top)
+            items.append(circle(x, y, rnd.choice(size), fill=WHITE, opacity=rnd.uniform(0.35, 0.95)))
+
+    def moon(x, y, r):
+        add_glow("moonglow", x, y, r * 3, r * 3, "#DDE4FF", peak=0.3)
+        items.extend([circle(x, y, r, fill="#E9E6FF"), circle(x + r * 0.35, y - r * 0.15, r * 0.85, fill=mood["sky"][0][1]),
+                      circle(x - r * 0.45, y + r * 0.2, r * 0.1, fill="#C9C3F0")])
+
+    defs.append(lin("sky", 0, 0, 0, BH, mood["sky"]))
+    # past the edges: the picture's border pixels are whole at any raster size, so it stays opaque
+    items.append(rect(-4, -4, BW + 8, BH + 8, 0, fill="url(#sky)"))
+    if k == 1:  # the meadow: a sky over lilac mountains and green hills
+        if mood.get("stars"):
+            stars(mood["stars"], top=0.6)
+        if mood.get("moon"):
+            moon(*mood["moon"])
+        if mood.get("sun"):
+            x, y, r, face, halo = mood["sun"]
+            add_glow("sun", x, y, r * 3.75, r * 3.75, halo, peak=0.7)
+            items.append(circle(x, y, r, fill=face))
+        op = mood.get("cloud_opacity", 1.0)
+        spots = [(120, 160, 1.3, 0.95), (760, 90, 0.9, 0.8), (1500, 230, 1.1, 0.9), (420, 420, 0.8, 0.65), (1100, 380, 0.6, 0.55)]
+        if mood.get("clouds_many"):
+            spots += [(-60, 40, 1.6, 1.0), (520, 10, 1.7, 1.0), (1180, 30, 1.5, 1.0), (1640, 90, 1.4, 1.0), (880, 230, 1.0, 0.9)]
+        for x, y, sc, o in spots:
+            items += cloud_shapes(x, y, sc, color=mood["cloud"], shade=mood["cloud_shade"], opacity=o * op)
         peaks([(0, 660), (180, 560), (330, 640), (520, 520), (760, 650), (980, 580), (1180, 690), (1420, 600),
-               (1640, 680), (1800, 590), (1920, 640)], "#A597E8", rim="#FFFFFF", opacity=0.9)
-        items += [ridge(800, [(46, 1), (20, 3)], "#7FC9B0", phase=1.0), ridge(890, [(34, 2), (14, 5)], "#5BB598", phase=2.4),
-                  ridge(980, [(22, 2), (10, 4)], "#47A186", phase=0.6)]
-    elif k == 2:  # nebula drift
-        defs.append(lin("sky", 0, 0, 0, BH, [(0, "#0E0A2C"), (0.6, "#2C1A6A"), (1, "#5B2E8F")]))
-        items.append(rect(0, 0, BW, BH, 0, fill="url(#sky)"))
-        add_glow("n1", 560, 360, 760, 240, "#FF6FC8", peak=0.28, rot=-14)
-        add_glow("n2", 1380, 640, 700, 220, "#5FE3FF", peak=0.22, rot=8)
-        add_glow("n3", 900, 500, 520, 160, "#B58CFF", peak=0.25, rot=-4)
-        for _ in range(150):
-            x, y = rnd.uniform(0, BW), rnd.uniform(0, BH * 0.85)
-            items.append(circle(x, y, rnd.choice([1.8, 2.4, 3.2, 4]), fill=WHITE, opacity=rnd.uniform(0.35, 0.95)))
+               (1640, 680), (1800, 590), (1920, 640)], mood["mountains"], rim=mood["rim"], opacity=0.9)
+        h1, h2, h3 = mood["hills"]
+        items += [ridge(800, [(46, 1), (20, 3)], h1, phase=1.0), ridge(890, [(34, 2), (14, 5)], h2, phase=2.4),
+                  ridge(980, [(22, 2), (10, 4)], h3, phase=0.6)]
+        if mood.get("rain"):
+            # slanted streaks of rain in front of everything, soft enough to stay far away
+            for _ in range(260):
+                x, y = rnd.uniform(-100, BW), rnd.uniform(0, BH)
+                ln = rnd.uniform(30, 60)
+                items.append(path(f"M{n(x)} {n(y)} l{n(ln * 0.3)} {n(ln)}", stroke="#E6ECFF", stroke_width=2,
+                                  stroke_linecap="round", fill="none", opacity=rnd.uniform(0.25, 0.5)))
+        if mood.get("fireflies"):
+            for _ in range(40):
+                x, y = rnd.uniform(0, BW), rnd.uniform(700, 1040)
+                items += [circle(x, y, 9, fill="#FFF0A8", opacity=0.18), circle(x, y, 3, fill="#FFF6C8", opacity=0.9)]
+    elif k == 2:  # space: a nebula, stars, a planet and a moon
+        (c1, p1), (c2, p2), (c3, p3) = mood["glows"]
+        add_glow("n1", 560, 360, 760, 240, c1, peak=p1, rot=-14)
+        add_glow("n2", 1380, 640, 700, 220, c2, peak=p2, rot=8)
+        add_glow("n3", 900, 500, 520, 160, c3, peak=p3, rot=-4)
+        stars(150)
         for x, y, s in ((300, 200, 26), (1650, 140, 20), (1100, 300, 14)):
             add_glow(f"st{x}", x, y, s * 2.2, s * 2.2, WHITE, peak=0.35)
-            items.append(poly(star_points(x, y, s, s * 0.28, 4, rot=0), fill=WHITE, opacity=0.95))
-        add_glow("pl", 1450, 300, 230, 230, "#FF9F6B", peak=0.25)
-        items += planet(1450, 300, 120, "#FF9F6B", "#E0603C")
-        items += [circle(380, 640, 46, fill="#C9C3F0", opacity=0.9), circle(368, 628, 40, fill="#E9E6FF"),
-                  circle(392, 652, 8, fill="#C9C3F0"), circle(360, 620, 5, fill="#C9C3F0")]
-        items += [ridge(900, [(40, 3), (20, 8)], "#23165A"), ridge(960, [(24, 4), (12, 11)], "#170E40", phase=1.5)]
-    elif k == 3:  # crystal caverns
-        defs.append(lin("sky", 0, 0, 0, BH, [(0, "#05161D"), (0.5, "#0C3A44"), (1, "#135A63")]))
-        items.append(rect(0, 0, BW, BH, 0, fill="url(#sky)"))
-        add_glow("cg", 960, 600, 1000, 420, "#5FE3FF", peak=0.22)
+            # a twinkle with rounded arms, as the game's own sparkles
+            items.append(path(f"M{x} {y - s} Q{n(x + s * 0.14)} {n(y - s * 0.14)} {x + s} {y} Q{n(x + s * 0.14)} {n(y + s * 0.14)} "
+                              f"{x} {y + s} Q{n(x - s * 0.14)} {n(y + s * 0.14)} {x - s} {y} Q{n(x - s * 0.14)} {n(y - s * 0.14)} {x} {y - s} Z",
+                              fill=WHITE, opacity=0.95))
+        if mood.get("galaxy"):
+            gx, gy = mood["galaxy"]
+            add_glow("gal", gx, gy, 260, 90, "#D5C2FF", peak=0.45, rot=-20)
+            add_glow("galcore", gx, gy, 60, 40, WHITE, peak=0.8, rot=-20)
+            for arm in (0, 180):
+                items.append(path(f"M{gx} {gy} Q{gx + 120} {gy - 80} {gx + 230} {gy - 10}", fill="none", stroke="#B58CFF",
+                                  stroke_width=10, opacity=0.3, stroke_linecap="round", transform=f"rotate({arm - 20} {gx} {gy})"))
+            # curtains of aurora light across the top
+            for i in range(5):
+                x0 = 100 + i * 380
+                add_glow(f"au{i}", x0, 140 + 40 * math.sin(i), 260, 60, "#34D488", peak=0.22, rot=-8 + 6 * i)
+        px, py, pr, face, shade = mood["planet"]
+        add_glow("pl", px, py, pr * 1.9, pr * 1.9, face, peak=0.25)
+        items += planet(px, py, pr, face, shade)
+        if mood.get("moon"):
+            mx, my = mood["moon"]
+            items += [circle(mx, my, 46, fill="#C9C3F0", opacity=0.9), circle(mx - 12, my - 12, 40, fill="#E9E6FF"),
+                      circle(mx + 12, my + 12, 8, fill="#C9C3F0"), circle(mx - 20, my - 20, 5, fill="#C9C3F0")]
+        r1, r2 = mood["ridges"]
+        items += [ridge(900, [(40, 3), (20, 8)], r1), ridge(960, [(24, 4), (12, 11)], r2, phase=1.5)]
+    elif k == 3:  # the crystal cave
+        add_glow("cg", 960, 600, 1000, 420, mood["glow"], peak=0.22)
 
         def ceiling(x):
             return 150 + 50 * math.sin(2 * math.pi * 3 * x / BW) + 26 * math.sin(2 * math.pi * 7 * x / BW + 1.7)
         cpts = [(0, 0)] + [(x, ceiling(x)) for x in range(0, BW + 1, 24)] + [(BW, 0)]
         back = [(0, 0)] + [(x, ceiling(x) + 60 + 30 * math.sin(2 * math.pi * 5 * x / BW)) for x in range(0, BW + 1, 24)] + [(BW, 0)]
-        items.append(poly(back, fill="#0A2A33"))
-        items.append(poly(cpts, fill="#071E25"))
+        items.append(poly(back, fill=mood["back"]))
+        items.append(poly(cpts, fill=mood["ceil"]))
+        mood = dict(mood, drip=mood["ceil"])
         for i in range(20):
             x = 50 + i * 96 + rnd.uniform(-24, 24)
             top = ceiling(x) - 8
             ln, wdt = rnd.uniform(70, 200), rnd.uniform(28, 54)
-            items.append(poly([(x - wdt / 2, top), (x + wdt / 2, top), (x + 3, top + ln), (x - 3, top + ln)], fill="#071E25"))
-            items.append(poly([(x - wdt / 2 + 4, top), (x - wdt / 6, top), (x - 2, top + ln - 10)], fill="#5FE3FF", opacity=0.08))
-        items += [ridge(860, [(40, 2), (26, 6)], "#0C3540"), ridge(940, [(30, 3), (14, 9)], "#082830", phase=1.2)]
-        for x, s, c in ((220, 2.4, "#5FE3FF"), (520, 1.6, "#FF6FC8"), (860, 2.0, "#B58CFF"), (1260, 2.8, "#5FE3FF"), (1600, 1.8, "#FF6FC8")):
+            # a drip with a round end as wide as a third of its root: no point to read as a spike
+            tip = wdt / 6
+            items.append(path(f"M{n(x - wdt / 2)} {n(top)} L{n(x + wdt / 2)} {n(top)} "
+                              f"Q{n(x + tip)} {n(top + ln * 0.45)} {n(x + tip)} {n(top + ln - tip)} "
+                              f"A{n(tip)} {n(tip)} 0 0 1 {n(x - tip)} {n(top + ln - tip)} "
+                              f"Q{n(x - tip)} {n(top + ln * 0.45)} {n(x - wdt / 2)} {n(top)} Z", fill=mood.get("drip", "#071E25")))
+            items.append(path(f"M{n(x - wdt / 2 + 4)} {n(top)} Q{n(x - tip)} {n(top + ln * 0.4)} {n(x - tip * 0.6)} {n(top + ln - tip * 1.5)}",
+                              fill="none", stroke="#5FE3FF", stroke_width=3, opacity=0.08, stroke_linecap="round"))
+        if mood.get("waterfall"):
+            for x in (430, 1370):
+                top = ceiling(x)
+                add_glow(f"wf{x}", x, 860, 160, 60, "#A9CBFF", peak=0.35)
+                items.append(rect(x - 26, top, 52, 860 - top, 20, fill="#A9CBFF", opacity=0.28))
+                items.append(rect(x - 12, top, 24, 860 - top, 12, fill=WHITE, opacity=0.22))
+        r1, r2 = mood["ridges"]
+        items += [ridge(860, [(40, 2), (26, 6)], r1), ridge(940, [(30, 3), (14, 9)], r2, phase=1.2)]
+        c1, c2, c3 = mood["crystals"]
+        for x, s, c in ((220, 2.4, c1), (520, 1.6, c2), (860, 2.0, c3), (1260, 2.8, c1), (1600, 1.8, c2)):
             add_glow(f"cr{x}", x, 900, 120 * s, 90 * s, c, peak=0.3)
             items += crystal(x, 930 + rnd.uniform(-10, 10), s, c)[1:]
         for _ in range(40):
             x, y = rnd.uniform(0, BW), rnd.uniform(320, 800)
-            items.append(circle(x, y, rnd.choice([2, 3, 4]), fill="#9FF3FF", opacity=rnd.uniform(0.2, 0.6)))
-    else:  # ember forge
-        defs.append(lin("sky", 0, 0, 0, BH, [(0, "#1E0820"), (0.45, "#6A1E34"), (0.8, "#C8402A"), (1, "#FF8A2A")]))
-        items.append(rect(0, 0, BW, BH, 0, fill="url(#sky)"))
-        add_glow("sun", 1500, 520, 380, 380, "#FFB36B", peak=0.5)
-        items.append(circle(1500, 520, 84, fill="#FFD08A", opacity=0.75))
+            items.append(circle(x, y, rnd.choice([2, 3, 4]), fill=mood["motes"], opacity=rnd.uniform(0.2, 0.6)))
+    else:  # the volcano
+        if mood.get("stars"):
+            stars(mood["stars"], top=0.5)
+        if mood.get("sun"):
+            x, y, r, face, halo = mood["sun"]
+            add_glow("sun", x, y, r * 4.5, r * 4.5, halo, peak=0.5)
+            items.append(circle(x, y, r, fill=face, opacity=0.75))
+        c1, c2 = mood["clouds"]
         for x, y, s in ((200, 200, 1.4), (900, 130, 1.1), (1500, 260, 1.0)):
-            items += cloud_shapes(x, y, s, color="#4A1830", shade="#2E0E22", opacity=0.7)
-        add_glow("crater", 520, 420, 120, 80, "#FF7A2A", peak=0.7)
-        peaks([(0, 760), (220, 520), (330, 610), (470, 420), (570, 420), (700, 700), (860, 1080)], "#3A1226", rim="#FF7A5A")
-        items.append(path("M486 424 L520 452 L506 520 L530 600 L520 640 L548 560 L532 470 L556 424 Z", fill="#FF8A2A", opacity=0.9))
-        peaks([(900, 1080), (1100, 640), (1240, 720), (1420, 560), (1640, 760), (1920, 620)], "#4A1628", rim="#FF7A5A")
-        add_glow("lava", 960, 1000, 1100, 200, "#FFB03A", peak=0.55)
-        items += [ridge(930, [(18, 3), (10, 8)], "#FF8A2A"), ridge(970, [(14, 4), (6, 10)], "#FFD04A", phase=1.4)]
-        for _ in range(70):
+            items += cloud_shapes(x, y, s, color=c1, shade=c2, opacity=0.7)
+        lava, bright, glow_c = mood["lava"]
+        add_glow("crater", 520, 420, 120, 80, lava, peak=0.7)
+        if mood.get("eruption"):
+            add_glow("plume", 520, 260, 200, 220, lava, peak=0.45)
+            for _ in range(26):
+                a = rnd.uniform(-2.4, -0.7)
+                d = rnd.uniform(60, 260)
+                items.append(circle(520 + d * math.cos(a), 420 + d * math.sin(a), rnd.uniform(3, 7), fill=bright, opacity=0.85))
+        p1, p2 = mood["peaks"]
+        peaks([(0, 760), (220, 520), (330, 610), (470, 420), (570, 420), (700, 700), (860, 1080)], p1, rim=mood["rim"])
+        items.append(path("M486 424 L520 452 L506 520 L530 600 L520 640 L548 560 L532 470 L556 424 Z", fill=lava, opacity=0.9))
+        peaks([(900, 1080), (1100, 640), (1240, 720), (1420, 560), (1640, 760), (1920, 620)], p2, rim=mood["rim"])
+        add_glow("lava", 960, 1000, 1100, 200, glow_c, peak=0.55)
+        items += [ridge(930, [(18, 3), (10, 8)], lava), ridge(970, [(14, 4), (6, 10)], bright, phase=1.4)]
+        for _ in range(mood["embers"]):
             x, y = rnd.uniform(0, BW), rnd.uniform(120, 980)
             items.append(circle(x, y, rnd.choice([2.5, 3.5, 5]), fill="#FFC15A", opacity=rnd.uniform(0.35, 0.9)))
-    write(f"Game/background_{k}", BW, BH, items, defs=defs)
+        if mood.get("ash"):
+            # falling ash: soft grey flakes over the whole sky
+            for _ in range(220):
+                x, y = rnd.uniform(0, BW), rnd.uniform(0, BH)
+                items.append(ellipse(x, y, rnd.uniform(2, 4.5), rnd.uniform(1.5, 3), fill="#D8CCC4", opacity=rnd.uniform(0.2, 0.55)))
+    write(backdrop_name(k, mood_name), BW, BH, items, defs=defs)
 
 
-def background_layer(k):
+def background_layer(k, piece):
     """Near layer, 1920x540, transparent above its silhouette; scroll it faster than the far
-    layer and repeat it side by side."""
+    layer and repeat it side by side. Only its top shows above a level's floor (from about y 390
+    up), so every set piece rises into that part."""
     w, h = BW, 540
     rnd = random.Random(200 + k)
     items = []
@@ -1482,7 +1676,10 @@ def background_layer(k):
     def rg(base, amps, color, phase=0.0, opacity=None):
         return ridge(base, amps, color, width=w, bottom=h, opacity=opacity, phase=phase)
 
-    if k == 1:
+    def ground_y(x, base, amps, phase=0.0):
+        return base + sum(a * math.sin(2 * math.pi * f * x / w + phase + j * 1.7) for j, (a, f) in enumerate(amps))
+
+    if piece == "trees":
         items.append(rg(300, [(40, 2), (20, 5)], "#4FA88A"))
         for i in range(16):
             x = 60 + i * 120 + rnd.uniform(-20, 20)
@@ -1491,41 +1688,330 @@ def background_layer(k):
             items += [rect(x - 5 * s, y - 40 * s, 10 * s, 50 * s, 3, fill="#3A6B55"),
                       circle(x, y - 60 * s, 34 * s, fill="#2F8F6E"), circle(x - 8 * s, y - 68 * s, 22 * s, fill="#46B48A")]
         items.append(rg(400, [(24, 3), (10, 8)], "#3E8F74", phase=0.8))
-    elif k == 2:
+    elif piece == "village":
+        items.append(rg(330, [(24, 2), (12, 5)], "#5AAE8C"))
+        for i in range(7):
+            x = 140 + i * 270 + rnd.uniform(-30, 30)
+            base = ground_y(x, 330, [(24, 2), (12, 5)]) + 12
+            bw, bh = rnd.uniform(90, 130), rnd.uniform(60, 80)
+            wall_c = rnd.choice(["#FFF1DC", "#FFE2C4", "#F4E6FF"])
+            roof_c = rnd.choice(["#E0703A", "#C85A8A", "#5A6ED0"])
+            # a cottage with a barrel roof: round, so that nothing in the meadow has a point
+            items += [rect(x - bw / 2, base - bh, bw, bh, 6, fill=wall_c, stroke=INK, stroke_width=3),
+                      path(f"M{n(x - bw / 2 - 10)} {n(base - bh + 4)} A{n(bw / 2 + 10)} {n(bh * 0.55)} 0 0 1 {n(x + bw / 2 + 10)} {n(base - bh + 4)} Z",
+                           fill=roof_c, stroke=INK, stroke_width=3),
+                      rect(x - 12, base - 34, 24, 34, 10, fill="#8A5A3A", stroke=INK, stroke_width=2.5),
+                      rect(x - bw / 2 + 12, base - bh + 16, 20, 18, 5, fill="#FFE08A", stroke=INK, stroke_width=2.5),
+                      rect(x + bw / 2 - 32, base - bh + 16, 20, 18, 5, fill="#FFE08A", stroke=INK, stroke_width=2.5)]
+            # a round bush beside it
+            bx = x + bw / 2 + 40
+            items += [circle(bx, base - 20, 24, fill="#2F8F6E"), circle(bx - 6, base - 26, 14, fill="#46B48A")]
+        # a fence along the lane
+        for i in range(0, w, 40):
+            y = ground_y(i, 330, [(24, 2), (12, 5)]) + 40
+            items.append(rect(i + 4, y - 30, 8, 34, 4, fill="#C8A070", stroke=INK, stroke_width=1.5))
+        items.append(rect(0, 0, 1, 1, 0, fill="none"))
+        items.append(rg(410, [(18, 3), (8, 8)], "#3E8F74", phase=0.8))
+    elif piece == "farm":
+        # a farm over the hills: round-roofed barns, a silo with a dome, round haystacks; nothing
+        # that turns or points, so nothing is taken for a bar or a spike
+        items.append(rg(320, [(34, 1), (16, 4)], "#62B48E"))
+        for x in (360, 1320):
+            base = ground_y(x, 320, [(34, 1), (16, 4)]) + 14
+            items += [rect(x - 90, base - 110, 130, 110, 8, fill="#4D8DFF", stroke=INK, stroke_width=3.5),
+                      path(f"M{x - 100} {n(base - 104)} A75 56 0 0 1 {x + 50} {n(base - 104)} Z", fill="#FFF1DC", stroke=INK,
+                           stroke_width=3.5),
+                      rect(x - 52, base - 70, 54, 70, 10, fill="#2F5ECF", stroke=INK, stroke_width=2.5),
+                      path(f"M{x - 52} {n(base - 70)} L{x + 2} {n(base)} M{x + 2} {n(base - 70)} L{x - 52} {n(base)}",
+                           stroke="#A9CBFF", stroke_width=4, fill="none", stroke_linecap="round"),
+                      rect(x + 56, base - 170, 54, 170, 10, fill="#D5DAF0", stroke=INK, stroke_width=3.5),
+                      path(f"M{x + 56} {n(base - 166)} A27 30 0 0 1 {x + 110} {n(base - 166)} Z", fill="#9AA3CC", stroke=INK,
+                           stroke_width=3.5),
+                      rect(x + 62, base - 120, 42, 6, 3, fill="#9AA3CC"), rect(x + 62, base - 70, 42, 6, 3, fill="#9AA3CC")]
+        for i in range(10):
+            x = 100 + i * 190 + rnd.uniform(-30, 30)
+            if any(-150 < x - m < 170 for m in (360, 1320)):
+                continue
+            base = ground_y(x, 320, [(34, 1), (16, 4)]) + 16
+            items += [path(f"M{n(x - 40)} {n(base)} Q{n(x - 40)} {n(base - 60)} {n(x)} {n(base - 62)} Q{n(x + 40)} {n(base - 60)} {n(x + 40)} {n(base)} Z",
+                           fill="#FFD26A", stroke=INK, stroke_width=2.5),
+                      path(f"M{n(x - 24)} {n(base - 30)} Q{n(x)} {n(base - 40)} {n(x + 24)} {n(base - 30)}", fill="none",
+                           stroke="#E5961A", stroke_width=3, stroke_linecap="round")]
+        items.append(rg(400, [(20, 3), (10, 8)], "#45977A", phase=0.8))
+    elif piece == "rocks":
         items.append(rg(320, [(30, 2), (26, 6)], "#2A1B5E"))
         for i in range(10):
             x = 100 + i * 190 + rnd.uniform(-30, 30)
             y = rnd.uniform(120, 240)
-            rr = rnd.uniform(26, 60)
-            # a lumpy asteroid: an irregular outline, a lit face, a rim of light and two craters
-            corners = 9
-            lumps = [rr * rnd.uniform(0.82, 1.08) for _ in range(corners)]
-            outline = [(x + lumps[j] * math.cos(2 * math.pi * j / corners), y + lumps[j] * 0.86 * math.sin(2 * math.pi * j / corners))
-                       for j in range(corners)]
-            face = [(x - rr * 0.12 + (px - x) * 0.82, y - rr * 0.12 + (py - y) * 0.82) for px, py in outline]
-            items += [path(rounded_poly_path(outline, rr * 0.3), fill="#2E2168"),
-                      path(rounded_poly_path(face, rr * 0.25), fill="#45358C"),
-                      path(f"M{n(x - rr * 0.7)} {n(y - rr * 0.1)} A{n(rr * 0.72)} {n(rr * 0.62)} 0 0 1 {n(x + rr * 0.05)} {n(y - rr * 0.68)}",
-                           fill="none", stroke="#8E7FD6", stroke_width=rr * 0.09, stroke_linecap="round", opacity=0.6),
-                      circle(x + rr * 0.22, y + rr * 0.12, rr * 0.2, fill="#35287A"),
-                      circle(x + rr * 0.2, y + rr * 0.09, rr * 0.15, fill="#2E2168"),
-                      circle(x - rr * 0.3, y + rr * 0.3, rr * 0.11, fill="#35287A")]
+            items += asteroid(x, y, rnd.uniform(26, 60), rnd)
         items.append(rg(420, [(16, 4), (8, 12)], "#1B1245", phase=2))
-    elif k == 3:
+    elif piece == "station":
+        # a few small outposts far off, low over the rocks and pale with distance, so that none
+        # stands in the corridor like a block
+        items.append(rg(360, [(20, 2), (12, 6)], "#2A1B5E"))
+        for i in range(4):
+            x = 240 + i * 480  # four to the layer's width, so that it tiles
+            y = 300 + 20 * math.sin(i * 1.9)
+            parts = [rect(x - 70, y - 3, 140, 6, 3, fill="#6C739E"),
+                     rect(x - 34, y - 18, 68, 36, 16, fill="#9AA3CC", stroke=INK, stroke_width=2.5),
+                     rect(x - 28, y - 13, 26, 7, 3.5, fill=WHITE, opacity=0.35),
+                     circle(x - 12, y + 4, 5, fill="#5FE3FF"), circle(x + 8, y + 4, 5, fill="#5FE3FF"),
+                     rect(x - 2, y - 36, 4, 20, 2, fill="#6C739E"), circle(x, y - 38, 5, fill="#34D488")]
+            for sx in (-1, 1):
+                px = x + sx * 92
+                parts += [rect(px - 24, y - 20, 48, 40, 5, fill="#4D8DFF", stroke=INK, stroke_width=2),
+                          path(f"M{px} {n(y - 20)} V{n(y + 20)}", stroke="#2F5ECF", stroke_width=2.5, fill="none")]
+            items.append(group(parts, opacity=0.75))
+        for i in range(5):
+            x = 120 + i * 380 + rnd.uniform(-40, 40)
+            items += asteroid(x, rnd.uniform(200, 250), rnd.uniform(22, 36), rnd)
+        items.append(rg(430, [(14, 4), (8, 12)], "#1B1245", phase=2))
+    elif piece == "domes":
+        # a moon's grey ground with glass domes and masts topped by lamps
+        items.append(rg(340, [(16, 2), (10, 5)], "#6C739E"))
+        for i in range(14):
+            x = rnd.uniform(0, w)
+            y = ground_y(x, 340, [(16, 2), (10, 5)]) + rnd.uniform(30, 120)
+            items += [ellipse(x, y, rnd.uniform(18, 40), rnd.uniform(6, 12), fill="#4A5080", opacity=0.7)]
+        for i in range(5):
+            x = 200 + i * 380 + rnd.uniform(-30, 30)
+            base = ground_y(x, 340, [(16, 2), (10, 5)]) + 8
+            r = rnd.uniform(60, 90)
+            items += [path(f"M{n(x - r)} {n(base)} A{n(r)} {n(r * 0.85)} 0 0 1 {n(x + r)} {n(base)} Z", fill="#5FE3FF", opacity=0.35,
+                           stroke=INK, stroke_width=3),
+                      path(f"M{n(x - r * 0.6)} {n(base - r * 0.5)} A{n(r * 0.7)} {n(r * 0.6)} 0 0 1 {n(x)} {n(base - r * 0.82)}", fill="none",
+                           stroke=WHITE, stroke_width=5, opacity=0.5, stroke_linecap="round"),
+                      rect(x - r - 6, base - 10, 2 * r + 12, 14, 6, fill="#9AA3CC", stroke=INK, stroke_width=2.5),
+                      circle(x - r * 0.3, base - 24, 8, fill="#FFE08A"), circle(x + r * 0.25, base - 30, 8, fill="#FFE08A")]
+            mx = x + r + 50
+            items += [rect(mx - 3, base - 120, 6, 120, 3, fill="#9AA3CC", stroke=INK, stroke_width=1.5),
+                      circle(mx, base - 124, 10, fill="#34D488", stroke=INK, stroke_width=2)]
+        items.append(rg(430, [(10, 4), (6, 9)], "#4A5080", phase=1.2))
+    elif piece == "crystals":
         items.append(rg(330, [(30, 3), (18, 7)], "#0C3A44"))
         for i in range(9):
             x = 110 + i * 210 + rnd.uniform(-30, 30)
             items += crystal(x, 400, rnd.uniform(1.4, 2.4), rnd.choice(["#5FE3FF", "#FF6FC8", "#B58CFF"]))
         items.append(rg(430, [(14, 4), (8, 10)], "#072229", phase=1))
-    else:
+    elif piece == "mushrooms":
+        items.append(rg(340, [(26, 3), (14, 7)], "#0C3A44"))
+        for i in range(12):
+            x = 80 + i * 160 + rnd.uniform(-30, 30)
+            base = ground_y(x, 340, [(26, 3), (14, 7)]) + 30
+            s = rnd.uniform(0.7, 1.4)
+            cap = rnd.choice(["#FF9AE0", "#5FE3FF", "#B58CFF", "#9BF0C5"])
+            # a glowing mushroom: a round cap on a soft stem
+            items += [circle(x, base - 80 * s, 70 * s, fill=cap, opacity=0.14),
+                      rect(x - 9 * s, base - 80 * s, 18 * s, 80 * s, 9 * s, fill="#D8F4F0", stroke=INK, stroke_width=2.5),
+                      path(f"M{n(x - 52 * s)} {n(base - 76 * s)} Q{n(x - 52 * s)} {n(base - 130 * s)} {n(x)} {n(base - 132 * s)} "
+                           f"Q{n(x + 52 * s)} {n(base - 130 * s)} {n(x + 52 * s)} {n(base - 76 * s)} Z",
+                           fill=cap, stroke=INK, stroke_width=3, stroke_linejoin="round")]
+            items += [circle(x + dx * s, base - dy * s, rr * s, fill=WHITE, opacity=0.7)
+                      for dx, dy, rr in ((-22, 100, 7), (8, 116, 6), (26, 94, 5))]
+        items.append(rg(440, [(12, 4), (8, 10)], "#072229", phase=1))
+    elif piece == "pools":
+        items.append(rg(350, [(22, 2), (16, 6)], "#0C3A44"))
+        for i in range(8):
+            x = 120 + i * 240 + rnd.uniform(-30, 30)
+            base = ground_y(x, 350, [(22, 2), (16, 6)]) + 30
+            hh = rnd.uniform(90, 170)
+            wd = rnd.uniform(44, 64)
+            # a stalagmite worn round on top
+            items += [path(rounded_poly_path([(x - wd, base), (x - wd * 0.4, base - hh), (x + wd * 0.4, base - hh * 0.94), (x + wd, base)],
+                                             wd * 0.4), fill="#0E4450", stroke=INK, stroke_width=3),
+                      path(f"M{n(x - wd * 0.5)} {n(base - hh * 0.5)} Q{n(x - wd * 0.3)} {n(base - hh * 0.85)} {n(x - wd * 0.1)} {n(base - hh * 0.9)}",
+                           fill="none", stroke="#5FE3FF", stroke_width=4, opacity=0.3, stroke_linecap="round")]
+            px = x + 120
+            py = ground_y(px, 350, [(22, 2), (16, 6)]) + 36
+            items += [ellipse(px, py, 70, 12, fill="#5FE3FF", opacity=0.35), ellipse(px - 14, py - 3, 30, 4, fill=WHITE, opacity=0.4)]
+        items.append(rg(440, [(12, 4), (8, 10)], "#072229", phase=1))
+    elif piece == "buttes":
         items.append(rg(330, [(44, 3), (22, 8)], "#3A1226"))
         for i in range(8):
             x = 120 + i * 240 + rnd.uniform(-30, 30)
             hh = rnd.uniform(140, 240)
-            items += [poly([(x - 50, 420), (x - 14, 420 - hh), (x + 10, 420 - hh * 0.9), (x + 50, 420)], fill="#2A0C1C"),
-                      poly([(x - 4, 420 - hh * 0.6), (x + 6, 420 - hh * 0.3), (x - 2, 410)], fill="#FF7A2A", opacity=0.7)]
+            # a flat-topped butte with round shoulders: scenery has no points
+            items += [path(rounded_poly_path([(x - 58, 430), (x - 34, 420 - hh), (x + 30, 420 - hh * 0.9), (x + 58, 430)], 18),
+                           fill="#2A0C1C"),
+                      path(f"M{n(x - 4)} {n(420 - hh * 0.6)} Q{n(x + 8)} {n(420 - hh * 0.4)} {n(x - 2)} 410", fill="none",
+                           stroke="#FF7A2A", stroke_width=5, opacity=0.7, stroke_linecap="round")]
         items += [rg(440, [(12, 4), (6, 10)], "#FF8A2A", phase=0.5), rg(460, [(8, 5), (4, 12)], "#2A0C1C", phase=1.6)]
-    write(f"Game/background_{k}_layer", w, h, items)
+    elif piece == "foundry":
+        items.append(rg(340, [(20, 2), (12, 6)], "#3A1226"))
+        for i in range(5):
+            x = 180 + i * 390 + rnd.uniform(-30, 30)
+            base = ground_y(x, 340, [(20, 2), (12, 6)]) + 40
+            bw, bh = rnd.uniform(160, 220), rnd.uniform(90, 130)
+            items += [rect(x - bw / 2, base - bh, bw, bh, 14, fill="#2A0C1C", stroke=INK, stroke_width=3)]
+            for j in range(3):
+                items += [rect(x - bw / 2 + 20 + j * (bw - 40) / 3, base - bh + 24, (bw - 40) / 3 - 12, 34, 10, fill="#FFB03A",
+                               opacity=0.85)]
+            for cx, ch in ((x - bw / 3, rnd.uniform(110, 170)), (x + bw / 4, rnd.uniform(80, 140))):
+                items += [rect(cx - 16, base - bh - ch, 32, ch + 10, 10, fill="#3A1828", stroke=INK, stroke_width=3),
+                          rect(cx - 20, base - bh - ch - 8, 40, 16, 8, fill="#4A2030", stroke=INK, stroke_width=2.5),
+                          circle(cx - 6, base - bh - ch - 34, 18, fill="#5A2C3C", opacity=0.55),
+                          circle(cx + 12, base - bh - ch - 58, 24, fill="#5A2C3C", opacity=0.4)]
+            # a round gear on the wall
+            gx, gy = x + bw / 2 - 30, base - bh + 70
+            items += [circle(gx, gy, 22, fill="none", stroke="#6C739E", stroke_width=8),
+                      circle(gx, gy, 6, fill="#6C739E")]
+        items += [rg(440, [(12, 4), (6, 10)], "#FF8A2A", phase=0.5), rg(460, [(8, 5), (4, 12)], "#2A0C1C", phase=1.6)]
+    else:  # lavafalls
+        items.append(rg(300, [(30, 2), (18, 5)], "#3A1226"))
+        for i in range(5):
+            x = 200 + i * 380 + rnd.uniform(-40, 40)
+            top = ground_y(x, 300, [(30, 2), (18, 5)])
+            # a fall of lava pouring over a ledge into a glowing pool
+            items += [rect(x - 16, top - 6, 32, 440 - top, 14, fill="#FF8A2A", opacity=0.9),
+                      rect(x - 6, top - 2, 12, 440 - top, 6, fill="#FFE08A", opacity=0.9),
+                      ellipse(x, 440, 60, 12, fill="#FFD04A", opacity=0.6),
+                      path(rounded_poly_path([(x - 90, top + 12), (x - 70, top - 20), (x - 20, top - 12), (x - 16, top + 20)], 10),
+                           fill="#2A0C1C", stroke=INK, stroke_width=2.5),
+                      path(rounded_poly_path([(x + 16, top + 20), (x + 22, top - 16), (x + 80, top - 22), (x + 96, top + 14)], 10),
+                           fill="#2A0C1C", stroke=INK, stroke_width=2.5)]
+        items += [rg(440, [(12, 4), (6, 10)], "#FF8A2A", phase=0.5), rg(460, [(8, 5), (4, 12)], "#2A0C1C", phase=1.6)]
+    write(layer_name(k, piece), w, h, items)
+    for (world, mood), light in LAYER_LIGHT.items():
+        if world == k:
+            write(layer_name(k, piece, mood), w, h, in_light(items, light))
+
+
+def asteroid(x, y, rr, rnd):
+    """A lumpy rock: an irregular outline, a lit face, a rim of light and two craters."""
+    corners = 9
+    lumps = [rr * rnd.uniform(0.82, 1.08) for _ in range(corners)]
+    outline = [(x + lumps[j] * math.cos(2 * math.pi * j / corners), y + lumps[j] * 0.86 * math.sin(2 * math.pi * j / corners))
+               for j in range(corners)]
+    face = [(x - rr * 0.12 + (px - x) * 0.82, y - rr * 0.12 + (py - y) * 0.82) for px, py in outline]
+    return [path(rounded_poly_path(outline, rr * 0.3), fill="#2E2168"),
+            path(rounded_poly_path(face, rr * 0.25), fill="#45358C"),
+            path(f"M{n(x - rr * 0.7)} {n(y - rr * 0.1)} A{n(rr * 0.72)} {n(rr * 0.62)} 0 0 1 {n(x + rr * 0.05)} {n(y - rr * 0.68)}",
+                 fill="none", stroke="#8E7FD6", stroke_width=rr * 0.09, stroke_linecap="round", opacity=0.6),
+            circle(x + rr * 0.22, y + rr * 0.12, rr * 0.2, fill="#35287A"),
+            circle(x + rr * 0.2, y + rr * 0.09, rr * 0.15, fill="#2E2168"),
+            circle(x - rr * 0.3, y + rr * 0.3, rr * 0.11, fill="#35287A")]
+
+
+# ---------------------------------------------------------------------------------------------
+# Bands: the floor and the ceiling of a section (25 m wide, 5.5 and 6.5 m deep), drawn in one
+# picture each instead of a stretched wall tile, so that a tall (4:3) screen sees solid ground
+# with some life in it above and below the corridor rather than a flat slab. 64 px a metre. The
+# corridor edge keeps the walls' own rim: ink, a lit bevel and the red seam that says it hurts.
+# ---------------------------------------------------------------------------------------------
+BAND_PPM = 64
+BAND_WIDTH = 25 * BAND_PPM
+BANDS = {
+    1: dict(face="#5B529E", inner="#675EAE", rim=WHITE),
+    2: dict(face="#3A4486", inner="#46529C", rim=SHIELD),
+    3: dict(face="#245E68", inner="#2C6E79", rim="#5FE3FF"),
+    4: dict(face="#3A1828", inner="#47202F", rim="#FF8A2A"),
+}
+
+
+def band_interior(k, w, h, rnd):
+    """The inside of a band, with y 0 at the corridor edge and growing away from it."""
+    b = BANDS[k]
+    # past the edges: the border pixels are whole at any raster size, so the band stays opaque
+    # and is copied without blending
+    items = [rect(-4, -4, w + 8, h + 8, 0, fill=b["inner"])]
+    if k == 1:  # brick courses, staggered, a few round stones and roots
+        for row in range(int(h / 34) + 1):
+            y = 14 + row * 34
+            off = 0 if row % 2 == 0 else -40
+            for x in range(off, w, 80):
+                shade = rnd.choice([0.0, 0.05, 0.1])
+                items.append(rect(x + 3, y + 3, 74, 28, 9, fill=b["face"], stroke=INK, stroke_width=2, stroke_opacity=0.35))
+                if shade:
+                    items.append(rect(x + 3, y + 3, 74, 28, 9, fill=BLACK, opacity=shade))
+                items.append(rect(x + 10, y + 7, 40, 5, 2.5, fill=WHITE, opacity=0.08))
+        for _ in range(10):
+            x, y = rnd.uniform(40, w - 40), rnd.uniform(60, h - 20)
+            r = rnd.uniform(10, 18)
+            items += [ellipse(x, y, r * 1.4, r, fill="#7A72C0", stroke=INK, stroke_width=2, stroke_opacity=0.4),
+                      ellipse(x - r * 0.4, y - r * 0.35, r * 0.5, r * 0.25, fill=WHITE, opacity=0.2)]
+    elif k == 2:  # hull plates with rivets, portholes and a row of running lights
+        pw, ph = 200, 96
+        for row in range(int(h / ph) + 1):
+            y = 16 + row * ph
+            off = 0 if row % 2 == 0 else -100
+            for i, x in enumerate(range(off, w, pw)):
+                items += [rect(x + 4, y + 4, pw - 8, ph - 8, 14, fill=b["face"], stroke=INK, stroke_width=2.5, stroke_opacity=0.4)]
+                items += [circle(x + cx, y + cy, 3.5, fill=INK, opacity=0.45) for cx, cy in
+                          ((16, 16), (pw - 16, 16), (16, ph - 16), (pw - 16, ph - 16))]
+                if (i + row) % 3 == 1:
+                    items += [circle(x + pw / 2, y + ph / 2, 22, fill="#9AA3CC", stroke=INK, stroke_width=3),
+                              circle(x + pw / 2, y + ph / 2, 15, fill="#2A5A8A"),
+                              circle(x + pw / 2 - 5, y + ph / 2 - 5, 5, fill="#A9E8FF", opacity=0.8)]
+        for x in range(40, w, 120):
+            items += [circle(x, 30, 7, fill=SHIELD, opacity=0.3), circle(x, 30, 3.5, fill="#CFFBFF")]
+    elif k == 3:  # wavy strata of stone with crystal geodes grown round in them
+        for j in range(8):
+            base = 30 + j * 52
+            pts = [(x, base + 10 * math.sin(2 * math.pi * (x / w) * 5 + j * 1.3)) for x in range(0, w + 1, 40)]
+            items.append(poly(pts + [(w, base + 60), (0, base + 60)], fill=b["face"] if j % 2 == 0 else b["inner"], opacity=0.9))
+            items.append(path(pts_path(pts, close=False), fill="none", stroke=INK, stroke_width=2, opacity=0.25))
+        for _ in range(12):
+            x, y = rnd.uniform(40, w - 40), rnd.uniform(70, h - 30)
+            r = rnd.uniform(14, 26)
+            c = rnd.choice(["#5FE3FF", "#FF6FC8", "#B58CFF"])
+            items += [ellipse(x, y, r * 1.5, r * 1.1, fill="#163E46", stroke=INK, stroke_width=2, stroke_opacity=0.5),
+                      ellipse(x, y, r, r * 0.7, fill=c, opacity=0.55),
+                      ellipse(x - r * 0.3, y - r * 0.2, r * 0.4, r * 0.22, fill=WHITE, opacity=0.45)]
+    else:  # basalt: the tops of hexagonal columns, a few with a glowing seam between them
+        s = 34
+        hx = s * math.sqrt(3)
+        for row in range(int(h / (1.5 * s)) + 2):
+            y = 18 + row * 1.5 * s
+            off = 0 if row % 2 == 0 else hx / 2
+            for x in [off + i * hx for i in range(int(w / hx) + 2)]:
+                hexa = [(x + (s - 3) * math.cos(math.radians(30 + 60 * a)), y + (s - 3) * math.sin(math.radians(30 + 60 * a)))
+                        for a in range(6)]
+                items.append(path(rounded_poly_path(hexa, 6), fill=rnd.choice([b["face"], "#341522", "#42202E"]),
+                                  stroke=INK, stroke_width=2.5, stroke_opacity=0.6))
+                items.append(path(rounded_poly_path([(px + (x - px) * 0.25, py + (y - py) * 0.25) for px, py in hexa[3:6]], 4),
+                                  fill=WHITE, opacity=0.05))
+                if rnd.random() < 0.12:
+                    items.append(path(rounded_poly_path(hexa, 6), fill="none", stroke="#FF8A2A", stroke_width=3, opacity=0.55))
+    # darker with depth, in a few flat steps (no gradient: the roof is this picture mirrored)
+    for i, d in enumerate(range(90, h, 70)):
+        items.append(rect(0, d, w, h - d, 0, fill=BLACK, opacity=0.1))
+    return items
+
+
+def band_rim(k, w):
+    """The corridor edge of a band, as the walls have it, with y 0 at the edge."""
+    b = BANDS[k]
+    return [rect(0, 0, w, 10, 0, fill=b["face"]),
+            rect(0, 2, w, 3, 0, fill=WHITE, opacity=0.18),
+            rect(0, 4.5, w, 3.5, 0, fill=DANGER, opacity=0.9),
+            rect(0, 9, w, 3, 0, fill=BLACK, opacity=0.25),
+            rect(0, 0, w, 2, 0, fill=INK)]
+
+
+def bands():
+    for k in range(1, 5):
+        for part, depth in (("floor", 5.5), ("roof", 6.5)):
+            w, h = BAND_WIDTH, int(depth * BAND_PPM)
+            rnd = random.Random(300 + 10 * k + (part == "roof"))
+            inside = band_interior(k, w, h, rnd) + band_rim(k, w)
+            # the floor's corridor edge is its top; the roof is drawn the same way, upside down
+            items = inside if part == "floor" else [group(inside, transform=f"translate(0 {h}) scale(1 -1)")]
+            write(f"Game/band_{k}_{part}", w, h, items)
+
+
+def debris_detail():
+    """The face of a drifting lump of rock, drawn inside its outline (the lump's own shape and
+    red rim are the collider's): craters, a rim of light and a glowing crack."""
+    write("Game/debris_detail", 128, 128, [
+        path("M26 58 A40 40 0 0 1 66 22", fill="none", stroke=WHITE, stroke_width=7, opacity=0.28, stroke_linecap="round"),
+        ellipse(78, 74, 20, 14, fill=BLACK, opacity=0.28), ellipse(80, 78, 15, 9, fill="#9A5A74", opacity=0.55),
+        ellipse(46, 88, 11, 8, fill=BLACK, opacity=0.25), ellipse(47, 90, 8, 5, fill="#9A5A74", opacity=0.5),
+        ellipse(86, 40, 7, 5, fill=BLACK, opacity=0.22),
+        path("M30 70 Q44 62 52 70 T74 58 T98 62", fill="none", stroke=DANGER, stroke_width=6, opacity=0.85,
+             stroke_linecap="round", stroke_linejoin="round"),
+        path("M30 70 Q44 62 52 70 T74 58 T98 62", fill="none", stroke="#FFB36B", stroke_width=2.2,
+             stroke_linecap="round", stroke_linejoin="round"),
+    ])
 
 
 def main():
@@ -1588,8 +2074,12 @@ def main():
     world_clouds()
     world_decoration()
     for k in range(1, 5):
-        background(k)
-        background_layer(k)
+        for mood in MOODS[k]:
+            background(k, mood)
+        for piece in SET_PIECES[k]:
+            background_layer(k, piece)
+    bands()
+    debris_detail()
 
     with open(os.path.join(OUT, "UI", "slices.json"), "w") as f:
         f.write("{\n" + ",\n".join(f'  "{k}": {json.dumps(v)}' for k, v in sorted(SLICES.items())) + "\n}\n")

@@ -4,6 +4,8 @@ orders and colours stay in one place. World units are metres (docs/levels.md).""
 
 import math
 
+import worlds
+
 # Draw order of the world, back to front.
 ORDER = {
     "backdrop": -100, "layer": -90, "cloud": -80, "portal": -10, "wall": 0, "spike": 1,
@@ -475,10 +477,11 @@ def debris():
             {"type": "SplineFollower", "points": [], "speed": 1, "wrapMode": "PingPong"},
             {"type": "SplineFollowControl"},
         ],
+        "children": worlds.debris_parts(ORDER["block"]),
     }
 
 
-DEBRIS_FILL = "#6B3A4E"
+DEBRIS_FILL = worlds.DEBRIS_FILL
 
 
 # ---------------------------------------------------------------------------------------------

@@ -3,7 +3,8 @@ crystal cave (23-32) and volcano (33-50). build_levels.py asks this file what a 
 like and never names a sprite or a colour of its own:
 
     w = worlds.world_of_level(n)          # or worlds.WORLDS[chapter]
-    worlds.backdrop_overrides(w)          # overrides of Prefabs/Level/Parts/Backdrop
+    worlds.look_of(w, level)              # the level's mood (far backdrop, tints) and near layer
+    worlds.backdrop_overrides(w, level)   # overrides of Prefabs/Level/Parts/Backdrop
     worlds.wall_overrides(w, size)        # the root overrides of one Prefabs/Obstacles/Wall
     worlds.rock_overrides(w, points)      # ... of one Prefabs/Obstacles/Rock
     worlds.spikes_overrides(w, n, outline)  # ... of one Prefabs/Obstacles/Spikes
@@ -56,6 +57,19 @@ class Decor:
 
 
 @dataclass(frozen=True)
+class Mood:
+    """One look of a world's far backdrop (a time of day, a weather, a palette): its sprite,
+    whether the near layers have a picture of their own in its light (LIT: the layer's sprite
+    with "_" + NAME after it, drawn by draw_sprites.py's LAYER_LIGHT; a picture, because a tint
+    at drawing time costs the software renderer a third more per frame), and the tints (RGBA
+    0-1) of the two drifting pieces, the nearer one first."""
+    name: str
+    backdrop: str
+    lit: bool = False
+    cloud_color: tuple = ((1, 1, 1, 0.85), (1, 1, 1, 0.7))
+
+
+@dataclass(frozen=True)
 class World:
     chapter: int
     name: str
@@ -71,11 +85,19 @@ class World:
     decor: tuple = field(default_factory=tuple)
     ground_every: float = 2.2   # metres of surface per ground piece, on average
     floats: tuple = (2, 4)      # floating pieces per section (least, most)
+    # The levels of the world take the moods and the near layers' set pieces in turn, each
+    # level the next of both, so that neighbours differ in sky and in foreground alike.
+    moods: tuple = ()
+    layers: tuple = ()
+    band: str = ""              # the floor's and the ceiling's art: BAND + "_floor", "_roof"
 
     @property
     def sprites(self):
         """Every sprite this world uses, as resource paths."""
         out = [self.backdrop, self.layer, self.wall, self.spike, self.cloud]
+        out += [m.backdrop for m in self.moods] + list(self.layers)
+        out += [layer + "_" + m.name for layer in self.layers for m in self.moods if m.lit]
+        out += [self.band + "_floor", self.band + "_roof"] if self.band else []
         out += [d.sprite for d in self.decor]
         return out
 
@@ -95,7 +117,14 @@ WORLDS = {
                        tint=("#FF5FA8", "#FFD23F", "#5FE3FF", "#FFB42E")),
                  Decor(_s("deco_bird"), "float", (0.6, 0.3), bob=0.1, scale=(0.7, 1.0)),
                  Decor(_s("deco_pebbles"), "inlay", (1.2, 0.6), scale=(0.8, 1.4)),
-             )),
+             ), moods=(
+                 Mood("dawn", _s("background_1")),
+                 Mood("noon", _s("background_1_noon")),
+                 Mood("rain", _s("background_1_rain"), True, ((0.85, 0.87, 0.95, 0.9), (0.8, 0.82, 0.92, 0.8))),
+                 Mood("sunset", _s("background_1_sunset"), True, ((1, 0.86, 0.8, 0.85), (1, 0.8, 0.78, 0.7))),
+                 Mood("night", _s("background_1_night"), True, ((0.45, 0.5, 0.8, 0.6), (0.4, 0.45, 0.75, 0.5))),
+             ), layers=(_s("background_1_layer"), _s("background_1_layer_village"), _s("background_1_layer_farm")),
+             band=_s("band_1")),
     2: World(2, "space", _s("background_2"), _s("background_2_layer"), _s("wall_2"), _s("spike"),
              rock_fill="#3F4A8E", rock_edge="#A3284E", rock_edge_width=0.09,
              cloud=_s("nebula_wisp"), cloud_color=((1, 1, 1, 0.55), (1, 1, 1, 0.4)),
@@ -106,7 +135,13 @@ WORLDS = {
                  Decor(_s("deco_comet"), "float", (1.5, 0.5), bob=0.0, scale=(0.8, 1.1)),
                  Decor(_s("deco_satellite"), "float", (0.9, 0.6), bob=0.12, scale=(0.8, 1.0)),
                  Decor(_s("deco_crater"), "inlay", (1.0, 0.67), scale=(0.7, 1.6)),
-             ), ground_every=3.4, floats=(3, 5)),
+             ), ground_every=3.4, floats=(3, 5), moods=(
+                 Mood("violet", _s("background_2"), cloud_color=((1, 1, 1, 0.55), (1, 1, 1, 0.4))),
+                 Mood("teal", _s("background_2_teal"), True, ((0.7, 1, 1, 0.55), (0.7, 1, 1, 0.4))),
+                 Mood("ember", _s("background_2_ember"), True, ((1, 0.85, 0.7, 0.55), (1, 0.8, 0.7, 0.4))),
+                 Mood("aurora", _s("background_2_aurora"), True, ((0.7, 1, 0.85, 0.55), (0.7, 1, 0.85, 0.4))),
+             ), layers=(_s("background_2_layer"), _s("background_2_layer_station"), _s("background_2_layer_domes")),
+             band=_s("band_2")),
     3: World(3, "crystal cave", _s("background_3"), _s("background_3_layer"), _s("wall_3"), _s("spike"),
              rock_fill="#6A4E9F", rock_edge="#A3284E", rock_edge_width=0.09,
              cloud=_s("cave_mist"), cloud_color=((1, 1, 1, 0.5), (1, 1, 1, 0.35)),
@@ -117,7 +152,13 @@ WORLDS = {
                  Decor(_s("deco_mote"), "float", (0.35, 0.35), weight=3, bob=0.15, scale=(0.6, 1.2),
                        tint=("#9FF3FF", "#FFB7E0", "#D5C2FF")),
                  Decor(_s("deco_vein"), "inlay", (1.4, 0.7), scale=(0.8, 1.3)),
-             ), floats=(3, 6)),
+             ), floats=(3, 6), moods=(
+                 Mood("teal", _s("background_3"), cloud_color=((1, 1, 1, 0.5), (1, 1, 1, 0.35))),
+                 Mood("amethyst", _s("background_3_amethyst"), True, ((0.9, 0.75, 1, 0.5), (0.9, 0.75, 1, 0.35))),
+                 Mood("emerald", _s("background_3_emerald"), True, ((0.75, 1, 0.8, 0.5), (0.75, 1, 0.8, 0.35))),
+                 Mood("sapphire", _s("background_3_sapphire"), True, ((0.75, 0.85, 1, 0.5), (0.75, 0.85, 1, 0.35))),
+             ), layers=(_s("background_3_layer"), _s("background_3_layer_mushrooms"), _s("background_3_layer_pools")),
+             band=_s("band_3")),
     4: World(4, "volcano", _s("background_4"), _s("background_4_layer"), _s("wall_4"), _s("spike"),
              rock_fill="#301424", rock_edge="#D2452F", rock_edge_width=0.09,
              cloud=_s("smoke"), cloud_color=((1, 1, 1, 0.6), (1, 1, 1, 0.45)),
@@ -128,7 +169,13 @@ WORLDS = {
                        tint=("#FFC15A", "#FF8A2A", "#FFE08A")),
                  Decor(_s("deco_ash"), "float", (0.9, 0.6), bob=0.08, scale=(0.8, 1.2)),
                  Decor(_s("deco_magma"), "inlay", (1.4, 0.7), scale=(0.8, 1.4)),
-             ), floats=(3, 6)),
+             ), floats=(3, 6), moods=(
+                 Mood("dusk", _s("background_4"), cloud_color=((1, 1, 1, 0.6), (1, 1, 1, 0.45))),
+                 Mood("ash", _s("background_4_ash"), True, ((0.9, 0.85, 0.85, 0.7), (0.85, 0.8, 0.8, 0.55))),
+                 Mood("night", _s("background_4_night"), True, ((0.6, 0.5, 0.6, 0.6), (0.55, 0.45, 0.55, 0.45))),
+                 Mood("forge", _s("background_4_forge"), True, ((1, 0.85, 0.7, 0.6), (1, 0.8, 0.7, 0.45))),
+             ), layers=(_s("background_4_layer"), _s("background_4_layer_foundry"), _s("background_4_layer_lavafalls")),
+             band=_s("band_4")),
 }
 
 
@@ -147,15 +194,68 @@ def world_of_level(level):
 # ---------------------------------------------------------------------------------------------
 # Overrides of the shared templates (prefabs.py)
 
-def backdrop_overrides(world):
-    """Overrides of a Prefabs/Level/Parts/Backdrop instance for WORLD."""
-    near, far = world.cloud_color
+def look_of(world, level=None):
+    """The mood and the near layer (in the mood's light) of LEVEL in WORLD: each level of the
+    world takes the next mood and the next set piece, so that two neighbouring levels never share
+    a sky or a foreground. Without a level (or for one outside the world's chapter), the world's
+    first of each."""
+    first, last = CHAPTERS[world.chapter - 1]
+    i = level - first if level is not None and first <= level <= last else 0
+    mood = world.moods[i % len(world.moods)] if world.moods else Mood("", world.backdrop, cloud_color=world.cloud_color)
+    layer = world.layers[i % len(world.layers)] if world.layers else world.layer
+    return mood, layer + "_" + mood.name if mood.lit else layer
+
+
+def backdrop_overrides(world, level=None):
+    """Overrides of a Prefabs/Level/Parts/Backdrop instance for LEVEL of WORLD (see look_of)."""
+    mood, layer = look_of(world, level)
+    near, far = mood.cloud_color
     return {
-        "Far": {"components": {"SpriteRenderer": {"sprite": world.backdrop}}},
-        "Near": {"components": {"SpriteRenderer": {"sprite": world.layer}}},
+        "Far": {"components": {"SpriteRenderer": {"sprite": mood.backdrop}}},
+        "Near": {"components": {"SpriteRenderer": {"sprite": layer}}},
         "CloudA": {"components": {"SpriteRenderer": {"sprite": world.cloud, "color": list(near)}}},
         "CloudB": {"components": {"SpriteRenderer": {"sprite": world.cloud, "color": list(far)}}},
     }
+
+
+BAND_WIDTH = 20.0   # metres; a wall this wide is the section's floor or ceiling
+
+
+def band_overrides(world, size, floor):
+    """The SpriteRenderer override that draws a section's floor (FLOOR) or ceiling of SIZE in
+    the world's band art instead of a stretched wall tile: scenery that fills the screen's top and
+    bottom on tall screens, in the same place and at the same cost as the plain slab."""
+    return {"sprite": world.band + ("_floor" if floor else "_roof"), "drawMode": "Simple", "size": list(size)}
+
+
+def debris_overrides(points):
+    """Overrides of a Prefabs/Obstacles/Debris instance with outline POINTS (local): its lit face
+    shrunk inside the outline toward the light, and its craters sized to the space inside."""
+    inner = min(_seg_dist(0.0, 0.0, *points[i], *points[(i + 1) % len(points)]) for i in range(len(points)))
+    face = [[_r(x * DEBRIS_FACE_SCALE + DEBRIS_LIGHT[0]), _r(y * DEBRIS_FACE_SCALE + DEBRIS_LIGHT[1])] for x, y in points]
+    detail = _r(max(0.2, 2 * (inner - DEBRIS_RIM)))
+    return {"Face": {"components": {"SpriteShape": {"points": face}}},
+            "Detail": {"components": {"SpriteRenderer": {"size": [detail, detail]}}}}
+
+
+# A drifting lump's look, for prefabs.debris: the rock, its lit face, its craters and glowing
+# crack, all inside the outline so that the red rim (the collider's edge) stays whole.
+DEBRIS_FILL = "#5A2E44"
+DEBRIS_FACE = "#7E4660"
+DEBRIS_FACE_SCALE = 0.74
+DEBRIS_LIGHT = (-0.05, 0.05)   # metres the face sits toward the light (up and left)
+DEBRIS_RIM = 0.12              # metres of the outline the craters keep clear of
+
+
+def debris_parts(order):
+    """The children of the Debris template: a lit face and the craters, drawn at ORDER."""
+    square = [[-0.35, -0.35], [0.35, -0.35], [0.35, 0.35], [-0.35, 0.35]]
+    return [
+        {"name": "Face", "components": [{"type": "SpriteShape", "points": square, "fillColor": DEBRIS_FACE,
+                                         "edgeWidth": 0, "sortingOrder": order}]},
+        {"name": "Detail", "components": [{"type": "SpriteRenderer", "sprite": _s("debris_detail"),
+                                           "size": [0.5, 0.5], "sortingOrder": order}]},
+    ]
 
 
 def wall_overrides(world, size):
@@ -184,15 +284,26 @@ def _root_components(child):
 
 def dress(world, node, index, shapes, entry_y=None, level=0):
     """Puts a built section NODE (the dict of Section.node()) into WORLD, in place: its Backdrop
-    gets the world's backdrop, near layer and drifting pieces, every Wall the world's tile, every
-    Rock its colours, every Spikes row its spike tile (sizes and outlines stay as they are), and
-    the section's decoration is added after its other children. Returns NODE."""
+    gets the mood and near layer of LEVEL (look_of) and the drifting pieces, every Wall the
+    world's tile (the floor and the ceiling its band art), every Rock its colours, every Spikes
+    row its spike tile, every Debris its lit face sized to its outline (sizes, outlines and
+    colliders stay as they are), and the section's decoration is added after its other
+    children. Returns NODE."""
     for child in node.get("children", []):
         template = child.get("template", "")
         if template == "Prefabs/Level/Parts/Backdrop":
-            child["overrides"] = backdrop_overrides(world)
+            child["overrides"] = backdrop_overrides(world, level)
         elif template == "Prefabs/Obstacles/Wall":
-            _root_components(child).setdefault("SpriteRenderer", {})["sprite"] = world.wall
+            art = _root_components(child).setdefault("SpriteRenderer", {})
+            size = art.get("size", [1, 1])
+            if world.band and size[0] >= BAND_WIDTH:
+                art.update(band_overrides(world, size, child.get("transform", {}).get("position", [0, 0])[1] < 0))
+            else:
+                art["sprite"] = world.wall
+        elif template == "Prefabs/Obstacles/Debris":
+            points = _root_components(child).get("SpriteShape", {}).get("points")
+            if points:
+                child["overrides"].update(debris_overrides(points))
         elif template == "Prefabs/Obstacles/Rock":
             _root_components(child).setdefault("SpriteShape", {}).update(
                 fillColor=world.rock_fill, edgeColor=world.rock_edge, edgeWidth=world.rock_edge_width)

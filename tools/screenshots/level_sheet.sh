@@ -7,12 +7,19 @@
 #
 #   tools/screenshots/level_sheet.sh [build/release/orvantis] [OUT.png]
 #
-# FRACTION (default 0.45) chooses the point of the flight.
+# FRACTION (default 0.45) chooses the point of the flight, SIZE the frame (default 1024x768, the
+# tallest screen shape, where the floor and ceiling show most), HITBOXES=1 draws every collider
+# over the pictures (--show-hitboxes).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 game="${1:-build/release/orvantis}"
 out="${2:-docs/level-sheet.png}"
 fraction="${FRACTION:-0.45}"
+size="${SIZE:-1024x768}"
+sw="${size%x*}"; sh="${size#*x}"
+tile="512x$((512 * sh / sw))"
+flags=(--headless --size "$size")
+[ "${HITBOXES:-0}" = 1 ] && flags+=(--show-hitboxes)
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 im_convert=/usr/bin/convert
@@ -42,7 +49,7 @@ for n in $(seq 1 50); do
   trace="tests/traces/level$n.drive"
   label="Level $n · chapter $(chapter_of "$n")"
   if [ ! -f "assets/Prefabs/Level/Level$n.json" ]; then
-    "$im_convert" -size 640x360 xc:'#1C1838' -fill '#B8B1E6' "${font_args[@]}" -pointsize 28 -gravity center \
+    "$im_convert" -size "$tile" xc:'#1C1838' -fill '#B8B1E6' "${font_args[@]}" -pointsize 28 -gravity center \
       -annotate 0 "level $n not built yet" "$png"
     label="$label (missing)"
   else
@@ -53,15 +60,15 @@ for n in $(seq 1 50); do
       label="$label (no trace)"
     fi
     rm -rf "$work/data"
-    "$game" --headless --data-dir "$work/data" --script "$work/$n.drive" > "$work/$n.out" 2> "$work/$n.log" || {
+    "$game" "${flags[@]}" --data-dir "$work/data" --script "$work/$n.drive" > "$work/$n.out" 2> "$work/$n.log" || {
       echo "level $n: a command failed; see below" >&2; grep false "$work/$n.out" >&2 || true; }
-    [ -f "$png" ] || "$im_convert" -size 1280x720 xc:'#1C1838' "$png"
-    "$im_convert" "$png" -resize 640x360 "$png"
+    [ -f "$png" ] || "$im_convert" -size "$size" xc:'#1C1838' "$png"
+    "$im_convert" "$png" -resize "$tile" "$png"
   fi
   tiles+=(-label "$label" "$png")
 done
 mkdir -p "$(dirname "$out")"
 "$im_montage" "${tiles[@]}" "${font_args[@]}" -pointsize 20 -fill '#FFFFFF' -background '#1C1838' \
-  -tile 10x -geometry 640x360+8+8 "$work/sheet.png"
+  -tile 10x -geometry "$tile"+8+8 "$work/sheet.png"
 "$im_convert" "$work/sheet.png" -resize 50% -depth 8 "$out"
 echo "wrote $out"
