@@ -28,8 +28,11 @@ int WorldDress::TakeFrom(const ov::JsonView& level) {
                 backdrop = child.Dump();
                 found_ |= 1u;
             } else if (name == "Prefabs/Obstacles/Wall" && !(found_ & 2u)) {
-                const ov::JsonView sprite = RootComponent(child, "SpriteRenderer").Get("sprite");
-                if (sprite.IsString()) {
+                const ov::JsonView art = RootComponent(child, "SpriteRenderer");
+                const ov::JsonView sprite = art.Get("sprite");
+                // A wall drawn in another mode than the template's slices is a floor or a ceiling
+                // in its world's band art: one picture for a 25 m slab, not a tile for a pillar.
+                if (sprite.IsString() && !art.Get("drawMode").IsString()) {
                     wallSprite = sprite.AsString();
                     found_ |= 2u;
                 }

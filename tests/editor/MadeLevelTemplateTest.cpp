@@ -45,9 +45,9 @@ TEST_P(MadeLevelTemplateTest, BuildsAsAShippedLevelDoesInItsWorldsDress) {
     const WorldDress dress = WorldDress::ForWorld(level.world, kAssets);
     // Every world's levels show its backdrop and its wall tile; not every world has rocks.
     EXPECT_NE(dress.backdrop, WorldDress{}.backdrop) << "world " << level.world;
-    if (level.world > 1) {
-        EXPECT_NE(dress.wallSprite, WorldDress{}.wallSprite) << "world " << level.world;
-    }
+    // The tile of the world's pillars, not the band art its floors and ceilings are drawn in.
+    EXPECT_EQ(dress.wallSprite,
+              level.world == 1 ? "Sprites/Game/wall" : "Sprites/Game/wall_" + std::to_string(level.world));
 
     std::string error;
     ASSERT_TRUE(engine_->templates().AddFromText("Made/Level", MadeLevelTemplate::Write(level, dress), error)) << error;

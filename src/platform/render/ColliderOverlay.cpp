@@ -49,9 +49,12 @@ ColliderOverlay::Kind ColliderOverlay::KindOf(const PhysicsWorld::ShapeOutline& 
 
 Color ColliderOverlay::ColorOf(Kind kind) {
     switch (kind) {
-        case Kind::Player: return kPlayerColor;
-        case Kind::Trigger: return kTriggerColor;
-        case Kind::Solid: break;
+        case Kind::Player:
+            return kPlayerColor;
+        case Kind::Trigger:
+            return kTriggerColor;
+        case Kind::Solid:
+            break;
     }
     return kSolidColor;
 }
@@ -83,7 +86,8 @@ void ColliderOverlay::Draw(Painter& painter) const {
             pts = &ring;
             closed = true;
             // The radius to the rim point shows which way a round body has turned.
-            if (!s.points.empty()) segments.push_back({view.ToScreen(s.centre), view.ToScreen(s.points.front()), color});
+            if (!s.points.empty())
+                segments.push_back({view.ToScreen(s.centre), view.ToScreen(s.points.front()), color});
         }
         const size_t n = pts->size();
         if (n < 2) return;

@@ -23,9 +23,9 @@ class Painter;
 class ColliderOverlay : public Subsystem {
 public:
     enum class Kind { Player, Trigger, Solid };
-    static constexpr Color kPlayerColor{0.24f, 0.96f, 1.0f, 1};   // cyan
-    static constexpr Color kTriggerColor{0.49f, 1.0f, 0.3f, 1};   // lime
-    static constexpr Color kSolidColor{1.0f, 0.88f, 0.3f, 1};     // yellow: not the art's red or violet
+    static constexpr Color kPlayerColor{0.24f, 0.96f, 1.0f, 1};  // cyan
+    static constexpr Color kTriggerColor{0.49f, 1.0f, 0.3f, 1};  // lime
+    static constexpr Color kSolidColor{1.0f, 0.88f, 0.3f, 1};    // yellow: not the art's red or violet
     static constexpr Color kUnderColor{0.06f, 0.04f, 0.12f, 0.75f};
     /// Under the canvases (UISystem::kOverlayOrder).
     static constexpr int kOrder = -1;
