@@ -7,7 +7,7 @@
 //   editor set SECTION PIECE SETTING VALUE | point SECTION PIECE INDEX X Y | addpoint SECTION PIECE X Y
 //   editor removepoint SECTION PIECE INDEX | delete SECTION PIECE | ring SECTION Y
 //   editor section add | section remove SECTION
-//   editor code | import CODE | save | open ID | list | fly
+//   editor code | import CODE | save | open ID | list | fly | check
 //
 // Every editing command answers the level's shape ("sections", "pieces" per section); a refused
 // one fails with the reason the editor shows.
@@ -21,6 +21,7 @@
 #include "core/Gamemanager.h"
 #include "data/JsonView.h"
 #include "editor/LevelEditor.h"
+#include "editor/MadeLevelCheck.h"
 #include "editor/MadeLevelCode.h"
 #include "editor/MadeLevelStore.h"
 #include "editor/MadeLevelTemplate.h"
@@ -178,6 +179,15 @@ Reply Command(Session& session, const std::string& args) {
         return Reply::Ok("\"ids\":[" + ids + "]");
     }
     if (verb == "fly" && w.size() == 1) return Fly(session);
+    if (verb == "check" && w.size() == 1) {
+        std::string list;
+        for (const MadeProblem& p : MadeLevelCheck::Problems(e.Level())) {
+            list += (list.empty() ? "" : ",") + std::string("{\"section\":") + std::to_string(p.section) +
+                    ",\"piece\":" + std::to_string(p.piece) + ",\"rule\":" + ov::JsonQuote(p.rule) +
+                    ",\"message\":" + ov::JsonQuote(p.message) + "}";
+        }
+        return Reply::Ok("\"problems\":[" + list + "]");
+    }
     return Usage(verb);
 }
 

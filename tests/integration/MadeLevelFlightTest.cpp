@@ -32,6 +32,7 @@ TEST_F(MadeLevelFlightTest, ALevelBuiltByCommandsIsSharedStoredAndFlownToItsDoor
     EXPECT_EQ(imported.Root().Get("world").AsInteger(), 2);
     EXPECT_EQ(Run("editor code").Root().Get("code").AsString(), code);
 
+    EXPECT_EQ(Run("editor check").Root().Get("problems").Dump(), "[]");
     JsonDocument flown = Run("editor fly");
     const int id = static_cast<int>(flown.Root().Get("id").AsInteger());
     ASSERT_GT(id, 0);
