@@ -146,3 +146,31 @@ export async function offlineCopyReady(page, files = packageOf().files, timeout 
   return page.evaluate(async () => (await (await caches.open('orvantis-' + window.orvantisVersion)).keys())
     .map((r) => r.url));
 }
+
+/// The share of pixels of two PNG pictures of the same size whose colours differ by more than
+/// FAR (0 to 255, the largest channel), and the mean difference over all channels.
+export async function compare(page, a, b, far) {
+  return page.evaluate(async (pa, pb, limit) => {
+    const read = async (b64) => {
+      const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const g = canvas.getContext('2d');
+      g.drawImage(bitmap, 0, 0);
+      return g.getImageData(0, 0, bitmap.width, bitmap.height);
+    };
+    const [x, y] = [await read(pa), await read(pb)];
+    if (x.width !== y.width || x.height !== y.height) return { size: false };
+    let sum = 0, off = 0;
+    for (let i = 0; i < x.data.length; i += 4) {
+      let worst = 0;
+      for (let c = 0; c < 3; c++) {
+        const d = Math.abs(x.data[i + c] - y.data[i + c]);
+        sum += d;
+        worst = Math.max(worst, d);
+      }
+      if (worst > limit) off++;
+    }
+    const pixels = x.data.length / 4;
+    return { size: true, mean: +(sum / (3 * pixels)).toFixed(3), offShare: +(off / pixels).toFixed(5) };
+  }, a, b, far);
+}

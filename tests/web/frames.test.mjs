@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  consentAccept, drive, freshPage, home, openGame, replay, repo, skipReason, start, traceLines, waitActive,
+  compare, consentAccept, drive, freshPage, home, openGame, replay, repo, skipReason, start, traceLines, waitActive,
 } from './browser.mjs';
 
 const skip = skipReason();
@@ -123,34 +123,6 @@ test('a phone of 800x360 at a pixel ratio of 3 gets 2400x1080 pixels, its taps l
     assert.ok(memory <= wasmMemoryLimit, `wasm memory ${memory} bytes`);
     await page.browserContext().close();
   });
-
-/// The share of pixels of two PNG pictures of the same size whose colours differ by more than
-/// FAR (0 to 255, the largest channel), and the mean difference over all channels.
-async function compare(page, a, b, far) {
-  return page.evaluate(async (pa, pb, limit) => {
-    const read = async (b64) => {
-      const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
-      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-      const g = canvas.getContext('2d');
-      g.drawImage(bitmap, 0, 0);
-      return g.getImageData(0, 0, bitmap.width, bitmap.height);
-    };
-    const [x, y] = [await read(pa), await read(pb)];
-    if (x.width !== y.width || x.height !== y.height) return { size: false };
-    let sum = 0, off = 0;
-    for (let i = 0; i < x.data.length; i += 4) {
-      let worst = 0;
-      for (let c = 0; c < 3; c++) {
-        const d = Math.abs(x.data[i + c] - y.data[i + c]);
-        sum += d;
-        worst = Math.max(worst, d);
-      }
-      if (worst > limit) off++;
-    }
-    const pixels = x.data.length / 4;
-    return { size: true, mean: +(sum / (3 * pixels)).toFixed(3), offShare: +(off / pixels).toFixed(5) };
-  }, a, b, far);
-}
 
 test('WebGL draws the same pictures as the software renderer, within a stated tolerance', { skip }, async (t) => {
   // Tolerance: the renderers round texture coordinates, blend and cut rotated copies each their

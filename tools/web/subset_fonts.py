@@ -47,7 +47,9 @@ def cut(font: TTFont, chars: set) -> None:
     options.name_IDs = ["*"]
     options.notdef_outline = True
     options.glyph_names = False
-    options.hinting = False
+    # The hints stay: without them FreeType's auto-hinter draws glyphs wider than the layout
+    # measured them, and a paragraph wrapped to fit ran past its box's right edge.
+    options.hinting = True
     sub = subset.Subsetter(options)
     sub.populate(unicodes=[ord(c) for c in chars])
     sub.subset(font)
