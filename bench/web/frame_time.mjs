@@ -1,9 +1,11 @@
-// Frame time of level 1 in headless Chromium against the desktop game's software renderer on
-// this machine, both drawing every frame of the level 1 trace at 1280x720; also the download
-// size and how long the home screen takes to show. Needs build/release/orvantis and the web build.
+// Frame time of level 1 in headless Chromium (WebGL, drawn by SwiftShader on this machine's CPU)
+// beside the desktop game's software renderer, both drawing every frame of the level 1 trace at
+// 1280x720 (different renderers: a scale, not a target); also the download as a browser taking
+// brotli, one taking gzip and one taking neither gets it, and how long the home screen takes to
+// show. Needs build/release/orvantis and the web build.
 //   node bench/web/frame_time.mjs
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { drive, openGame, repo, start, traceLines, webBuild } from '../../tests/web/browser.mjs';
@@ -49,12 +51,16 @@ try {
 } finally {
   await session.close();
 }
-const download = readdirSync(webBuild).reduce((n, f) => n + statSync(join(webBuild, f)).size, 0);
+// Each served file as it goes out with ENCODING's copy (.br, .gz) where there is one.
+const served = (suffix) => readdirSync(webBuild).filter((f) => !/\.(br|gz)$/.test(f)).reduce((n, f) => {
+  const packed = join(webBuild, f + suffix);
+  return n + statSync(suffix && existsSync(packed) ? packed : join(webBuild, f)).size;
+}, 0);
 console.log(JSON.stringify({
   frames: frameCount,
   desktopMsPerFrame: +desktopMs.toFixed(3),
   chromiumMsPerFrame: +webMs.toFixed(3),
   ratio: +(webMs / desktopMs).toFixed(2),
-  downloadBytes: download,
+  downloadBytes: { brotli: served('.br'), gzip: served('.gz'), plain: served('') },
   homeScreenMs: homeMs,
 }));

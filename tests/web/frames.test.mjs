@@ -5,7 +5,7 @@
 // (docs/screenshots/web/ with ORVANTIS_UPDATE_SCREENSHOTS=1).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
   compare, consentAccept, drive, freshPage, home, openGame, replay, repo, skipReason, start, traceLines, waitActive,
@@ -110,8 +110,6 @@ test('a phone of 800x360 at a pixel ratio of 3 gets 2400x1080 pixels, its taps l
     await sleep(300);
     if ((await drive(page, 'find ' + guest)).active) await drive(page, 'click ' + guest);
     await waitActive(page, home);
-    await sleep(500);
-    await page.screenshot({ path: join(shots, 'home-800x360-dpr3.png') });
     assert.equal((await drive(page, 'load 1')).ok, true);
     await sleep(500);
     await drive(page, 'tap 1200 540');
@@ -156,3 +154,61 @@ test('WebGL draws the same pictures as the software renderer, within a stated to
   }
   await page.close();
 });
+
+test('at a pixel ratio of 3 home keeps the detail that a picture drawn at CSS pixels and stretched loses',
+  { skip }, async (t) => {
+    // The same home screen drawn at 800x360 (as the page drew it before: the canvas at CSS
+    // pixels, which the browser stretches to the screen) and at the phone's 2400x1080.
+    const homeAt = async (deviceScaleFactor) => {
+      const page = await freshPage(session.browser);
+      await page.setViewport({ width: 800, height: 360, deviceScaleFactor });
+      await openGame(page, session.base, '?drive&size=800x360&no-offline');
+      for (const line of ['frames 128', `click ${consentAccept}`, `click ${guest}`, 'frames 60']) await drive(page, line);
+      const picture = await page.screenshot({ encoding: 'base64' });
+      await page.browserContext().close();
+      return picture;
+    };
+    const [stretched, sharp] = [await homeAt(1), await homeAt(3)];
+    const judge = await session.browser.newPage();
+    const r = await judge.evaluate(async (low, high) => {
+      const load = async (b64) => createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+      const [a, b] = [await load(low), await load(high)];
+      const w = b.width, h = b.height;
+      const canvas = new OffscreenCanvas(w, h);
+      const g = canvas.getContext('2d');
+      g.imageSmoothingEnabled = true;
+      g.drawImage(a, 0, 0, w, h);  // the browser's stretch of a canvas drawn at CSS pixels
+      const before = g.getImageData(0, 0, w, h);
+      g.drawImage(b, 0, 0);
+      const after = g.getImageData(0, 0, w, h);
+      // Detail: the energy of the luminance steps between neighbouring pixels. A stretch spreads
+      // an edge's step over several pixels, keeping its sum but not its square.
+      const detail = (img) => {
+        const d = img.data, lum = (i) => 0.299 * d[i] + 0.587 * d[i + 1] + 0.114 * d[i + 2];
+        let sum = 0;
+        for (let y = 0; y < h - 1; y++)
+          for (let x = 0; x < w - 1; x++) {
+            const i = 4 * (y * w + x);
+            sum += (lum(i) - lum(i + 4)) ** 2 + (lum(i) - lum(i + 4 * w)) ** 2;
+          }
+        return sum;
+      };
+      // Side by side, the title and the play button: before on the left, now on the right.
+      const [cx, cy, cw, ch] = [690, 120, 960, 690];
+      const side = new OffscreenCanvas(2 * cw + 16, ch);
+      const s = side.getContext('2d');
+      s.fillStyle = '#000';
+      s.fillRect(0, 0, side.width, ch);
+      s.putImageData(before, -cx, -cy, cx, cy, cw, ch);
+      s.putImageData(after, cw + 16 - cx, -cy, cx, cy, cw, ch);
+      const bytes = new Uint8Array(await (await side.convertToBlob({ type: 'image/png' })).arrayBuffer());
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      return { kept: detail(before) / detail(after), png: btoa(text) };
+    }, stretched, sharp);
+    await judge.close();
+    mkdirSync(shots, { recursive: true });
+    writeFileSync(join(shots, 'sharpness-800x360-dpr3.png'), Buffer.from(r.png, 'base64'));
+    t.diagnostic(`a stretched 800x360 picture keeps ${(100 * r.kept).toFixed(1)} % of the detail of the 2400x1080 one`);
+    assert.ok(r.kept < 0.6, `the picture at the device's pixels is no sharper: ${r.kept}`);
+  });
