@@ -201,6 +201,7 @@ class BandTest(unittest.TestCase):
                         bands += 1
                         self.assertGreaterEqual(art["size"][0], worlds.BAND_WIDTH)
                         self.assertEqual(art["drawMode"], "Simple")
+                        self.assertEqual(art["sortingOrder"], worlds.BAND_ORDER)
                         y = c["transform"]["position"][1]
                         edge = y + art["size"][1] / 2 if y < 0 else y - art["size"][1] / 2
                         self.assertEqual(art["sprite"].endswith("_floor"), y < 0)

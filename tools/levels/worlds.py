@@ -219,13 +219,18 @@ def backdrop_overrides(world, level=None):
 
 
 BAND_WIDTH = 20.0   # metres; a wall this wide is the section's floor or ceiling
+BAND_ORDER = 1      # over walls and rocks (0), with the spikes that stand on it, under the rest
 
 
 def band_overrides(world, size, floor):
     """The SpriteRenderer override that draws a section's floor (FLOOR) or ceiling of SIZE in
     the world's band art instead of a stretched wall tile: scenery that fills the screen's top and
     bottom on tall screens, in the same place and at the same cost as the plain slab."""
-    return {"sprite": world.band + ("_floor" if floor else "_roof"), "drawMode": "Simple", "size": list(size)}
+    # Drawn over the section's other walls and rocks (order 0): where a pillar stands on the floor
+    # or a cave roof reaches into the ceiling, the band's rim runs across it as the edge of the
+    # ground, rather than the rock's flat fill lying over the band.
+    return {"sprite": world.band + ("_floor" if floor else "_roof"), "drawMode": "Simple", "size": list(size),
+            "sortingOrder": BAND_ORDER}
 
 
 def debris_overrides(points):

@@ -70,6 +70,8 @@ void ColliderOverlay::Draw(Painter& painter) const {
     struct Segment {
         Vec2 a, b;
         Color color;
+        const Collider* owner;
+        bool inner = false;  // between two pieces of one split outline
     };
     std::vector<Segment> segments;
     std::vector<Vec2> ring;
@@ -87,17 +89,31 @@ void ColliderOverlay::Draw(Painter& painter) const {
             closed = true;
             // The radius to the rim point shows which way a round body has turned.
             if (!s.points.empty())
-                segments.push_back({view.ToScreen(s.centre), view.ToScreen(s.points.front()), color});
+                segments.push_back({view.ToScreen(s.centre), view.ToScreen(s.points.front()), color, nullptr});
         }
         const size_t n = pts->size();
         if (n < 2) return;
         for (size_t i = 0; i + (closed ? 0 : 1) < n; ++i)
-            segments.push_back({view.ToScreen((*pts)[i]), view.ToScreen((*pts)[(i + 1) % n]), color});
+            segments.push_back({view.ToScreen((*pts)[i]), view.ToScreen((*pts)[(i + 1) % n]), color, s.collider});
     });
+    // A concave outline is split into convex pieces; the edges they share are no edge of the
+    // collider, so they are drawn faint (as a debug draw would, but not as loud as the outline).
+    auto same = [](Vec2 p, Vec2 q) { return std::abs(p.x - q.x) < 0.5f && std::abs(p.y - q.y) < 0.5f; };
+    for (size_t i = 0; i < segments.size(); ++i)
+        for (size_t j = i + 1; j < segments.size(); ++j) {
+            Segment& a = segments[i];
+            Segment& b = segments[j];
+            if (a.owner && a.owner == b.owner &&
+                ((same(a.a, b.b) && same(a.b, b.a)) || (same(a.a, b.a) && same(a.b, b.b))))
+                a.inner = b.inner = true;
+        }
     // Every dark under-stroke first, so that none covers another shape's coloured line.
     const float width = LineWidth(screen);
-    for (const Segment& g : segments) painter.DrawLine(g.a, g.b, kUnderColor, width + 2);
-    for (const Segment& g : segments) painter.DrawLine(g.a, g.b, g.color, width);
+    for (const Segment& g : segments)
+        if (!g.inner) painter.DrawLine(g.a, g.b, kUnderColor, width + 2);
+    for (const Segment& g : segments)
+        painter.DrawLine(g.a, g.b, g.inner ? Color{g.color.r, g.color.g, g.color.b, kInnerAlpha} : g.color,
+                         g.inner ? 1.0f : width);
 }
 
 }  // namespace ov

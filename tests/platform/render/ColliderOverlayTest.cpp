@@ -6,6 +6,7 @@
 #include "RenderFixture.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
+#include "physics/PolygonCollider2D.h"
 #include "physics/PhysicsWorld.h"
 #include "render/ColliderOverlay.h"
 
@@ -94,6 +95,31 @@ TEST_F(ColliderOverlayTest, DrawsOnlyWhileTheSettingOrTheCommandLineAsks) {
     EXPECT_TRUE(Near(Drawn(60, 90), kBackground)) << "hidden again";
     overlay.SetForced(true);
     EXPECT_TRUE(Near(Drawn(60, 90), ColliderOverlay::kSolidColor)) << "the command line shows it with the setting off";
+}
+
+TEST_F(ColliderOverlayTest, ASplitOutlineIsDrawnByItsEdgesNotByTheSeamsOfItsPieces) {
+    // An L of 4 units a side in the free space below the others: concave, so Box2D holds pieces.
+    GameObject* ell = engine->scene().CreateObject("Ell");
+    ell->SetLocalPosition({-2, -4, 0});
+    ell->AddComponent<PolygonCollider2D>()->SetPoints({{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 3}, {0, 3}});
+    engine->Require<PhysicsWorld>().Sync();
+    ASSERT_GE(engine->scene().Find("Ell")->GetComponent<PolygonCollider2D>()->FixtureCount(), 2u);
+    engine->Require<ColliderOverlay>().SetShown(true);
+    EXPECT_TRUE(DrawnNear(160, 170, ColliderOverlay::kSolidColor)) << "the L's bottom edge (y -4)";
+    EXPECT_TRUE(DrawnNear(120, 130, ColliderOverlay::kSolidColor)) << "its left edge (x -2)";
+    EXPECT_TRUE(DrawnNear(170, 150, ColliderOverlay::kSolidColor)) << "the top of its foot (y -3)";
+    // Inside the L (upright x -2..-1, foot y -4..-3), 3 pixels or more from its outline, where
+    // any seam between its pieces runs: no line there at the outline's strength.
+    Drawn(0, 0);
+    int inside = 0;
+    for (int x = 123; x <= 197; ++x)
+        for (int y = 113; y <= 167; ++y) {
+            if (x > 137 && y < 153) continue;  // beside the upright, outside the L
+            ++inside;
+            EXPECT_FALSE(Near(engine->Require<Renderer>().PixelAt(x, y), ColliderOverlay::kSolidColor))
+                << "pixel " << x << ", " << y << " inside the L";
+        }
+    EXPECT_GT(inside, 1000);
 }
 
 TEST_F(ColliderOverlayTest, FollowsABodyThatMoved) {

@@ -29,6 +29,8 @@ public:
     static constexpr Color kUnderColor{0.06f, 0.04f, 0.12f, 0.75f};
     /// Under the canvases (UISystem::kOverlayOrder).
     static constexpr int kOrder = -1;
+    /// Opacity of the edges between the convex pieces of a split outline.
+    static constexpr float kInnerAlpha = 0.4f;
     /// Segments of a drawn circle.
     static constexpr int kCircleSegments = 28;
 
