@@ -68,11 +68,17 @@ std::vector<BoardRow> Store::Around(PgConnection& db, int level, bool easy, cons
         {Str(level), Bool(easy), secretHash});
     if (mine.Count() == 0) return {};
     const std::string ticks = mine.Text(0, 0), at = mine.Text(0, 1), run = mine.Text(0, 2);
+    // The players of every faster time, from the counts, and those of the same time before this
+    // one: the rank costs the number of distinct times and ties, not the rows ahead.
     const long long rank =
-        1 + db.Exec("SELECT count(*) FROM best_runs WHERE level = $1 AND easy = $2 AND (ticks, achieved_at, run_id) < "
-                    "($3::integer, $4::timestamptz, $5::bigint)",
-                    {Str(level), Bool(easy), ticks, at, run})
-                .Int(0, 0);
+        1 +
+        db.Exec("SELECT coalesce(sum(players), 0) FROM board_counts WHERE level = $1 AND easy = $2 AND ticks < $3::integer",
+                {Str(level), Bool(easy), ticks})
+            .Int(0, 0) +
+        db.Exec("SELECT count(*) FROM best_runs WHERE level = $1 AND easy = $2 AND ticks = $3::integer AND "
+                "(achieved_at, run_id) < ($4::timestamptz, $5::bigint)",
+                {Str(level), Bool(easy), ticks, at, run})
+            .Int(0, 0);
     const PgRows above = db.Exec(
         "SELECT b.run_id, p.display_name, b.ticks FROM best_runs b JOIN players p ON p.id = b.player_id "
         "WHERE b.level = $1 AND b.easy = $2 AND (b.ticks, b.achieved_at, b.run_id) < ($3::integer, $4::timestamptz, $5::bigint) "
@@ -100,6 +106,34 @@ std::optional<StoredRun> Store::Run(PgConnection& db, long long runId) {
     if (rows.Count() == 0) return std::nullopt;
     return StoredRun{static_cast<int>(rows.Int(0, 0)), rows.Bool(0, 1), static_cast<int>(rows.Int(0, 2)), rows.Text(0, 3),
                      rows.Text(0, 4), rows.Text(0, 5)};
+}
+
+void Store::KeepBest(PgConnection& db, int level, bool easy, const std::string& playerId, const std::string& runId,
+                     int ticks, const std::string& achievedAt) {
+    const std::vector<std::optional<std::string>> key = {Str(level), Bool(easy), playerId};
+    const PgRows old = db.Exec(
+        "SELECT ticks FROM best_runs WHERE level = $1 AND easy = $2 AND player_id = $3 FOR UPDATE", key);
+    if (old.Count() > 0 && old.Int(0, 0) <= ticks) return;
+    auto count = [&](long long at, bool add) {
+        if (add)
+            db.Exec("INSERT INTO board_counts (level, easy, ticks, players) VALUES ($1, $2, $3, 1) "
+                    "ON CONFLICT (level, easy, ticks) DO UPDATE SET players = board_counts.players + 1",
+                    {Str(level), Bool(easy), Str(at)});
+        else
+            db.Exec("UPDATE board_counts SET players = players - 1 WHERE level = $1 AND easy = $2 AND ticks = $3",
+                    {Str(level), Bool(easy), Str(at)});
+    };
+    if (old.Count() > 0) {
+        db.Exec("UPDATE best_runs SET run_id = $4, ticks = $5, achieved_at = $6 WHERE level = $1 AND easy = $2 AND player_id = $3",
+                {Str(level), Bool(easy), playerId, runId, Str(ticks), achievedAt});
+        count(old.Int(0, 0), false);
+    } else {
+        // A player's first run of the board. A second verifier writing another run of the same
+        // player at once fails on the key and rolls back; its job stays queued and finds this row.
+        db.Exec("INSERT INTO best_runs (level, easy, player_id, run_id, ticks, achieved_at) VALUES ($1, $2, $3, $4, $5, $6)",
+                {Str(level), Bool(easy), playerId, runId, Str(ticks), achievedAt});
+    }
+    count(ticks, true);
 }
 
 std::vector<std::pair<int, int>> Store::Records(PgConnection& db, int first, int last) {

@@ -49,6 +49,11 @@ public:
     /// The player's row with up to kAround rows above and below; empty when they have no run.
     static std::vector<BoardRow> Around(PgConnection& db, int level, bool easy, const std::string& secretHash);
     static std::optional<StoredRun> Run(PgConnection& db, long long runId);
+    /// Makes RUNID (TICKS, accepted at ACHIEVEDAT) the player's best of LEVEL and kind when it
+    /// is faster than the best they had, keeping the board's counts of each time; in the
+    /// caller's transaction.
+    static void KeepBest(PgConnection& db, int level, bool easy, const std::string& playerId, const std::string& runId,
+                         int ticks, const std::string& achievedAt);
     /// The normal record of each level from FIRST to LAST that has one: (level, ticks).
     static std::vector<std::pair<int, int>> Records(PgConnection& db, int first, int last);
 };

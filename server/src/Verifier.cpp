@@ -6,6 +6,7 @@
 
 #include "LevelCatalog.h"
 #include "PgConnection.h"
+#include "Store.h"
 #include "Verdict.h"
 #include "core/RunTrace.h"
 
@@ -49,11 +50,7 @@ bool Verifier::VerifyOne() {
                 "INSERT INTO runs (submission_id, player_id, level, easy, ticks, trace, ghost) "
                 "VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING id, accepted_at",
                 {id, job.Text(0, 5), std::to_string(level), easy, std::to_string(claim.ticks), traceText, replay.ghost});
-            db_.Exec(
-                "INSERT INTO best_runs (level, easy, player_id, run_id, ticks, achieved_at) VALUES ($1, $2, $3, $4, $5, $6) "
-                "ON CONFLICT (level, easy, player_id) DO UPDATE SET run_id = EXCLUDED.run_id, ticks = EXCLUDED.ticks, "
-                "achieved_at = EXCLUDED.achieved_at WHERE EXCLUDED.ticks < best_runs.ticks",
-                {std::to_string(level), easy, job.Text(0, 5), run.Text(0, 0), std::to_string(claim.ticks), run.Text(0, 1)});
+            Store::KeepBest(db_, level, claim.shield, job.Text(0, 5), run.Text(0, 0), claim.ticks, run.Text(0, 1));
             db_.Exec("UPDATE submissions SET state = 'accepted', verified_at = now() WHERE id = $1", {id});
         }
         db_.Exec("DELETE FROM verify_jobs WHERE submission_id = $1", {id});

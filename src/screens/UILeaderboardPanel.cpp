@@ -46,13 +46,14 @@ std::vector<UILeaderboardPanel::Line> UILeaderboardPanel::Lines(const std::vecto
     const auto mine =
         std::find_if(around.begin(), around.end(), [](const LeaderboardManager::Row& r) { return r.mine; });
     const long long myRank = mine != around.end() ? mine->rank : 0;
-    // The player's row needs the last slot (and the one before it for a gap) when it is below.
+    // Below the rows, the player's row takes the last slot and a gap row the one before it, so
+    // that no rank is ever skipped without the gap showing.
     const bool below = myRank > static_cast<long long>(slots);
-    const size_t tops = below ? (myRank == static_cast<long long>(slots) + 1 ? slots - 1 : slots - 2) : slots;
+    const size_t tops = below ? slots - 2 : slots;
     for (size_t i = 0; i < top.size() && lines.size() < tops; ++i)
         lines.push_back({top[i].rank, top[i].name, top[i].ticks, top[i].rank == myRank});
     if (below) {
-        if (lines.size() < slots - 1 && myRank > static_cast<long long>(lines.size()) + 1) lines.push_back({});
+        if (myRank > static_cast<long long>(lines.size()) + 1) lines.push_back({});
         lines.push_back({mine->rank, mine->name, mine->ticks, true});
     }
     return lines;

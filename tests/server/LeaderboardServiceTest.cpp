@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include "BoardFixture.h"
+#include "SecretHash.h"
+#include "Store.h"
 #include "core/LevelContent.h"
 #include "core/RunTrace.h"
 
@@ -60,6 +62,58 @@ TEST_F(LeaderboardServiceTest, TheRankAndTheRunsAroundItFollowTheTimes) {
     EXPECT_EQ(easyTop.body.Root().Get("rows").At(0).Get("ticks").Dump(), shielded.Root().Get("ticks").Dump());
     EXPECT_EQ(Request("GET", "/v1/levels/1/me?kind=easy", {}, kPlayerB).body.Root().Get("rows").At(0).Get("rank").AsInteger(), 1);
     EXPECT_EQ(Request("GET", "/v1/levels/1/me?kind=easy", {}, kPlayerA).body.Root().Get("rows").Size(), 0u);
+}
+
+TEST_F(LeaderboardServiceTest, RanksCountFasterTimesAndEarlierTiesAndFollowAnImprovedBest) {
+    StartService(0);
+    PgConnection db(conninfo_);
+    // Players 1 to 4; their runs are kept as verifiers keep them (the replay is not the point).
+    struct Run {
+        int player;
+        int ticks;
+    };
+    const std::vector<Run> runs = {{1, 800}, {2, 810}, {3, 810}, {4, 830}, {4, 820}, {4, 900}};
+    for (int p = 1; p <= 4; ++p)
+        db.Exec("INSERT INTO players (id, secret_hash, display_name) VALUES ($1, $2::bytea, $3)",
+                {std::to_string(p), SecretHash::ForDatabase(std::string(31, '0') + std::to_string(p)),
+                 "P" + std::to_string(p)});
+    int n = 0;
+    for (const Run& r : runs) {
+        const std::string id = std::to_string(++n);
+        db.Exec(
+            "INSERT INTO submissions (id, player_id, client_id, level, ticks, shield, game_version, level_hash, trace, "
+            "state) VALUES ($1, $2, $3, 1, $4, false, '1.0.0', '-', 'h1', 'accepted')",
+            {id, std::to_string(r.player), "seeded-" + id, std::to_string(r.ticks)});
+        const PgRows run = db.Exec(
+            "INSERT INTO runs (submission_id, player_id, level, easy, ticks, trace, ghost) VALUES ($1, $2, 1, false, "
+            "$3, "
+            "'h1', '-') RETURNING id, accepted_at",
+            {id, std::to_string(r.player), std::to_string(r.ticks)});
+        Store::KeepBest(db, 1, false, std::to_string(r.player), run.Text(0, 0), r.ticks, run.Text(0, 1));
+    }
+    // 800; 810 twice (the earlier first); player 4's best is 820, not the slower runs around it.
+    const struct {
+        int player;
+        long long rank;
+        int ticks;
+        size_t rows;
+    } expected[] = {{1, 1, 800, 4}, {2, 2, 810, 4}, {3, 3, 810, 4}, {4, 4, 820, 4}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.player);
+        const Reply me = Request("GET", "/v1/levels/1/me", {}, std::string(31, '0') + std::to_string(e.player));
+        const ov::JsonView rows = me.body.Root().Get("rows");
+        ASSERT_EQ(rows.Size(), e.rows) << me.body.Root().Dump();
+        for (size_t i = 0; i < rows.Size(); ++i) {
+            EXPECT_EQ(rows.At(i).Get("rank").AsInteger(), static_cast<long long>(i + 1));
+            EXPECT_EQ(rows.At(i).Get("mine").AsBool(), rows.At(i).Get("rank").AsInteger() == e.rank);
+        }
+        EXPECT_EQ(rows.At(static_cast<size_t>(e.rank - 1)).Get("ticks").AsInteger(), e.ticks);
+    }
+    EXPECT_EQ(Count("SELECT sum(players) FROM board_counts"), 4);
+    EXPECT_EQ(Count("SELECT players FROM board_counts WHERE ticks = 830"), 0) << "the improved best left its old time";
+    const Reply records = Request("GET", "/v1/records?from=1&to=2", {}, "");
+    ASSERT_EQ(records.body.Root().Get("records").Size(), 1u);
+    EXPECT_EQ(records.body.Root().Get("records").At(0).Get("ticks").AsInteger(), 800);
 }
 
 struct ReplayCase {

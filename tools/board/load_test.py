@@ -77,6 +77,8 @@ def main():
               SELECT g, g, g, 1, false, 800 + (g::bigint * 7919) % 240, 'h1', '-', now() - (g || ' seconds')::interval FROM generate_series(1, {a.rows}) g;
             INSERT INTO best_runs (level, easy, player_id, run_id, ticks, achieved_at)
               SELECT level, easy, player_id, id, ticks, accepted_at FROM runs;
+            INSERT INTO board_counts (level, easy, ticks, players)
+              SELECT level, easy, ticks, count(*) FROM best_runs GROUP BY level, easy, ticks;
             SELECT setval('players_id_seq', {a.rows}); SELECT setval('submissions_id_seq', {a.rows}); SELECT setval('runs_id_seq', {a.rows});
             ANALYZE;""")
         fill = time.time() - t0
