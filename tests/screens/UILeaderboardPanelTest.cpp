@@ -24,7 +24,8 @@ std::vector<Row> Around(long long rank) {
 
 std::string Shown(const std::vector<UILeaderboardPanel::Line>& lines) {
     std::string out;
-    for (const auto& l : lines) out += (l.rank == 0 ? std::string("...") : std::to_string(l.rank) + (l.mine ? "*" : "")) + " ";
+    for (const auto& l : lines)
+        out += (l.rank == 0 ? std::string("...") : std::to_string(l.rank) + (l.mine ? "*" : "")) + " ";
     return out;
 }
 
