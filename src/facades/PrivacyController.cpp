@@ -3,6 +3,7 @@
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
 #include "core/OVUtility.h"
+#include "data/PrefsTransaction.h"
 #include "engine/Engine.h"
 #include "base/Log.h"
 #include "scene/Object.h"
@@ -248,6 +249,9 @@ void PrivacyController::PreviewDialog_ToggleStateUpdated(ov::ConsentDialog*, con
 
 void PrivacyController::PreviewDialog_Completed(ov::ConsentDialog*, const ov::ConsentDialog::Results& results) {
     ov::Log::Info("PreviewDialog_Completed.");
+    // The answer, the ad consent level and the end of the first launch belong together: a
+    // process killed between them would start again with a part of the answer stored.
+    ov::PrefsTransaction together(ov::Engine::Get().prefs());
     OVAppConsent record;
     if (!results.toggleValues.empty()) {
         ov::Log::Info("Consent toggles:");

@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <ctime>
@@ -349,6 +350,9 @@ void Prefs::ReportSuccess() const { failing_ = false; }
 
 std::optional<PrefValue> Prefs::Read(const std::string& key) const {
     if (db_ == nullptr) return std::nullopt;
+    // A value written inside an open group is what the rest of the group reads.
+    for (auto it = grouped_.rbegin(); it != grouped_.rend(); ++it)
+        if (it->first == key) return it->second;
     Stmt s(db_, "SELECT kind, ival, fval, sval FROM prefs WHERE key = ?1");
     s.BindText(1, key);
     const int rc = s.Step();
@@ -389,15 +393,18 @@ std::string Prefs::GetString(const std::string& key, const std::string& def, siz
     {
         std::lock_guard lock(mutex_);
         if (db_ == nullptr) return def;
-        // The length is asked first: a damaged or planted value of a gigabyte is never loaded.
-        Stmt s(db_, "SELECT length(CAST(sval AS BLOB)) FROM prefs WHERE key = ?1 AND kind = 3");
-        s.BindText(1, key);
-        if (s.Step() != SQLITE_ROW) return def;
-        if (const long long bytes = s.Int(0); bytes < 0 || static_cast<unsigned long long>(bytes) > maxBytes) {
-            Log::Warning("Prefs: the value of '" + key + "' is " + std::to_string(bytes) +
-                         " bytes, more than such a value can be (" + std::to_string(maxBytes) +
-                         "); it reads as missing");
-            return def;
+        const bool grouped = std::any_of(grouped_.begin(), grouped_.end(), [&](const auto& e) { return e.first == key; });
+        if (!grouped) {
+            // The length is asked first: a damaged or planted value of a gigabyte is never loaded.
+            Stmt s(db_, "SELECT length(CAST(sval AS BLOB)) FROM prefs WHERE key = ?1 AND kind = 3");
+            s.BindText(1, key);
+            if (s.Step() != SQLITE_ROW) return def;
+            if (const long long bytes = s.Int(0); bytes < 0 || static_cast<unsigned long long>(bytes) > maxBytes) {
+                Log::Warning("Prefs: the value of '" + key + "' is " + std::to_string(bytes) +
+                             " bytes, more than such a value can be (" + std::to_string(maxBytes) +
+                             "); it reads as missing");
+                return def;
+            }
         }
     }
     return GetString(key, def);
@@ -406,6 +413,7 @@ std::string Prefs::GetString(const std::string& key, const std::string& def, siz
 bool Prefs::HasKey(const std::string& key) const {
     std::lock_guard lock(mutex_);
     if (db_ == nullptr) return false;
+    if (std::any_of(grouped_.begin(), grouped_.end(), [&](const auto& e) { return e.first == key; })) return true;
     Stmt s(db_, "SELECT 1 FROM prefs WHERE key = ?1");
     s.BindText(1, key);
     const int rc = s.Step();
@@ -423,6 +431,11 @@ void Prefs::Write(const std::string& key, const PrefValue& value) {
     // The game sets many values at every start to what they already are; each write would be a
     // transaction synced to disk. Nothing changes, so nothing is written.
     if (const std::optional<PrefValue> stored = Read(key); stored && SameValue(*stored, value)) return;
+    if (groupDepth_ > 0) {
+        std::erase_if(grouped_, [&](const auto& e) { return e.first == key; });
+        grouped_.emplace_back(key, value);
+        return;
+    }
     // One statement in autocommit mode: one transaction, synced before Set returns.
     if (WriteLocked(key, value)) ReportSuccess();
 }
@@ -475,6 +488,21 @@ void Prefs::SetAll(const std::vector<std::pair<std::string, PrefValue>>& entries
     }
     freshAndUnwritten_ = false;
     ReportSuccess();
+}
+
+void Prefs::BeginGroup() {
+    std::lock_guard lock(mutex_);
+    ++groupDepth_;
+}
+
+void Prefs::EndGroup() {
+    std::vector<std::pair<std::string, PrefValue>> entries;
+    {
+        std::lock_guard lock(mutex_);
+        if (groupDepth_ == 0 || --groupDepth_ > 0) return;
+        entries.swap(grouped_);
+    }
+    SetAll(entries);
 }
 
 void Prefs::SetInt(const std::string& key, int v) { Write(key, PrefValue(v)); }

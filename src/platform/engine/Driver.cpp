@@ -254,6 +254,14 @@ void Driver::RegisterBuiltins() {
         AdvanceSeconds(s);
         return Reply::Ok(FrameMembers());
     });
+    Register("clock", [this](const std::string& a) {
+        long long n = 0;
+        if (!ParseWhole(a, 0, kMaxClockFrames, n)) return Reply::Fail(WholeError("clock", 0, kMaxClockFrames, a));
+        // Frames of the length the last one had: headless, the fixed frame time.
+        const float dt = engine_.time().unscaledDeltaTime > 0 ? engine_.time().unscaledDeltaTime : 1.0f / 120.0f;
+        engine_.PassClock(uint64_t(n), dt);
+        return Reply::Ok(FrameMembers());
+    });
     Register("hold", [this](const std::string& a) {
         Input* input = Engine::Get().Find<Input>();
         if (!input) return Reply::Fail("no input");

@@ -88,23 +88,17 @@ void Engine::Frame(float dt) {
 
     for (auto& s : subsystems_) s.subsystem->ProcessInput();
 
-    accumulator_ += time_.deltaTime;
-    int steps = 0;
-    // A tiny tolerance keeps frame times that add up to exactly one step from missing it.
-    constexpr double kTolerance = 1e-9;
-    while (accumulator_ + kTolerance >= Time::kFixedDelta && steps < Time::kMaxFixedStepsPerFrame) {
+    const uint64_t stepsBefore = steps_.Steps();
+    const int due = steps_.AddFrame(time_.deltaTime, Time::kMaxFixedStepsPerFrame);
+    for (int i = 1; i <= due; ++i) {
         time_.inFixedStep = true;
-        time_.fixedTime += Time::kFixedDelta;
+        // Counted, not summed: the same values as the sum, which is exact for this step's float.
+        time_.fixedTime = double(stepsBefore + uint64_t(i)) * Time::kFixedDelta;
         scene_->RunFixedUpdate();
         for (auto& s : subsystems_) s.subsystem->PhysicsStep(Time::kFixedDelta);
         time_.inFixedStep = false;
-        accumulator_ -= Time::kFixedDelta;
-        ++steps;
     }
-    // A frame too long for the step budget drops the rest rather than spiralling.
-    if (accumulator_ + kTolerance >= Time::kFixedDelta) accumulator_ = std::fmod(accumulator_, Time::kFixedDelta);
-    if (accumulator_ < 0) accumulator_ = 0;
-    time_.fixedStepFraction = static_cast<float>(accumulator_ / Time::kFixedDelta);
+    time_.fixedStepFraction = static_cast<float>(steps_.Fraction());
 
     scene_->RunStartAndUpdate();
 
@@ -116,6 +110,17 @@ void Engine::Frame(float dt) {
     for (auto& s : subsystems_) s.subsystem->AfterRender();
 
     scene_->FlushDestroyed();
+}
+
+void Engine::PassClock(uint64_t frames, float dt) {
+    for (uint64_t i = 0; i < frames; ++i) {
+        time_.unscaledTime += dt;
+        time_.time += dt * time_.timeScale;
+        ++time_.frameCount;
+        steps_.AddFrame(dt * time_.timeScale, Time::kMaxFixedStepsPerFrame);
+    }
+    time_.fixedTime = double(steps_.Steps()) * Time::kFixedDelta;
+    time_.fixedStepFraction = static_cast<float>(steps_.Fraction());
 }
 
 void Engine::KeepFramesComing() {

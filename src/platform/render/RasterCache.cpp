@@ -125,10 +125,15 @@ SDL_Surface* RasterCache::Decode(std::string_view bytes) {
     std::memcpy(&h, bytes.data(), sizeof h);
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.width < 1 || h.height < 1 || h.width > kMaxSide ||
         h.height > kMaxSide || bytes.size() != sizeof(Header) + uint64_t(h.width) * h.height * 4 ||
-        !SDL_ISPIXELFORMAT_PACKED(h.format) || SDL_BITSPERPIXEL(h.format) != 32)
+        !SDL_ISPIXELFORMAT_PACKED(h.format) || SDL_BITSPERPIXEL(h.format) != 32 || SDL_BYTESPERPIXEL(h.format) != 4)
         return nullptr;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, int(h.width), int(h.height), 32, h.format);
     if (!s) return nullptr;
+    // A format SDL takes but lays out otherwise would have the rows copied past its pixels.
+    if (s->format->BytesPerPixel != 4 || s->pitch < s->w * 4) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
     for (int y = 0; y < s->h; ++y)
         std::memcpy(static_cast<char*>(s->pixels) + size_t(y) * s->pitch, bytes.data() + sizeof h + size_t(y) * s->w * 4,
                     size_t(s->w) * 4);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <system_error>
 
@@ -239,7 +240,7 @@ std::optional<Vec2> TextureCache::SvgLargestSize(std::string_view doc) {
     // a viewBox's lengths are pixels.
     auto longest = [](std::optional<std::string_view> text) -> double {
         if (!text) return 0;
-        const std::string value(text->substr(0, 64));
+        const std::string value(*text);  // whole: leading zeros are no reason to stop reading
         char* end = nullptr;
         const double v = std::strtod(value.c_str(), &end);
         std::string_view unit(end);
@@ -256,7 +257,7 @@ std::optional<Vec2> TextureCache::SvgLargestSize(std::string_view doc) {
     };
     double w = longest(Attribute(tag, "width")), h = longest(Attribute(tag, "height"));
     if (auto box = Attribute(tag, "viewBox")) {
-        std::string text(box->substr(0, 256));
+        std::string text(*box);
         std::replace(text.begin(), text.end(), ',', ' ');
         const char* p = text.c_str();
         double v[4] = {0, 0, 0, 0};
@@ -269,7 +270,8 @@ std::optional<Vec2> TextureCache::SvgLargestSize(std::string_view doc) {
         w = std::max(w, std::isfinite(v[2]) ? std::fabs(v[2]) : HUGE_VAL);
         h = std::max(h, std::isfinite(v[3]) ? std::fabs(v[3]) : HUGE_VAL);
     }
-    return Vec2{static_cast<float>(std::min(w, 1e30)), static_cast<float>(std::min(h, 1e30))};
+    constexpr double kMost = std::numeric_limits<float>::max();
+    return Vec2{static_cast<float>(std::min(w, kMost)), static_cast<float>(std::min(h, kMost))};
 }
 
 void TextureCache::Report(const std::string& sprite, const std::string& line) {

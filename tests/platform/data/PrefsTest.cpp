@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "data/PrefsTransaction.h"
 
 namespace ov {
 namespace {
@@ -470,6 +471,49 @@ TEST_F(PrefsTest, AProcessKilledWhileWritingLeavesAnIntactStoreWithAValueItWrote
         EXPECT_TRUE(CorruptFiles(dir_).empty());
         written = stored;
     }
+}
+
+}  // namespace
+}  // namespace ov
+
+namespace ov {
+namespace {
+
+TEST_F(PrefsTest, WritesOfAGroupAreSeenInsideItAndStoredOnlyWhenItEnds) {
+    Prefs prefs(dir_);
+    prefs.SetInt("answer", 0);
+    {
+        PrefsTransaction outer(prefs);
+        prefs.SetInt("answer", 1);
+        prefs.SetString("record", "{\"advertisingConsent\":1}");
+        {
+            PrefsTransaction inner(prefs);
+            prefs.SetInt("level", 2);
+        }
+        EXPECT_EQ(prefs.GetInt("answer", 9), 1) << "the group reads its own writes";
+        EXPECT_EQ(prefs.GetString("record", "", 100), "{\"advertisingConsent\":1}");
+        EXPECT_TRUE(prefs.HasKey("level"));
+        Prefs other(dir_);  // another process's view: nothing yet, the inner group included
+        EXPECT_EQ(other.GetInt("answer", 9), 0);
+        EXPECT_FALSE(other.HasKey("record"));
+        EXPECT_FALSE(other.HasKey("level"));
+    }
+    Prefs after(dir_);
+    EXPECT_EQ(after.GetInt("answer", 9), 1);
+    EXPECT_EQ(after.GetString("record", ""), "{\"advertisingConsent\":1}");
+    EXPECT_EQ(after.GetInt("level", 9), 2);
+}
+
+TEST_F(PrefsTest, AStringLongerThanItsKindCanBeIsNotRead) {
+    Prefs prefs(dir_);
+    prefs.SetString("ghost", std::string(1000, 'g'));
+    prefs.SetInt("count", 5);
+    Log::TakeCaptured();
+    EXPECT_EQ(prefs.GetString("ghost", "none", 999), "none");
+    EXPECT_NE(Log::TakeCaptured().find("'ghost' is 1000 bytes, more than such a value can be (999)"), std::string::npos);
+    EXPECT_EQ(prefs.GetString("ghost", "none", 1000), std::string(1000, 'g'));
+    EXPECT_EQ(prefs.GetString("count", "none", 1000), "none") << "a number is no string";
+    EXPECT_EQ(prefs.GetString("missing", "none", 1000), "none");
 }
 
 }  // namespace

@@ -74,6 +74,10 @@ TEST(RasterCache, AFileThatDoesNotReadBackExactlyIsRemovedAndCountsAsAbsent) {
              std::memcpy(&b[4], &f, 4);
          }},
         {"empty", [](std::string& b) { b.clear(); }},
+        {"a format of 32 bits in no bytes a pixel", [](std::string& b) {
+             const Uint32 f = 0x16762000;  // ABGR8888's bits with its byte count cleared
+             std::memcpy(&b[4], &f, 4);
+         }},
     };
     for (const auto& [what, harm] : damage) {
         TempDir dir;

@@ -47,6 +47,12 @@ public:
     /// Crash tests: called inside SetAll after each entry is written, before the commit.
     std::function<void(size_t written)> afterEntryWrittenForTests;
 
+    /// Writes from here to the matching EndGroup are kept and then stored in one transaction, as
+    /// SetAll stores them; reads in between see them. Groups nest: the outermost one commits.
+    /// PrefsTransaction opens and closes one around a scope.
+    void BeginGroup();
+    void EndGroup();
+
     /// True when the key holds a value of any type.
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
@@ -77,6 +83,8 @@ private:
     mutable std::mutex mutex_;
     // A failing disk would otherwise repeat the same line on every call.
     mutable bool failing_ = false;
+    int groupDepth_ = 0;
+    std::vector<std::pair<std::string, PrefValue>> grouped_;
 };
 
 }  // namespace ov

@@ -44,6 +44,8 @@ public:
     /// count fails rather than running for hours.
     static constexpr long long kMaxFrames = 1000000;
     static constexpr double kMaxSeconds = 7200;
+    /// The most frames one `clock` passes: more than a year of frames at 240 a second.
+    static constexpr long long kMaxClockFrames = 10000000000;
 
     /// Parses TEXT as a whole number from MIN to MAX written with decimal digits only (no sign,
     /// point, exponent or blank); false for anything else, an overflow included.

@@ -8,6 +8,7 @@
 
 #include "scene/Scene.h"
 #include "engine/Subsystem.h"
+#include "time/StepClock.h"
 #include "time/Time.h"
 
 namespace ov {
@@ -104,6 +105,9 @@ public:
 
     /// Runs one frame that lasted DT unscaled seconds.
     void Frame(float dt);
+    /// Long-play tests: the clock goes through FRAMES frames of DT seconds, counted as Frame
+    /// counts them, without running anything (a week of frames in a fraction of a second).
+    void PassClock(uint64_t frames, float dt);
 
     /// Frame-rate target of the window mode (the headless mode ignores it).
     int targetFrameRate = 60;
@@ -131,7 +135,7 @@ public:
 private:
     EngineConfig config_;
     Time time_;
-    double accumulator_ = 0;
+    StepClock steps_{Time::kFixedDelta};
     bool quitRequested_ = false;
     bool shutDown_ = false;
     double wakeWithin_ = 0;  // what the parts asked for during the last frame
