@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         run->ticks <= 0)
         __builtin_trap();
     const std::optional<GhostRun> again = GhostRun::Decode(run->Encode());
-    if (!again || again->ticks != run->ticks || again->splits != run->splits || again->poses.size() != run->poses.size())
+    if (!again || again->ticks != run->ticks || again->splits != run->splits ||
+        again->poses.size() != run->poses.size())
         __builtin_trap();
     for (size_t i = 0; i < run->poses.size(); ++i)
         if (!SameBits(again->poses[i].position.x, run->poses[i].position.x) ||

@@ -21,9 +21,7 @@ protected:
     /// A first launch answered with Accept in a process of its own, killed with SIGKILL right
     /// after KILLAFTER entries of the answer's transaction are written (0: once the answer is
     /// stored). The number of entries the transaction wrote in all goes to ENTRIES' file.
-    void AnswerAndDie(size_t killAfter) {
-        EXPECT_EXIT(Answer(killAfter), ::testing::KilledBySignal(SIGKILL), "");
-    }
+    void AnswerAndDie(size_t killAfter) { EXPECT_EXIT(Answer(killAfter), ::testing::KilledBySignal(SIGKILL), ""); }
     void Answer(size_t killAfter) {
         Launch("USA", 1.0f / 120.0f, false);
         Run("frames 128");

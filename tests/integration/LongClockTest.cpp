@@ -23,9 +23,9 @@ constexpr long long kEightDaysOfFrames = 8LL * 86400 * 120;
 
 struct Flight {
     int exitStatus = -1;
-    std::string clock;   // the answer of the clock command, when there was one
+    std::string clock;  // the answer of the clock command, when there was one
     long long record = 0;
-    std::string state;   // the player's body and speed at the end
+    std::string state;  // the player's body and speed at the end
 };
 
 /// Replays level LEVEL's trace in a fresh data folder, with CLOCK inserted after the first

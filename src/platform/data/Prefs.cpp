@@ -393,7 +393,8 @@ std::string Prefs::GetString(const std::string& key, const std::string& def, siz
     {
         std::lock_guard lock(mutex_);
         if (db_ == nullptr) return def;
-        const bool grouped = std::any_of(grouped_.begin(), grouped_.end(), [&](const auto& e) { return e.first == key; });
+        const bool grouped =
+            std::any_of(grouped_.begin(), grouped_.end(), [&](const auto& e) { return e.first == key; });
         if (!grouped) {
             // The length is asked first: a damaged or planted value of a gigabyte is never loaded.
             Stmt s(db_, "SELECT length(CAST(sval AS BLOB)) FROM prefs WHERE key = ?1 AND kind = 3");

@@ -510,7 +510,8 @@ TEST_F(PrefsTest, AStringLongerThanItsKindCanBeIsNotRead) {
     prefs.SetInt("count", 5);
     Log::TakeCaptured();
     EXPECT_EQ(prefs.GetString("ghost", "none", 999), "none");
-    EXPECT_NE(Log::TakeCaptured().find("'ghost' is 1000 bytes, more than such a value can be (999)"), std::string::npos);
+    EXPECT_NE(Log::TakeCaptured().find("'ghost' is 1000 bytes, more than such a value can be (999)"),
+              std::string::npos);
     EXPECT_EQ(prefs.GetString("ghost", "none", 1000), std::string(1000, 'g'));
     EXPECT_EQ(prefs.GetString("count", "none", 1000), "none") << "a number is no string";
     EXPECT_EQ(prefs.GetString("missing", "none", 1000), "none");

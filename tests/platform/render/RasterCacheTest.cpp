@@ -69,12 +69,14 @@ TEST(RasterCache, AFileThatDoesNotReadBackExactlyIsRemovedAndCountsAsAbsent) {
         {"foreign magic", [](std::string& b) { b[0] = 'P'; }},
         {"header of another width", [](std::string& b) { b[8] = char(b[8] + 1); }},
         {"header of no height", [](std::string& b) { std::memset(&b[12], 0, 4); }},
-        {"a format of 8 bits a pixel", [](std::string& b) {
+        {"a format of 8 bits a pixel",
+         [](std::string& b) {
              const Uint32 f = SDL_PIXELFORMAT_INDEX8;
              std::memcpy(&b[4], &f, 4);
          }},
         {"empty", [](std::string& b) { b.clear(); }},
-        {"a format of 32 bits in no bytes a pixel", [](std::string& b) {
+        {"a format of 32 bits in no bytes a pixel",
+         [](std::string& b) {
              const Uint32 f = 0x16762000;  // ABGR8888's bits with its byte count cleared
              std::memcpy(&b[4], &f, 4);
          }},

@@ -28,8 +28,12 @@ TEST(StepClock, StepsFallOnTheSameFramesAfterAWeekAsAtTheStart) {
         int cycle;  // frames after which frames and steps meet again
     };
     const Case cases[] = {
-        {"120 a second", 1.0f / 120.0f, 12}, {"60 a second", 1.0f / 60.0f, 6}, {"144 a second", 1.0f / 144.0f, 72},
-        {"50 a second", 1.0f / 50.0f, 1},    {"16 ms", 0.016f, 5},             {"30 a second", 1.0f / 30.0f, 3},
+        {"120 a second", 1.0f / 120.0f, 12},
+        {"60 a second", 1.0f / 60.0f, 6},
+        {"144 a second", 1.0f / 144.0f, 72},
+        {"50 a second", 1.0f / 50.0f, 1},
+        {"16 ms", 0.016f, 5},
+        {"30 a second", 1.0f / 30.0f, 3},
     };
     for (const Case& c : cases) {
         StepClock clock(Time::kFixedDelta);
@@ -51,7 +55,7 @@ TEST(StepClock, AFrameTooLongForTheBudgetDropsTheRestAndOddTimesAreCountedToTheU
         double first, then;
         int firstSteps, thenSteps;
     } cases[] = {
-        {"a second", 1.0, 0.02, 8, 1},                 // 50 steps due, 8 run, the rest of a step kept
+        {"a second", 1.0, 0.02, 8, 1},  // 50 steps due, 8 run, the rest of a step kept
         {"half a step beyond the budget", 0.17, 0.01, 8, 1},
         {"nothing", 0.0, 0.02, 0, 1},
         {"a negative time", -5.0, 0.02, 0, 1},
