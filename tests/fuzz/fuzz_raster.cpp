@@ -1,20 +1,19 @@
-// Raster files of any content: the pixels of exactly such a file or nothing, never more memory
-// than the file's own size says. The first bytes also name a file of the folder, read through
-// the cache as it reads its own (a part file's owner, the bound on reading).
-#include <SDL.h>
-
+// Raster files of any content: a layout only for exactly such a file, whose pixels are then the
+// file's own bytes, so nothing is allocated past what the file holds. The bytes before a first
+// NUL also name a file of the folder, read as the cache reads a part file's owner.
 #include "FuzzSupport.h"
-#include "render/RasterCache.h"
+#include "render/RasterFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes = ov::fuzz::Text(data, size);
-    if (SDL_Surface* s = ov::RasterCache::Decode(bytes)) {
-        if (bytes.size() != 16 + size_t(s->w) * size_t(s->h) * 4 || s->w > int(ov::RasterCache::kMaxSide) ||
-            s->h > int(ov::RasterCache::kMaxSide))
+    if (const std::optional<ov::RasterFile::Layout> l = ov::RasterFile::Read(bytes)) {
+        if (bytes.size() != ov::RasterFile::kHeaderBytes + size_t(l->width) * l->height * 4 ||
+            l->width > ov::RasterFile::kMaxSide || l->height > ov::RasterFile::kMaxSide ||
+            ov::RasterFile::Header(*l) != bytes.substr(0, ov::RasterFile::kHeaderBytes))
             __builtin_trap();
-        SDL_FreeSurface(s);
     }
     const std::string name = bytes.substr(0, bytes.find('\0'));
-    if (const std::optional<long> pid = ov::RasterCache::PartOwner(name); pid && *pid < 0) __builtin_trap();
+    if (const std::optional<long> pid = ov::RasterFile::PartOwner(name); pid && (*pid < 0 || *pid > 999999999))
+        __builtin_trap();
     return 0;
 }

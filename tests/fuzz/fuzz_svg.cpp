@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "FuzzSupport.h"
-#include "render/TextureCache.h"
+#include "render/SvgSize.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string doc = ov::fuzz::Text(data, size);
-    const std::optional<ov::Vec2> declared = ov::TextureCache::SvgDeclaredSize(doc);
-    const std::optional<ov::Vec2> largest = ov::TextureCache::SvgLargestSize(doc);
+    const std::optional<ov::Vec2> declared = ov::SvgSize::Declared(doc);
+    const std::optional<ov::Vec2> largest = ov::SvgSize::Largest(doc);
     if (declared) {
         if (!(declared->x >= 1 && declared->y >= 1) || !std::isfinite(declared->x) || !std::isfinite(declared->y))
             __builtin_trap();

@@ -16,19 +16,12 @@
 
 #include "base/Log.h"
 #include "data/DataFolder.h"
+#include "render/RasterFile.h"
 
 namespace ov {
 namespace {
 
-constexpr char kMagic[4] = {'O', 'V', 'R', '1'};
-constexpr const char* kExtension = ".raster";
-
-struct Header {
-    char magic[4];
-    uint32_t format;
-    uint32_t width;
-    uint32_t height;
-};
+constexpr const char* kExtension = RasterFile::kExtension;
 
 uint64_t Fnv1a(std::string_view bytes, uint64_t h = 1469598103934665603ull) {
     for (unsigned char c : bytes) {
@@ -58,23 +51,13 @@ RasterCache::RasterCache(std::filesystem::path dir, uint64_t maxBytes) : dir_(st
     DataFolder folder(dir_.parent_path(), dir_.filename(), DataFolder::Create::No);
     if (!folder.IsOpen()) return;
     for (const DataFolder::Entry& e : folder.List()) {
-        const std::optional<long> pid = PartOwner(e.name);
+        const std::optional<long> pid = RasterFile::PartOwner(e.name);
         if (!pid) continue;
         // Another copy of the game may be writing it at this moment.
         if (*pid != long(getpid()) && ::kill(pid_t(*pid), 0) == 0) continue;
         folder.Remove(e.name);
     }
     Trim(folder);
-}
-
-std::optional<long> RasterCache::PartOwner(const std::string& name) {
-    const std::string tag = std::string(kExtension) + ".part";
-    const size_t at = name.rfind(tag);
-    if (at == std::string::npos || at == 0) return std::nullopt;
-    const std::string digits = name.substr(at + tag.size());
-    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    return std::stol(digits);
 }
 
 std::string RasterCache::FileFor(std::string_view document, int width, int height) const {
@@ -120,23 +103,17 @@ SDL_Surface* RasterCache::Load(std::string_view document, int width, int height)
 
 SDL_Surface* RasterCache::Decode(std::string_view bytes) {
     // The rasteriser may answer a pixel off the size asked for: the file holds what it made.
-    Header h{};
-    if (bytes.size() < sizeof h) return nullptr;
-    std::memcpy(&h, bytes.data(), sizeof h);
-    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.width < 1 || h.height < 1 || h.width > kMaxSide ||
-        h.height > kMaxSide || bytes.size() != sizeof(Header) + uint64_t(h.width) * h.height * 4 ||
-        !SDL_ISPIXELFORMAT_PACKED(h.format) || SDL_BITSPERPIXEL(h.format) != 32 || SDL_BYTESPERPIXEL(h.format) != 4)
-        return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, int(h.width), int(h.height), 32, h.format);
+    const std::optional<RasterFile::Layout> l = RasterFile::Read(bytes);
+    if (!l) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, int(l->width), int(l->height), 32, l->format);
     if (!s) return nullptr;
-    // A format SDL takes but lays out otherwise would have the rows copied past its pixels.
     if (s->format->BytesPerPixel != 4 || s->pitch < s->w * 4) {
         SDL_FreeSurface(s);
         return nullptr;
     }
     for (int y = 0; y < s->h; ++y)
-        std::memcpy(static_cast<char*>(s->pixels) + size_t(y) * s->pitch, bytes.data() + sizeof h + size_t(y) * s->w * 4,
-                    size_t(s->w) * 4);
+        std::memcpy(static_cast<char*>(s->pixels) + size_t(y) * s->pitch,
+                    bytes.data() + RasterFile::kHeaderBytes + size_t(y) * s->w * 4, size_t(s->w) * 4);
     return s;
 }
 
@@ -149,12 +126,9 @@ void RasterCache::Save(std::string_view document, int width, int height, SDL_Sur
     bool ok = false;
     const int fd = folder.OpenFile(part, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd >= 0) {
-        Header h{};
-        std::memcpy(h.magic, kMagic, sizeof kMagic);
-        h.format = surface->format->format;
-        h.width = uint32_t(surface->w);
-        h.height = uint32_t(surface->h);
-        ok = WriteAll(fd, &h, sizeof h);
+        const std::string header =
+            RasterFile::Header({surface->format->format, uint32_t(surface->w), uint32_t(surface->h)});
+        ok = WriteAll(fd, header.data(), header.size());
         for (int y = 0; ok && y < surface->h; ++y)
             ok = WriteAll(fd, static_cast<const char*>(surface->pixels) + size_t(y) * surface->pitch, size_t(surface->w) * 4);
         ok = ::close(fd) == 0 && ok;
@@ -178,7 +152,7 @@ void RasterCache::Trim(DataFolder& folder) {
         if (!e.regular) continue;
         const bool raster = e.name.size() > std::strlen(kExtension) &&
                             e.name.compare(e.name.size() - std::strlen(kExtension), std::string::npos, kExtension) == 0;
-        if (!raster && !PartOwner(e.name)) continue;
+        if (!raster && !RasterFile::PartOwner(e.name)) continue;
         total += e.bytes;
         if (raster) files.push_back(std::move(e));
     }

@@ -16,7 +16,6 @@
 // saving.
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,14 +40,11 @@ public:
     const std::filesystem::path& Dir() const { return dir_; }
 
     static constexpr uint64_t kDefaultMaxBytes = 48ull << 20;
-    /// The largest raster side kept, and the largest file read.
-    static constexpr uint32_t kMaxSide = 8192;
+    /// The largest file read.
     static constexpr uint64_t kMaxFileBytes = 16 + uint64_t(4096) * 4096 * 4;
 
-    /// The pixels of a raster file's bytes, or null when they are not exactly such a file.
+    /// The pixels of a raster file's bytes (RasterFile), or null when they are not exactly such a file.
     static SDL_Surface* Decode(std::string_view bytes);
-    /// The process id of a part file's name ("....raster.part1234"), or none for another name.
-    static std::optional<long> PartOwner(const std::string& name);
 
 private:
     std::string FileFor(std::string_view document, int width, int height) const;

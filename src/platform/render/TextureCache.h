@@ -76,12 +76,6 @@ public:
 
     /// Raster scale exponent used for an SVG drawn at DRAWSCALE (2^k times its authored size).
     static int SvgScaleExponent(Vec2 native, float drawScale);
-    /// The pixel size an SVG document declares on its root element (width and height in pixels,
-    /// else its viewBox), as the rasteriser reads it; none when it declares no usable size.
-    static std::optional<Vec2> SvgDeclaredSize(std::string_view document);
-    /// The largest size in pixels an SVG document's root element could be rasterised at (its
-    /// width and height in any unit, its viewBox), or none without a root element.
-    static std::optional<Vec2> SvgLargestSize(std::string_view document);
     /// Exact sizes kept for one SVG before further sizes share the power-of-two rasters.
     static constexpr int kMaxSizesPerSprite = 6;
 

@@ -7,6 +7,7 @@
 #include "render/SpriteDraw.h"
 #include "render/SpriteRenderer.h"
 #include "render/StaticLayer.h"
+#include "render/SvgSize.h"
 #include "render/TextureCache.h"
 
 namespace ov::test {
@@ -36,7 +37,7 @@ TEST(SvgDeclaredSize, TheRootElementsSizeIsReadAsTheRasteriserReadsIt) {
         {"no svg at all", std::nullopt},
         {"", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(TextureCache::SvgDeclaredSize(c.doc), c.size) << c.doc;
+    for (const Case& c : cases) EXPECT_EQ(SvgSize::Declared(c.doc), c.size) << c.doc;
 }
 
 TEST(SvgDeclaredSize, EveryShippedSvgDeclaresTheSizeItsRasterHas) {
@@ -45,7 +46,7 @@ TEST(SvgDeclaredSize, EveryShippedSvgDeclaresTheSizeItsRasterHas) {
         if (entry.path().extension() != ".svg") continue;
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::optional<Vec2> declared = TextureCache::SvgDeclaredSize(doc);
+        const std::optional<Vec2> declared = SvgSize::Declared(doc);
         ASSERT_TRUE(declared.has_value()) << entry.path() << " says its size plainly, as every shipped SVG does";
         SDL_Surface* raster = IMG_Load(entry.path().string().c_str());
         ASSERT_NE(raster, nullptr) << entry.path();
