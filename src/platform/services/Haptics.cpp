@@ -9,7 +9,6 @@
 
 namespace ov {
 namespace {
-constexpr size_t kMaxRecorded = 4096;
 
 const char* PatternName(HapticPattern p) {
     switch (p) {
@@ -30,7 +29,6 @@ Haptics::Haptics() = default;
 Haptics::~Haptics() = default;
 
 void Haptics::Record(const Request& r) {
-    if (played_.size() >= kMaxRecorded) played_.erase(played_.begin(), played_.begin() + kMaxRecorded / 2);
     played_.push_back(r);
     if (EventJournal* journal = EventJournal::Current()) {
         if (r.transient)

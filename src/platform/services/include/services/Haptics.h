@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/RecentList.h"
 #include "engine/Subsystem.h"
 
 namespace ov {
@@ -31,13 +32,13 @@ public:
     void PlayPattern(HapticPattern pattern);
 
     /// What was played since start (bounded), oldest first.
-    const std::vector<Request>& Played() const { return played_; }
+    const RecentList<Request>& Played() const { return played_; }
     void ClearPlayed() { played_.clear(); }
 
 private:
     void Record(const Request& r);
     void Rumble(float low, float high, int milliseconds);
-    std::vector<Request> played_;
+    RecentList<Request> played_;
 };
 
 }  // namespace ov
