@@ -4,12 +4,14 @@
     tools/soak.py retries [--cycles 10000] [--ads]     headless: crash in level 1 and retry, with a
                                                        watched ad at each game over when --ads
     tools/soak.py levels [--levels 1000]               a window (under xvfb-run when there is no
-                                                       display): level after level, each started
-                                                       and flown until it crashes or 2 s pass
+                                                       display): level after level (1 to 50, again
+                                                       and again), each started and left to fall
+                                                       until it crashes, at most 2 s
 
 Drives the built game (build/release/orvantis) through the driver on its standard input, drains
 the event journal as it goes (so the journal's own bound is not what is measured), and prints the
-resident memory (VmRSS) every --every runs: the first figure once warm, then the growth from it.
+resident memory (VmRSS) every --every runs: the first figure after --warm runs, then the growth
+from it over --cycles retries or --levels levels.
 Not part of the test suite: 10,000 retries take a few minutes, 1000 levels in a window longer."""
 import argparse, json, os, shutil, subprocess, sys, tempfile, time
 
@@ -99,8 +101,8 @@ def report(label, start, game, runs, seconds):
 def retries(game, args):
     game.run("load 1")
     game.run("frames 30")
-    start, began, warm = 0, time.time(), min(args.every, 200)
-    for cycle in range(1, args.cycles + 1):
+    start, began, warm = 0, time.time(), args.warm
+    for cycle in range(1, warm + args.cycles + 1):
         game.run("click UICanvas/UIStart/StartBtn")
         if not wait_for(game, "UICanvas/UIGameOver", 1200):
             sys.exit(f"no game over at cycle {cycle}")
@@ -123,13 +125,13 @@ def retries(game, args):
 
 
 def levels(game, args):
-    start, began, warm = 0, time.time(), min(args.every, 100)
-    for n in range(1, args.levels + 1):
+    start, began, warm = 0, time.time(), args.warm
+    for n in range(1, warm + args.levels + 1):
         level = (n - 1) % 50 + 1
         game.run(f"load {level}")
         game.run("frames 30")
         game.run("click UICanvas/UIStart/StartBtn")
-        game.run("frames 240")
+        wait_for(game, "UICanvas/UIGameOver", 240)  # a crash, or 2 s of flight
         if n % 50 == 0:
             game.run("events")
         if n == warm:
@@ -146,6 +148,8 @@ def main():
     p.add_argument("--ads", action="store_true")
     p.add_argument("--levels", type=int, default=1000)
     p.add_argument("--every", type=int, default=1000)
+    p.add_argument("--warm", type=int, default=100,
+                   help="runs before the first figure (bounded caches fill up meanwhile)")
     p.add_argument("--binary", default=os.path.join(ROOT, "build/release/orvantis"))
     args = p.parse_args()
     data = tempfile.mkdtemp(prefix="orvantis-soak-")

@@ -89,7 +89,8 @@ std::optional<Vec2> SvgSize::Largest(std::string_view doc) {
         open = doc.find("<svg", open + 4);
     if (open == std::string_view::npos) return std::nullopt;
     const size_t close = doc.find('>', open);
-    const std::string_view tag = doc.substr(open, close == std::string_view::npos ? std::string_view::npos : close - open);
+    const std::string_view tag =
+        doc.substr(open, close == std::string_view::npos ? std::string_view::npos : close - open);
     // Each length as the rasteriser may take it: any number form, in its unit at 96 pixels an
     // inch (a font's em taken as 16 pixels, a share of the view as nothing more than the view);
     // a viewBox's lengths are pixels.
@@ -100,14 +101,14 @@ std::optional<Vec2> SvgSize::Largest(std::string_view doc) {
         const double v = std::strtod(value.c_str(), &end);
         std::string_view unit(end);
         while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.front()))) unit.remove_prefix(1);
-        const double scale = unit.rfind("in", 0) == 0   ? 96
-                             : unit.rfind("cm", 0) == 0 ? 96 / 2.54
-                             : unit.rfind("mm", 0) == 0 ? 96 / 25.4
-                             : unit.rfind("pc", 0) == 0 ? 16
-                             : unit.rfind("pt", 0) == 0 ? 96 / 72.0
+        const double scale = unit.rfind("in", 0) == 0                               ? 96
+                             : unit.rfind("cm", 0) == 0                             ? 96 / 2.54
+                             : unit.rfind("mm", 0) == 0                             ? 96 / 25.4
+                             : unit.rfind("pc", 0) == 0                             ? 16
+                             : unit.rfind("pt", 0) == 0                             ? 96 / 72.0
                              : unit.rfind("em", 0) == 0 || unit.rfind("ex", 0) == 0 ? 16
-                             : unit.rfind("%", 0) == 0 ? 0
-                                                       : 1;
+                             : unit.rfind("%", 0) == 0                              ? 0
+                                                                                    : 1;
         return std::isfinite(v) ? std::fabs(v) * scale : HUGE_VAL;
     };
     double w = longest(Attribute(tag, "width")), h = longest(Attribute(tag, "height"));

@@ -24,7 +24,9 @@ TEST(SimulatorRecords, TenThousandRequestsLeaveTheLatestOnesAndCountEveryOne) {
     };
     const Case cases[] = {
         {"analytics events",
-         [&](int i) { analytics.CustomEvent("level_fail", {{"n", std::to_string(i)}}); },
+         [&](int i) {
+             analytics.CustomEvent("level_fail", {{"n", std::to_string(i)}});
+         },
          [&] { return analytics.Recorded().size(); }, [&] { return analytics.Recorded().Total(); },
          [&] { return analytics.Recorded().back().parameters.at("n"); }},
         {"haptic pulses", [&](int i) { haptics.PlayTransient(float(i % 100) / 100, 0.5f); },
