@@ -16,8 +16,9 @@ packages=(
 )
 
 # The web build and its browser test (tools/web/build.sh, tools/test.sh): Debian's emscripten
-# and Chromium, the tools that cut fonts and unpack and prepare Debian's source packages.
-web_packages=(emscripten chromium python3-fonttools dpkg-dev tcl ninja-build)
+# and Chromium, the tools that cut fonts and unpack and prepare Debian's source packages, and
+# those that make the sounds Ogg Vorbis and the served files' brotli copies.
+web_packages=(emscripten chromium python3-fonttools dpkg-dev tcl ninja-build vorbis-tools brotli)
 if [ "${1:-}" = "--web" ]; then
   packages+=("${web_packages[@]}")
   # The browser test's client comes from npm; a machine without Node.js gets Debian's.

@@ -86,7 +86,7 @@ test('on every screen at 2340x1080 the main thread spends at most 4 ms a frame',
   await page.browserContext().close();
 });
 
-test('a phone of 800x360 at a pixel ratio of 3 gets 2400x1080 pixels, its taps land and the memory stays put',
+test('a phone of 800x360 at a pixel ratio of 3 gets 2400x1080 pixels, its taps land, the memory stays put and a new ratio is followed',
   { skip }, async () => {
     const phone = { width: 800, height: 360, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
     // Where the dialog's button is drawn, in pixels, from a page of the same size.
@@ -119,6 +119,10 @@ test('a phone of 800x360 at a pixel ratio of 3 gets 2400x1080 pixels, its taps l
     await page.screenshot({ path: join(shots, 'level1-800x360-dpr3.png') });
     const memory = await page.evaluate(() => HEAPU8.length);
     assert.ok(memory <= wasmMemoryLimit, `wasm memory ${memory} bytes`);
+    // The same page at another pixel ratio (zoomed, or on another screen) takes its pixels.
+    await page.setViewport({ ...phone, deviceScaleFactor: 2 });
+    await page.waitForFunction(() => document.getElementById('canvas').width === 1600, { timeout: 5000 });
+    assert.equal(await page.$eval('#canvas', (c) => c.height), 720);
     await page.browserContext().close();
   });
 

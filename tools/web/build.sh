@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web version into build/web/www: the libraries (from the cache when their versions
-# have not changed), then the `web` preset. Prints the download size.
+# have not changed), then the `web` preset (whose last step, tools/web/package.py, prints the
+# package's size and what a browser taking brotli downloads).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 tools/install-deps.sh --web
@@ -13,6 +14,4 @@ if [ -f "$cache" ] && grep -o 'orvantis-web/prefix-[0-9a-f]*' "$cache" | grep -q
 fi
 cmake --preset web -DORVANTIS_WEB_PREFIX="$ORVANTIS_WEB_PREFIX" >/dev/null
 cmake --build --preset web -j"$jobs"
-total=0
-for f in build/web/www/*; do total=$(( total + $(stat -c %s "$f") )); done
-echo "web build: build/web/www, $(( total / 1024 )) KiB to download" >&2
+echo "web build: build/web/www" >&2

@@ -88,8 +88,9 @@ var dynCall = function (sig, ptr, args) {
   // ads have no key and their start-up fails, as any failed start-up does.
   Module['preRun'].push(function () {
     addRunDependency('orvantis-ads');
-    fetch('ads.json', { cache: 'no-store' })
-      .then(function (r) { return r.ok ? r.json() : null; })
+    // The page asks for it as it opens (adsSettings), beside the game's own download.
+    (Module['adsSettings'] || fetch('ads.json', { cache: 'no-store' })
+      .then(function (r) { return r.ok ? r.json() : null; }))
       .catch(function () { return null; })
       .then(function (ads) {
         var config = {};
