@@ -29,9 +29,13 @@ protected:
     }
     ov::Prefs& prefs() { return game_->engine().prefs(); }
     LeaderboardManager& board() { return *Gamemanager::Instance()->LeaderboardManagerComp.Get(); }
-    /// Flies level 1's shipped trace from a fresh install (its first-launch block included).
-    void FlyLevel1(bool takePart) {
+    /// Flies level 1's shipped trace from a fresh install (its first-launch block included);
+    /// with PAUSE, the window loses the focus a few seconds in and the run is resumed a
+    /// half-second later (60 frames, a whole number of the fixed step's cycles).
+    void FlyLevel1(bool takePart, bool pause = false) {
         std::ifstream in(kRepo / "tests/traces/level1.drive");
+        int framesSinceTap = -1;
+        std::string previous;
         for (std::string line; std::getline(in, line);) {
             if (line == "quit") break;
             // Taking part is chosen once the consent dialog is answered, as in the settings.
@@ -40,6 +44,17 @@ protected:
                 ASSERT_FALSE(LeaderboardManager::SetName("Ada"));
             }
             game_->driver().Execute(line);
+            if (line.rfind("tap ", 0) == 0) framesSinceTap = 0;
+            if (framesSinceTap >= 0 && line.rfind("frames ", 0) == 0) framesSinceTap += std::stoi(line.substr(7));
+            if (pause && framesSinceTap > 300 && previous == "release" && line.rfind("frames ", 0) == 0) {
+                pause = false;
+                game_->driver().Execute("window focus-lost");
+                game_->driver().Execute("frames 58");
+                ASSERT_TRUE(Gamemanager::Instance()->isGamePause) << "the run is paused";
+                game_->driver().Execute("click UICanvas/UILevelPause/Panel/ResumeBtn");
+                ASSERT_FALSE(Gamemanager::Instance()->isGamePause);
+            }
+            previous = line;
         }
         ASSERT_EQ(Gamemanager::Instance()->lastRunPercent, 100) << "level 1's trace reaches the door";
     }
@@ -104,6 +119,20 @@ TEST_F(LeaderboardClientTest, NothingLeavesTheDeviceUnlessThePlayerTookPartAndCo
     EXPECT_EQ(LeaderboardManager::Name(), "Ada");
     FramesUntil([] { return false; }, 1);
     EXPECT_EQ(Count("SELECT count(*) FROM submissions"), 0);
+}
+
+TEST_F(LeaderboardClientTest, ARunPausedHalfwayIsVerifiedAsItWasFlown) {
+    // No step runs while paused and none is recorded: the replay flies it without the pause.
+    StartService(1);
+    Launch(port_);
+    FlyLevel1(true, true);
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            return !board().CurrentBoard().verdict.empty() && board().CurrentBoard().verdict != "BoardSending" &&
+                   board().CurrentBoard().verdict != "BoardChecking";
+        },
+        20));
+    EXPECT_EQ(board().CurrentBoard().verdict, "BoardVerified") << board().CurrentBoard().verdictDetail;
 }
 
 TEST_F(LeaderboardClientTest, TheBoardShowsTheVerifiedRunAndItsGhostCanBeRaced) {
