@@ -1478,7 +1478,7 @@ LAYER_LIGHT = {
 
 # The near layers' set pieces, in the order the levels take them.
 SET_PIECES = {1: ("trees", "village", "farm"), 2: ("rocks", "station", "domes"),
-              3: ("crystals", "mushrooms", "pools"), 4: ("buttes", "foundry", "lavafalls")}
+              3: ("crystals", "mushrooms", "pools"), 4: ("buttes", "foundry", "vents")}
 
 
 def backdrop_name(k, mood):
@@ -1856,19 +1856,15 @@ def background_layer(k, piece):
             items += [circle(gx, gy, 22, fill="none", stroke="#6C739E", stroke_width=8),
                       circle(gx, gy, 6, fill="#6C739E")]
         items += [rg(440, [(12, 4), (6, 10)], "#FF8A2A", phase=0.5), rg(460, [(8, 5), (4, 12)], "#2A0C1C", phase=1.6)]
-    else:  # lavafalls
-        items.append(rg(300, [(30, 2), (18, 5)], "#3A1226"))
-        for i in range(5):
-            x = 200 + i * 380 + rnd.uniform(-40, 40)
-            top = ground_y(x, 300, [(30, 2), (18, 5)])
-            # a fall of lava pouring over a ledge into a glowing pool
-            items += [rect(x - 16, top - 6, 32, 440 - top, 14, fill="#FF8A2A", opacity=0.9),
-                      rect(x - 6, top - 2, 12, 440 - top, 6, fill="#FFE08A", opacity=0.9),
-                      ellipse(x, 440, 60, 12, fill="#FFD04A", opacity=0.6),
-                      path(rounded_poly_path([(x - 90, top + 12), (x - 70, top - 20), (x - 20, top - 12), (x - 16, top + 20)], 10),
-                           fill="#2A0C1C", stroke=INK, stroke_width=2.5),
-                      path(rounded_poly_path([(x + 16, top + 20), (x + 22, top - 16), (x + 80, top - 22), (x + 96, top + 14)], 10),
-                           fill="#2A0C1C", stroke=INK, stroke_width=2.5)]
+    else:  # vents: pools of lava along the ground with soft steam rising; round, low, pale
+        items.append(rg(330, [(26, 2), (14, 5)], "#3A1226"))
+        for i in range(6):
+            x = 160 + i * 320  # six to the layer's width, so that it tiles
+            base = ground_y(x, 330, [(26, 2), (14, 5)]) + 24
+            items += [ellipse(x, base, 74, 14, fill="#FF8A2A", opacity=0.85),
+                      ellipse(x - 10, base - 3, 40, 6, fill="#FFE08A", opacity=0.8)]
+            for j, (dx, dy, r) in enumerate(((-14, 40, 22), (10, 78, 28), (-6, 120, 34))):
+                items.append(circle(x + dx, base - dy, r, fill="#C8A0A0", opacity=0.28 - 0.06 * j))
         items += [rg(440, [(12, 4), (6, 10)], "#FF8A2A", phase=0.5), rg(460, [(8, 5), (4, 12)], "#2A0C1C", phase=1.6)]
     write(layer_name(k, piece), w, h, items)
     for (world, mood), light in LAYER_LIGHT.items():

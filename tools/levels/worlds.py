@@ -174,7 +174,7 @@ WORLDS = {
                  Mood("ash", _s("background_4_ash"), True, ((0.9, 0.85, 0.85, 0.7), (0.85, 0.8, 0.8, 0.55))),
                  Mood("night", _s("background_4_night"), True, ((0.6, 0.5, 0.6, 0.6), (0.55, 0.45, 0.55, 0.45))),
                  Mood("forge", _s("background_4_forge"), True, ((1, 0.85, 0.7, 0.6), (1, 0.8, 0.7, 0.45))),
-             ), layers=(_s("background_4_layer"), _s("background_4_layer_foundry"), _s("background_4_layer_lavafalls")),
+             ), layers=(_s("background_4_layer"), _s("background_4_layer_foundry"), _s("background_4_layer_vents")),
              band=_s("band_4")),
 }
 
