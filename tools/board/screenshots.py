@@ -32,6 +32,7 @@ screenshot OUT/leaderboard-level-complete.png
 click UICanvas/UILevelFinish/Board/RaceRecordBtn
 net wait 5
 frames 30
+screenshot OUT/leaderboard-race-start.png
 """
 
 
