@@ -20,7 +20,7 @@
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
 #include "data/JsonView.h"
-#include "editor/LevelEditor.h"
+#include "editor/EditorSession.h"
 #include "editor/MadeLevelCheck.h"
 #include "editor/MadeLevelCode.h"
 #include "editor/MadeLevelStore.h"
@@ -34,10 +34,6 @@ namespace {
 
 using Reply = ov::Driver::Reply;
 
-struct Session {
-    LevelEditor editor;
-    int storedId = 0;  // the id the level on the table is stored under, 0 before its first save
-};
 
 /// A number as the driver writes them: plain decimal, an optional minus and point.
 bool Number(const std::string& text, float& out) {
@@ -76,29 +72,7 @@ Reply Edited(bool ok, const LevelEditor& editor, std::string extra = {}) {
 
 Reply Usage(const std::string& what) { return Reply::Fail("editor " + what + ": see docs/driver.md for its words"); }
 
-/// Writes the level on the table as the template of its made level number and plays it.
-Reply Fly(Session& session) {
-    Gamemanager* gm = Gamemanager::Instance();
-    if (!gm) return Reply::Fail("no game manager in the scene");
-    if (gm->levelGo) return Reply::Fail("a level is up; fly works from the menus (go home first)");
-    const MadeLevel& level = session.editor.Level();
-    if (const auto problems = level.Problems(); !problems.empty()) return Reply::Fail(problems.front().message);
-    ov::Engine& engine = ov::Engine::Get();
-    MadeLevelStore store(engine.prefs());
-    session.storedId = store.Save(level, session.storedId);
-    if (session.storedId == 0) return Reply::Fail("the list of made levels is full");
-    const int number = GameDefine::MadeLevelBase + session.storedId;
-    std::string error;
-    const WorldDress dress = WorldDress::ForWorld(level.world, engine.templates().AssetsDir());
-    if (!engine.templates().AddFromText(Gamemanager::LevelResourcePath(number), MadeLevelTemplate::Write(level, dress),
-                                        error)) {
-        return Reply::Fail(error);
-    }
-    gm->PlayLevelFromMenus(number);
-    return Reply::Ok("\"id\":" + std::to_string(session.storedId) + ",\"level\":" + std::to_string(number));
-}
-
-Reply Command(Session& session, const std::string& args) {
+Reply Command(EditorSession& session, const std::string& args) {
     LevelEditor& e = session.editor;
     const std::vector<std::string> w = ov::Driver::SplitWords(args);
     if (w.empty()) return Usage("");
@@ -109,8 +83,7 @@ Reply Command(Session& session, const std::string& args) {
     const int maxPiece = MadeLevel::kMaxPiecesPerSection;
     if (verb == "new" && w.size() == 2 && Whole(w[1], 4, i)) {
         if (i < 1) return Reply::Fail("there is no such world");
-        e.History().Reset(MadeLevel::New(i));
-        session.storedId = 0;
+        session.Begin(MadeLevel::New(i), 0);
         return Edited(true, e);
     }
     if (verb == "world" && w.size() == 2 && Whole(w[1], 9, i)) return Edited(e.SetWorld(i), e);
@@ -155,8 +128,7 @@ Reply Command(Session& session, const std::string& args) {
         std::string error;
         std::optional<MadeLevel> level = MadeLevelCode::Decode(w[1], error);
         if (!level) return Reply::Fail(error);
-        e.History().Reset(std::move(*level));
-        session.storedId = 0;
+        session.Begin(std::move(*level), 0);
         return Edited(true, e);
     }
     if (verb == "save" && w.size() == 1) {
@@ -169,8 +141,7 @@ Reply Command(Session& session, const std::string& args) {
     if (verb == "open" && w.size() == 2 && Whole(w[1], 1000000, i)) {
         std::optional<MadeLevel> level = MadeLevelStore(ov::Engine::Get().prefs()).Load(i);
         if (!level) return Reply::Fail("there is no made level " + w[1]);
-        e.History().Reset(std::move(*level));
-        session.storedId = i;
+        session.Begin(std::move(*level), i);
         return Edited(true, e);
     }
     if (verb == "list" && w.size() == 1) {
@@ -178,7 +149,11 @@ Reply Command(Session& session, const std::string& args) {
         for (int id : MadeLevelStore(ov::Engine::Get().prefs()).Ids()) ids += (ids.empty() ? "" : ",") + std::to_string(id);
         return Reply::Ok("\"ids\":[" + ids + "]");
     }
-    if (verb == "fly" && w.size() == 1) return Fly(session);
+    if (verb == "fly" && w.size() == 1) {
+        if (std::string why = session.Fly(); !why.empty()) return Reply::Fail(why);
+        return Reply::Ok("\"id\":" + std::to_string(session.storedId) + ",\"level\":" +
+                         std::to_string(GameDefine::MadeLevelBase + session.storedId));
+    }
     if (verb == "check" && w.size() == 1) {
         std::string list;
         for (const MadeProblem& p : MadeLevelCheck::Problems(e.Level())) {
@@ -194,11 +169,11 @@ Reply Command(Session& session, const std::string& args) {
 const bool registered = [] {
     ov::Application::AddStartupHook([](ov::Application& app) {
         // The level on the editor's table lives as long as the game it is made in.
-        auto session = std::make_shared<Session>();
-        app.driver().Register("editor", [&app, session](const std::string& args) {
+        EditorSession::Restart();
+        app.driver().Register("editor", [&app](const std::string& args) {
             // As for `load`: the home screen comes up at the first frame, over anything flown before.
             if (app.engine().time().frameCount == 0) app.driver().AdvanceFrames(1);
-            return Command(*session, args);
+            return Command(EditorSession::Current(), args);
         });
     });
     return true;

@@ -19,6 +19,14 @@ void UIMain::OnPlayBtnClick() {
     if (UIManager* ui = gm->UIManagerComp.Get()) ui->CloseUIMain();
 }
 
+void UIMain::OnCreateClick() {
+    Gamemanager* gm = Gamemanager::Instance();
+    UIManager* ui = gm ? gm->UIManagerComp.Get() : nullptr;
+    if (!ui) return;
+    ui->ShowUIMadeLevels();
+    ui->CloseUIMain();
+}
+
 void UIMain::OnSettingClcik() {
     Gamemanager* gm = Gamemanager::Instance();
     if (UIManager* ui = gm ? gm->UIManagerComp.Get() : nullptr) ui->ShowUISetting();
@@ -28,5 +36,6 @@ OV_REGISTER_COMPONENT(UIMain, [](ov::TypeBuilder<UIMain>& t) {
     t.Field("PlayBtn", &UIMain::PlayBtn)
         .Field("lblLanguage", &UIMain::lblLanguage)
         .Method("OnPlayBtnClick", &UIMain::OnPlayBtnClick)
-        .Method("OnSettingClcik", &UIMain::OnSettingClcik);
+        .Method("OnSettingClcik", &UIMain::OnSettingClcik)
+        .Method("OnCreateClick", &UIMain::OnCreateClick);
 });

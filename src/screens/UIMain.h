@@ -1,6 +1,6 @@
 #pragma once
 // The home screen: the play button leads to chapter selection, the settings button opens the
-// settings above it.
+// settings above it, "Create" opens the list of made levels.
 #include "scene/Component.h"
 #include "scene/Object.h"
 #include "templates/ComponentType.h"
@@ -16,6 +16,7 @@ public:
 
     void OnPlayBtnClick();
     void OnSettingClcik();
+    void OnCreateClick();
 
 protected:
     void OnStart() override;

@@ -7,6 +7,7 @@
 #include "templates/TemplateLibrary.h"
 #include "screens/UIAntiAddictionTips.h"
 #include "screens/UILevelMain.h"
+#include "editor/EditorSession.h"
 #include "templates/TypeRegistry.h"
 
 namespace {
@@ -24,6 +25,8 @@ constexpr const char* kUILevelPause = "Prefabs/UI/UILevelPause";
 constexpr const char* kUILoading = "Prefabs/UI/UILoading";
 constexpr const char* kUINetError = "Prefabs/UI/UINetError";
 constexpr const char* kUIAntiAddictionTips = "Prefabs/UI/UIAntiAddictionTips";
+constexpr const char* kUIEditor = "Prefabs/UI/UIEditor";
+constexpr const char* kUIMadeLevels = "Prefabs/UI/UIMadeLevels";
 
 void SetActiveIfPresent(const ov::Handle<ov::GameObject>& object, bool active) {
     if (ov::GameObject* o = object.Get()) o->SetActive(active);
@@ -56,6 +59,10 @@ bool UIManager::Close(ov::Handle<ov::GameObject>& slot) {
     return true;
 }
 
+void UIManager::ShowUIEditor() { Show(UIEditorGo, kUIEditor, UICanvas.Get()); }
+void UIManager::CloseUIEditor() { Close(UIEditorGo); }
+void UIManager::ShowUIMadeLevels() { Show(UIMadeLevelsGo, kUIMadeLevels, UICanvas.Get()); }
+void UIManager::CloseUIMadeLevels() { Close(UIMadeLevelsGo); }
 void UIManager::ShowUIStart() { Show(UIStartGo, kUIStart, UICanvas.Get()); }
 void UIManager::CloseUIStart() { Close(UIStartGo); }
 void UIManager::ShowUIGameOver() { Show(UIGameOverGo, kUIGameOver, UICanvas.Get()); }
@@ -65,6 +72,12 @@ void UIManager::CloseUILevelFinish() { Close(UILevelFinishGo); }
 
 void UIManager::ShowUIMain() {
     if (Shown(UIMainGo)) return;
+    // A test flight ends where it began: in the editor, with the level as it was.
+    if (EditorSession& editor = EditorSession::Current(); editor.flying) {
+        editor.flying = false;
+        ShowUIEditor();
+        return;
+    }
     // The identity service's login interface belongs to the home screen, and only to players
     // under PIPL: elsewhere it would stand in front of the home screen for nothing.
     if (Gamemanager* gm = Gamemanager::Instance(); gm && gm->IsPiplOn()) {
@@ -174,5 +187,9 @@ OV_REGISTER_COMPONENT(UIManager, [](ov::TypeBuilder<UIManager>& t) {
         .Method("ShowUINetError", &UIManager::ShowUINetError)
         .Method("CloseUINetError", &UIManager::CloseUINetError)
         .Method("ShowUIAntiAddictionTips", &UIManager::ShowUIAntiAddictionTips)
-        .Method("CloseUIAntiAddictionTips", &UIManager::CloseUIAntiAddictionTips);
+        .Method("CloseUIAntiAddictionTips", &UIManager::CloseUIAntiAddictionTips)
+        .Method("ShowUIEditor", &UIManager::ShowUIEditor)
+        .Method("CloseUIEditor", &UIManager::CloseUIEditor)
+        .Method("ShowUIMadeLevels", &UIManager::ShowUIMadeLevels)
+        .Method("CloseUIMadeLevels", &UIManager::CloseUIMadeLevels);
 });

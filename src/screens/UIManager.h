@@ -29,6 +29,8 @@ public:
     ov::Handle<ov::GameObject> UILoading;
     ov::Handle<ov::GameObject> UINetError;
     ov::Handle<ov::GameObject> UIAntiAddictionTipsGo;
+    ov::Handle<ov::GameObject> UIEditorGo;
+    ov::Handle<ov::GameObject> UIMadeLevelsGo;
 
     void ShowUIStart();
     void CloseUIStart();
@@ -57,6 +59,11 @@ public:
     void CloseUINetError();
     void ShowUIAntiAddictionTips();
     void CloseUIAntiAddictionTips();
+    /// The level editor and the list of made levels ("Create" on the home screen).
+    void ShowUIEditor();
+    void CloseUIEditor();
+    void ShowUIMadeLevels();
+    void CloseUIMadeLevels();
 
     /// The HUD of the shown in-level screen, or null when it is not shown.
     UILevelMain* GetUILevelMainComp() const;

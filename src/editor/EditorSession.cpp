@@ -1,0 +1,55 @@
+#include "editor/EditorSession.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "core/GameDefine.h"
+#include "core/Gamemanager.h"
+#include "editor/MadeLevelStore.h"
+#include "editor/MadeLevelTemplate.h"
+#include "editor/WorldDress.h"
+#include "engine/Engine.h"
+#include "templates/TemplateLibrary.h"
+
+namespace {
+std::unique_ptr<EditorSession>& Slot() {
+    static std::unique_ptr<EditorSession> session = std::make_unique<EditorSession>();
+    return session;
+}
+}  // namespace
+
+EditorSession& EditorSession::Current() { return *Slot(); }
+
+void EditorSession::Restart() { Slot() = std::make_unique<EditorSession>(); }
+
+void EditorSession::Begin(MadeLevel level, int id) {
+    editor.History().Reset(std::move(level));
+    storedId = id;
+    section = 1;
+}
+
+int EditorSession::Section() {
+    section = std::clamp(section, 1, static_cast<int>(editor.Level().sections.size()));
+    return section;
+}
+
+std::string EditorSession::Fly() {
+    Gamemanager* gm = Gamemanager::Instance();
+    if (!gm) return "no game manager in the scene";
+    if (gm->levelGo) return "a level is up; fly works from the menus (go home first)";
+    const MadeLevel& level = editor.Level();
+    if (const auto problems = level.Problems(); !problems.empty()) return problems.front().message;
+    ov::Engine& engine = ov::Engine::Get();
+    MadeLevelStore store(engine.prefs());
+    const int id = store.Save(level, storedId);
+    if (id == 0) return "the list of made levels is full";
+    storedId = id;
+    const int number = GameDefine::MadeLevelBase + storedId;
+    std::string error;
+    const WorldDress dress = WorldDress::ForWorld(level.world, engine.templates().AssetsDir());
+    if (!engine.templates().AddFromText(Gamemanager::LevelResourcePath(number), MadeLevelTemplate::Write(level, dress),
+                                        error))
+        return error;
+    gm->PlayLevelFromMenus(number);
+    return {};
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The editor screen: the section in view drawn in the world as it will play (the level written as
+// its template, only that section shown, the camera on it), a palette of the pieces down the left
+// edge, a top bar (home, world, section, undo, redo, snap, check, test flight) and, for the
+// selected piece, its turn, delete and settings on the right. Every change goes through the
+// session's LevelEditor, so it can be undone and a refused one changes nothing and is toasted.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Math.h"
+#include "editor/MadeLevel.h"
+#include "scene/Component.h"
+#include "scene/Object.h"
+#include "templates/ComponentType.h"
+#include "ui/PointerHandlers.h"
+
+namespace ov {
+class GameObject;
+}
+
+class UIEditor : public ov::Component, public ov::IPointerDownHandler, public ov::IPointerUpHandler,
+                 public ov::IDragHandler {
+    OV_COMPONENT(UIEditor)
+public:
+    /// The piece selected in the section in view, or -1.
+    int selected = -1;
+    /// The kind picked on the palette, to be placed where the world is tapped next, or -1.
+    int picked = -1;
+
+    void OnBack();
+    void OnWorld();
+    void OnSectionPrev();
+    void OnSectionNext();
+    void OnSectionAdd();
+    void OnSectionRemove();
+    void OnUndo();
+    void OnRedo();
+    void OnSnap();
+    void OnCheck();
+    void OnFly();
+    void OnTurn();
+    void OnDelete();
+
+    void OnPointerDown(const ov::PointerEventData& e) override;
+    void OnPointerUp(const ov::PointerEventData& e) override;
+    void OnDrag(const ov::PointerEventData& e) override;
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDestroyed() override;
+
+private:
+    enum class Grab { None, Piece, Ring };
+
+    /// Writes the level again, shows the section in view and brings every label up to date.
+    void Refresh();
+    void DrawWorld();
+    /// How far the camera stands left of the section's centre (metres).
+    float PaletteShift() const;
+    void UpdateLabels();
+    void UpdateOutline();
+    void Pick(int kind);
+    void Step(int setting, int direction);
+    /// Toasts the editor's reason when an edit was refused; refreshes after one that worked.
+    void Edited(bool ok);
+    void Toast(const std::string& text);
+    std::string Phrase(const char* key) const;
+    /// A screen point on the section in view, in the section's own metres.
+    ov::Vec2 ToSection(ov::Vec2 screen) const;
+    ov::Vec2 ToScreen(ov::Vec2 section) const;
+    /// Places a frame of COLOR round the section rectangle CENTRE +- HALF.
+    void Frame(ov::GameObject* frame, ov::Vec2 centre, ov::Vec2 half, ov::Color color);
+    int PieceAt(ov::Vec2 at) const;
+    bool OnRing(ov::Vec2 at) const;
+
+    ov::Handle<ov::GameObject> world_;
+    Grab grab_ = Grab::None;
+    ov::Vec2 grabOffset_;
+    ov::Vec2 dragAt_;
+    bool dragged_ = false;
+    float zoom_ = 1.25f;
+    std::optional<MadeProblem> problem_;
+};

@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""Writes the editor's two screen templates (assets/Prefabs/UI/UIEditor.json, UIMadeLevels.json).
+
+The editor's screens repeat one button shape many times (the palette, the top bar, the settings
+rows, the list rows), so they are generated rather than written by hand. Run it after changing it.
+"""
+import json
+import pathlib
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+KINDS = ["Wall", "Rock", "Spikes", "Saw", "MovingBlock", "LaserGate", "RotatingBar", "Pendulum",
+         "Crusher", "SweepLaser", "Debris"]
+
+
+def rect(amin, amax, pivot, pos, size):
+    return {"type": "RectTransform", "anchorMin": amin, "anchorMax": amax, "pivot": pivot,
+            "anchoredPosition": pos, "sizeDelta": size}
+
+
+def node(name, comps, children=None, active=True):
+    n = {"name": name, "components": comps}
+    if not active:
+        n["active"] = False
+    if children:
+        n["children"] = children
+    return n
+
+
+def label(key=None, size=24, color="#FFFFFF", align="MiddleCenter", name="Label"):
+    comps = [rect([0, 0], [1, 1], [0.5, 0.5], [0, 2], [-12, -8]),
+             {"type": "Text", "text": "", "fontSize": size, "color": color, "bold": True, "alignment": align,
+              "overflow": "BestFit", "bestFitMinSize": 12, "bestFitMaxSize": size}]
+    if key:
+        comps.append({"type": "LocalizedText", "key": key})
+    return node(name, comps)
+
+
+def button(name, amin, pos, size, key=None, style="secondary", method=None, screen="UIEditor", icon=None):
+    btn = {"type": "Button", "transition": "SpriteSwap", "pressedSprite": f"Sprites/UI/button_{style}_pressed"}
+    if method:
+        btn["onClick"] = [{"target": "", "type": screen, "method": method}]
+    children = []
+    if icon:
+        children.append(node("Icon", [rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 2], [size[1] * 0.6, size[1] * 0.6]),
+                                      {"type": "Image", "sprite": f"Sprites/UI/{icon}", "preserveAspect": True,
+                                       "raycastTarget": False}]))
+    else:
+        children.append(label(key, size=min(26, int(size[1] * 0.45))))
+    return node(name, [rect(amin, amin, [0.5, 0.5], pos, size),
+                       {"type": "Image", "sprite": f"Sprites/UI/button_{style}", "imageType": "Sliced",
+                        "raycastTarget": True}, btn], children)
+
+
+def panel(name, amin, amax, pivot, pos, size, color, children, active=True, raycast=True):
+    return node(name, [rect(amin, amax, pivot, pos, size), {"type": "Image", "color": color, "raycastTarget": raycast}],
+                children, active)
+
+
+def editor():
+    top = [
+        button("Back", [0, 0.5], [48, 0], [72, 60], style="round", method="OnBack", icon="icon_home"),
+        button("World", [0, 0.5], [150, 0], [120, 56], method="OnWorld"),
+        button("SectionPrev", [0, 0.5], [240, 0], [48, 56], method="OnSectionPrev", icon="arrow_left"),
+        node("Section", [rect([0, 0.5], [0, 0.5], [0.5, 0.5], [310, 0], [84, 56])], [label(size=26)]),
+        button("SectionNext", [0, 0.5], [380, 0], [48, 56], method="OnSectionNext", icon="arrow_right"),
+        button("SectionAdd", [0, 0.5], [448, 0], [72, 56], key="EditorSectionAdd", method="OnSectionAdd"),
+        button("SectionRemove", [0, 0.5], [530, 0], [72, 56], key="EditorSectionRemove", method="OnSectionRemove"),
+        button("Undo", [0, 0.5], [640, 0], [112, 56], key="EditorUndo", method="OnUndo"),
+        button("Redo", [0, 0.5], [760, 0], [112, 56], key="EditorRedo", method="OnRedo"),
+        button("Snap", [0, 0.5], [880, 0], [112, 56], method="OnSnap"),
+        button("Check", [0, 0.5], [1000, 0], [112, 56], key="EditorCheck", style="success", method="OnCheck"),
+        button("Fly", [0, 0.5], [1140, 0], [150, 56], key="EditorFly", style="primary", method="OnFly"),
+    ]
+    palette = [button(k, [0.5, 1], [0, -30 - 54 * i], [168, 48], key="EditorPiece" + k) for i, k in enumerate(KINDS)]
+    rows = []
+    for i in range(5):
+        rows.append(node(f"Setting{i}", [rect([0, 1], [1, 1], [0.5, 1], [0, -132 - 62 * i], [0, 56])], [
+            label(size=22, align="MiddleLeft"),
+            button("Minus", [1, 0.5], [-104, 0], [52, 48], key="EditorMinus"),
+            button("Plus", [1, 0.5], [-40, 0], [52, 48], key="EditorPlus"),
+        ]))
+    inspector = panel("Inspector", [1, 1], [1, 1], [1, 1], [-8, -80], [300, 450], "#1C1838DD", [
+        node("Title", [rect([0, 1], [1, 1], [0.5, 1], [0, -4], [0, 48])], [label(size=26)]),
+        button("Turn", [0, 1], [76, -84], [132, 52], key="EditorTurn", method="OnTurn"),
+        button("Delete", [1, 1], [-76, -84], [132, 52], key="EditorDelete", style="danger", method="OnDelete"),
+    ] + rows, active=False)
+    edge = lambda n, amin, amax, size: node(n, [rect(amin, amax, [0.5, 0.5], [0, 0], size),
+                                                 {"type": "Image", "color": "#FFFFFF", "raycastTarget": False}])
+    outline = node("Outline", [rect([0, 0], [0, 0], [0.5, 0.5], [0, 0], [10, 10])], [
+        edge("Top", [0, 1], [1, 1], [0, 4]), edge("Bottom", [0, 0], [1, 0], [0, 4]),
+        edge("Left", [0, 0], [0, 1], [4, 0]), edge("Right", [1, 0], [1, 1], [4, 0])], active=False)
+    problem = panel("Problem", [0, 0], [0, 0], [0, 1], [0, 0], [360, 90], "#5A1020E6", [
+        label(size=20, align="MiddleLeft")], active=False, raycast=False)
+    status = panel("Status", [0.5, 0], [0.5, 0], [0.5, 0], [100, 12], [560, 44], "#1C1838CC",
+                   [label(size=20)], raycast=False)
+    return node("UIEditor", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
+                             {"type": "UIEditor"},
+                             {"type": "FocusScope", "defaultSelection": "TopBar/Back", "cancelButton": "TopBar/Back"}], [
+        panel("Board", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0], "#00000000", []),
+        outline, problem,
+        panel("TopBar", [0, 1], [1, 1], [0.5, 1], [0, 0], [0, 72], "#1C1838DD", top),
+        panel("Palette", [0, 0], [0, 1], [0, 0.5], [0, -36], [184, -72], "#1C1838DD", palette),
+        inspector, status])
+
+
+def made_levels():
+    rows = []
+    for i in range(6):
+        rows.append(panel(f"Row{i}", [0.5, 1], [0.5, 1], [0.5, 1], [0, -150 - 80 * i], [900, 70], "#2A2350E6", [
+            node("Label", [rect([0, 0], [1, 1], [0.5, 0.5], [-130, 0], [-300, -8]),
+                           {"type": "Text", "text": "", "fontSize": 26, "color": "#FFFFFF", "bold": True,
+                            "alignment": "MiddleLeft", "overflow": "BestFit", "bestFitMinSize": 14,
+                            "bestFitMaxSize": 26}]),
+            button("Open", [1, 0.5], [-200, 0], [140, 54], key="EditorOpen", style="primary", screen="UIMadeLevels"),
+            button("Delete", [1, 0.5], [-60, 0], [110, 54], key="EditorDelete", style="danger", screen="UIMadeLevels"),
+        ], active=False))
+    return node("UIMadeLevels", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), {"type": "UIMadeLevels"},
+                                 {"type": "FocusScope", "defaultSelection": "New", "cancelButton": "Back"}], [
+        panel("Night", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0], "#1C1838", []),
+        node("Title", [rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -24], [600, 70]),
+                       {"type": "Text", "text": "", "fontSize": 48, "color": "#FFFFFF", "bold": True,
+                        "alignment": "MiddleCenter"}, {"type": "LocalizedText", "key": "EditorMyLevels"}]),
+        button("Back", [0, 1], [70, -60], [80, 72], style="round", method="OnBack", screen="UIMadeLevels",
+               icon="icon_home"),
+        button("New", [1, 1], [-150, -60], [240, 64], key="EditorNewLevel", style="primary", method="OnNew",
+               screen="UIMadeLevels"),
+        node("Empty", [rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [800, 80]),
+                       {"type": "Text", "text": "", "fontSize": 28, "color": "#B8B1E6", "alignment": "MiddleCenter"},
+                       {"type": "LocalizedText", "key": "EditorNoLevels"}], active=False),
+        button("Prev", [0.5, 0], [-80, 50], [64, 56], method="OnPrev", screen="UIMadeLevels", icon="arrow_left"),
+        button("Next", [0.5, 0], [80, 50], [64, 56], method="OnNext", screen="UIMadeLevels", icon="arrow_right"),
+    ] + rows)
+
+
+for name, tree in (("UIEditor", editor()), ("UIMadeLevels", made_levels())):
+    (ROOT / "assets/Prefabs/UI" / f"{name}.json").write_text(json.dumps(tree, indent=1) + "\n")

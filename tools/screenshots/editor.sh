@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Driver screenshots of the level editor (two worlds, a refusal pointing at its piece) and of
+# "My levels", into docs/screenshots/editor/. Every piece is put there by taps, as a player would.
+# Usage: tools/screenshots/editor.sh [build/release/orvantis]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+game="${1:-build/release/orvantis}"
+out="docs/screenshots/editor"
+mkdir -p "$out"
+data="$(mktemp -d)"
+place() { echo "click UICanvas/UIEditor/Palette/$1"; echo "tap $2 $3"; }
+{
+  sed -n '/^# first launch: begin/,/^# first launch: end/p' tests/traces/first_launch.drive
+  echo "frames 10"
+  echo "click UICanvas/UIMain/CreateBtn"
+  echo "frames 2"
+  echo "click UICanvas/UIMadeLevels/New"
+  echo "frames 3"
+  place Spikes 700 550
+  place Saw 640 300
+  place LaserGate 820 390
+  place Pendulum 1000 240
+  echo "click UICanvas/UIEditor/Inspector/Setting0/Minus"
+  echo "tap 640 300"
+  echo "frames 30"
+  echo "screenshot $out/world1.png"
+  echo "click UICanvas/UIEditor/TopBar/SectionAdd"
+  place RotatingBar 700 390
+  place Wall 950 520
+  echo "click UICanvas/UIEditor/TopBar/World"
+  echo "click UICanvas/UIEditor/TopBar/World"
+  echo "tap 700 390"
+  echo "frames 30"
+  echo "screenshot $out/world3.png"
+  echo "click UICanvas/UIEditor/TopBar/SectionPrev"
+  place Crusher 300 420
+  echo "click UICanvas/UIEditor/TopBar/Check"
+  echo "frames 30"
+  echo "screenshot $out/refusal.png"
+  echo "click UICanvas/UIEditor/TopBar/Undo"
+  echo "click UICanvas/UIEditor/TopBar/Back"
+  echo "frames 2"
+  echo "editor new 2"
+  echo "editor name Saw canyon"
+  echo "editor place 1 Saw 2 1"
+  echo "editor save"
+  echo "editor new 4"
+  echo "editor name The long way down"
+  echo "editor section add"
+  echo "editor section add"
+  echo "editor save"
+  echo "click UICanvas/UIMain/CreateBtn"
+  echo "frames 5"
+  echo "screenshot $out/my_levels.png"
+  echo "quit"
+} > "$data/editor.drive"
+"$game" --headless --region USA --data-dir "$data" --script "$data/editor.drive" > "$data/editor.txt" 2> "$data/editor.log" || {
+  echo "a command failed; see $data/editor.txt" >&2; grep false "$data/editor.txt" >&2 || true; exit 1; }
+rm -rf "$data"
