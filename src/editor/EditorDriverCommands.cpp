@@ -151,8 +151,8 @@ Reply Command(EditorSession& session, const std::string& args) {
     }
     if (verb == "fly" && w.size() == 1) {
         if (std::string why = session.Fly(); !why.empty()) return Reply::Fail(why);
-        return Reply::Ok("\"id\":" + std::to_string(session.storedId) + ",\"level\":" +
-                         std::to_string(GameDefine::MadeLevelBase + session.storedId));
+        return Reply::Ok("\"id\":" + std::to_string(session.storedId) +
+                         ",\"level\":" + std::to_string(GameDefine::MadeLevelBase + session.storedId));
     }
     if (verb == "check" && w.size() == 1) {
         std::string list;

@@ -29,9 +29,9 @@
 namespace {
 
 constexpr const char* kEditorTemplate = "Made/Editor";
-constexpr const char* kKindNames[kPieceKindCount] = {"Wall",     "Rock",        "Spikes",   "Saw",
-                                                     "MovingBlock", "LaserGate", "RotatingBar", "Pendulum",
-                                                     "Crusher",  "SweepLaser",  "Debris"};
+constexpr const char* kKindNames[kPieceKindCount] = {"Wall",        "Rock",       "Spikes",      "Saw",
+                                                     "MovingBlock", "LaserGate",  "RotatingBar", "Pendulum",
+                                                     "Crusher",     "SweepLaser", "Debris"};
 constexpr ov::Color kSelected{1.0f, 0.86f, 0.3f, 1};
 constexpr ov::Color kFailing{1.0f, 0.22f, 0.25f, 1};
 constexpr ov::Color kPicked{0.55f, 0.95f, 0.6f, 1};
@@ -83,17 +83,24 @@ ov::Vec2 Extent(const MadePiece& p) {
             const ov::Vec2 h{s("count") * 0.5f, kSpikeHeight / 2};
             return upright ? h : ov::Vec2{h.y, h.x};
         }
-        case PieceKind::Saw: return {s("scale") * 0.5f, s("scale") * 0.5f};
-        case PieceKind::MovingBlock: return {0.6f, 0.6f};
-        case PieceKind::LaserGate: return {0.3f, s("length") / 2};
-        case PieceKind::RotatingBar: return {s("length") / 2, s("length") / 2};
+        case PieceKind::Saw:
+            return {s("scale") * 0.5f, s("scale") * 0.5f};
+        case PieceKind::MovingBlock:
+            return {0.6f, 0.6f};
+        case PieceKind::LaserGate:
+            return {0.3f, s("length") / 2};
+        case PieceKind::RotatingBar:
+            return {s("length") / 2, s("length") / 2};
         case PieceKind::Pendulum: {
             const float reach = s("length") + s("radius");
             return {reach * std::sin(std::min(s("amplitude"), 90.0f) * 3.14159265f / 180) + s("radius"), reach / 2};
         }
-        case PieceKind::Crusher: return {s("width") / 2, s("gap") / 2 + 1};
-        case PieceKind::SweepLaser: return {s("length"), s("length")};
-        case PieceKind::Debris: return {s("size") / 2, s("size") / 2};
+        case PieceKind::Crusher:
+            return {s("width") / 2, s("gap") / 2 + 1};
+        case PieceKind::SweepLaser:
+            return {s("length"), s("length")};
+        case PieceKind::Debris:
+            return {s("size") / 2, s("size") / 2};
     }
     return {0.5f, 0.5f};
 }
@@ -101,7 +108,8 @@ ov::Vec2 Extent(const MadePiece& p) {
 /// The middle of what a piece covers: spikes stand on their base, a pendulum hangs from its pivot.
 ov::Vec2 Middle(const MadePiece& p) {
     // A pendulum hangs from where it stands.
-    if (p.kind == PieceKind::Pendulum) return {p.position.x, p.position.y - (p.Setting("length") + p.Setting("radius")) / 2};
+    if (p.kind == PieceKind::Pendulum)
+        return {p.position.x, p.position.y - (p.Setting("length") + p.Setting("radius")) / 2};
     if (p.kind != PieceKind::Spikes) return p.position;
     const float a = p.rotation * 3.14159265f / 180;
     return {p.position.x - std::sin(a) * kSpikeHeight / 2, p.position.y + std::cos(a) * kSpikeHeight / 2};
@@ -125,7 +133,8 @@ void UIEditor::OnStart() {
     }
     for (int i = 0; i < kMaxPieceSettings; ++i) {
         for (int dir : {-1, 1}) {
-            ov::GameObject* b = gameObject().FindPath("Inspector/Setting" + std::to_string(i) + (dir < 0 ? "/Minus" : "/Plus"));
+            ov::GameObject* b =
+                gameObject().FindPath("Inspector/Setting" + std::to_string(i) + (dir < 0 ? "/Minus" : "/Plus"));
             if (ov::Button* button = b ? b->GetComponent<ov::Button>() : nullptr)
                 button->onClick.AddListener([self, i, dir] {
                     if (UIEditor* e = self.Get()) e->Step(i, dir);
@@ -186,15 +195,16 @@ void UIEditor::DrawWorld() {
         return;
     }
     Gamemanager* gm = Gamemanager::Instance();
-    ov::GameObject* w = engine.templates().Instantiate(kEditorTemplate, engine.scene(), gm ? gm->GridRoot.Get() : nullptr);
+    ov::GameObject* w =
+        engine.templates().Instantiate(kEditorTemplate, engine.scene(), gm ? gm->GridRoot.Get() : nullptr);
     world_ = w;
     if (!w) return;
     const int section = S().Section();
     for (size_t i = 0; i < w->ChildCount(); ++i) w->Child(i)->SetActive(static_cast<int>(i) + 1 == section);
     if (gm) {
         gm->ResetCameraPos();
-        gm->SetNextSectionCameraPos({MadeLevelTemplate::kSectionWidth * static_cast<float>(section - 1) - PaletteShift(),
-                                     0, 0});
+        gm->SetNextSectionCameraPos(
+            {MadeLevelTemplate::kSectionWidth * static_cast<float>(section - 1) - PaletteShift(), 0, 0});
     }
 }
 
@@ -213,15 +223,16 @@ void UIEditor::UpdateLabels() {
     const MadeLevel& level = E().Level();
     ov::GameObject* root = &gameObject();
     SetText(root, "TopBar/World/Label", Phrase("EditorWorld") + " " + std::to_string(level.world));
-    SetText(root, "TopBar/Section/Label",
-            std::to_string(S().Section()) + "/" + std::to_string(level.sections.size()));
+    SetText(root, "TopBar/Section/Label", std::to_string(S().Section()) + "/" + std::to_string(level.sections.size()));
     SetText(root, "TopBar/Snap/Label", Phrase(E().snapping ? "EditorSnapOn" : "EditorSnapOff"));
     for (int k = 0; k < kPieceKindCount; ++k)
         if (ov::GameObject* b = root->FindPath(std::string("Palette/") + kKindNames[k]))
             if (ov::Image* img = b->GetComponent<ov::Image>()) img->color = k == picked ? kPicked : ov::Color{};
     std::string status;
-    if (picked >= 0) status = Phrase("EditorTapToPlace");
-    else if (selected < 0) status = Phrase("EditorHint");
+    if (picked >= 0)
+        status = Phrase("EditorTapToPlace");
+    else if (selected < 0)
+        status = Phrase("EditorHint");
     SetText(root, "Status/Label", status);
     if (ov::GameObject* st = root->FindChild("Status")) st->SetActive(!status.empty());
 
@@ -229,7 +240,8 @@ void UIEditor::UpdateLabels() {
     if (!inspector) return;
     inspector->SetActive(selected >= 0);
     if (selected < 0) return;
-    const MadePiece& piece = level.sections[static_cast<size_t>(S().Section() - 1)].pieces[static_cast<size_t>(selected)];
+    const MadePiece& piece =
+        level.sections[static_cast<size_t>(S().Section() - 1)].pieces[static_cast<size_t>(selected)];
     // The settings stand on the side away from the piece, so they never hide what they change.
     if (ov::RectTransform* rt = inspector->GetComponent<ov::RectTransform>()) {
         // Beside the palette, where the player comes in and nothing may stand, unless the piece is there.
@@ -248,8 +260,8 @@ void UIEditor::UpdateLabels() {
         row->SetActive(has);
         if (has)
             SetText(row, "Label",
-                    Phrase((std::string("EditorSetting_") + info.settings[static_cast<size_t>(i)].name).c_str()) + "  " +
-                        Number(piece.settings[static_cast<size_t>(i)]));
+                    Phrase((std::string("EditorSetting_") + info.settings[static_cast<size_t>(i)].name).c_str()) +
+                        "  " + Number(piece.settings[static_cast<size_t>(i)]));
     }
 }
 
@@ -277,7 +289,8 @@ void UIEditor::Frame(ov::GameObject* frame, ov::Vec2 centre, ov::Vec2 half, ov::
     const ov::Rect screen = root->ScreenRect(), canvas = root->CanvasRect();
     if (screen.w <= 0 || canvas.w <= 0) return;
     const float scale = screen.w / canvas.w;
-    const ov::Vec2 a = ToScreen({centre.x - half.x, centre.y + half.y}), b = ToScreen({centre.x + half.x, centre.y - half.y});
+    const ov::Vec2 a = ToScreen({centre.x - half.x, centre.y + half.y}),
+                   b = ToScreen({centre.x + half.x, centre.y - half.y});
     rt->anchoredPosition = {((a.x + b.x) / 2 - screen.x) / scale, (screen.y + screen.h - (a.y + b.y) / 2) / scale};
     rt->sizeDelta = {std::fabs(b.x - a.x) / scale + 12, std::fabs(b.y - a.y) / scale + 12};
     for (size_t i = 0; i < frame->ChildCount(); ++i)
@@ -359,7 +372,8 @@ void UIEditor::OnPointerDown(const ov::PointerEventData& e) {
     if (const int hit = PieceAt(at); hit >= 0) {
         selected = hit;
         grab_ = Grab::Piece;
-        const MadePiece& p = E().Level().sections[static_cast<size_t>(S().Section() - 1)].pieces[static_cast<size_t>(hit)];
+        const MadePiece& p =
+            E().Level().sections[static_cast<size_t>(S().Section() - 1)].pieces[static_cast<size_t>(hit)];
         grabOffset_ = {p.position.x - at.x, p.position.y - at.y};
         dragAt_ = p.position;
     } else if (OnRing(at)) {

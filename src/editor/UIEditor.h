@@ -19,7 +19,9 @@ namespace ov {
 class GameObject;
 }
 
-class UIEditor : public ov::Component, public ov::IPointerDownHandler, public ov::IPointerUpHandler,
+class UIEditor : public ov::Component,
+                 public ov::IPointerDownHandler,
+                 public ov::IPointerUpHandler,
                  public ov::IDragHandler {
     OV_COMPONENT(UIEditor)
 public:
