@@ -249,3 +249,39 @@ test('the download holds no ad account; the ads start only with the deployment\'
     await server.closeAll();
   }
 });
+
+test('the loading screen counts every byte in and says so when a file cannot be had', { skip }, async () => {
+  const { files } = JSON.parse(/var build = (\{.*\});/.exec(readFileSync(join(webBuild, 'index.html'), 'utf8'))[1]);
+  const total = files.js[1] + files.wasm[1] + files.data[1];
+  // What the bar says the moment the game is ready (before the page takes the bar away).
+  const page = await freshPage(session.browser);
+  await page.setViewport(phone);
+  await page.evaluateOnNewDocument(() => window.addEventListener('orvantis-ready', () => {
+    const bar = document.getElementById('loading');
+    window.barAtReady = { now: Number(bar.getAttribute('aria-valuenow')), max: Number(bar.getAttribute('aria-valuemax')),
+                          text: bar.querySelector('.bytes').textContent };
+  }));
+  await openGame(page, session.base, '?no-offline');
+  const atReady = await page.evaluate(() => window.barAtReady);
+  assert.deepEqual([atReady.now, atReady.max], [total, total]);
+  assert.equal(atReady.text, `${(total / 1048576).toFixed(1)} / ${(total / 1048576).toFixed(1)} MB`);
+  await page.browserContext().close();
+
+  const broken = join(scratch, 'no-data');
+  cpSync(webBuild, broken, { recursive: true });
+  for (const name of readdirSync(broken)) if (/\.data(\.br|\.gz)?$/.test(name)) unlinkSync(join(broken, name));
+  const server = await serve(broken);
+  const failing = await freshPage(session.browser);
+  try {
+    await failing.setViewport(phone);
+    await failing.goto(baseOf(server) + '?no-offline');
+    await failing.waitForSelector('#loading.failed', { timeout: 30000 });
+    await sleepMs(500);  // the wasm goes on arriving: the words must stay
+    assert.match(await failing.$eval('#loading .bytes', (e) => e.textContent), /could not be loaded \(the game data\)/);
+  } finally {
+    await failing.browserContext().close();
+    await server.closeAll();
+  }
+});
+
+const sleepMs = (ms) => new Promise((r) => setTimeout(r, ms));
