@@ -1,13 +1,14 @@
 #include "app/EngineSetup.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <string>
 
 #include "engine/Engine.h"
 #include "audio/AudioManager.h"
 #include "base/Log.h"
+#include "data/BoundedFile.h"
+#include "data/JsonText.h"
 #include "input/Input.h"
 #include "net/WebRequests.h"
 #include "physics/BodyInterpolation.h"
@@ -29,9 +30,9 @@ namespace {
 
 void AddIdentity(Engine& engine, const std::filesystem::path& assetsDir, const ServiceConfig& config,
                  ServiceClock& clock) {
-    std::ifstream holidays(assetsDir / "Config" / "holidays.json");
-    const std::string text((std::istreambuf_iterator<char>(holidays)), std::istreambuf_iterator<char>());
-    if (!holidays) Log::Info("holidays: cannot read Config/holidays.json; no public holidays are known");
+    std::string text, why;
+    if (!BoundedFile::Read(assetsDir / "Config" / "holidays.json", kMaxJsonFileBytes, text, why))
+        Log::Info("holidays: Config/holidays.json " + why + "; no public holidays are known");
     // A tester may start the clock at a chosen moment (a Friday evening, a school night).
     if (config.Has("antiaddiction", "clock") && !clock.Set(config.String("antiaddiction", "clock", "")))
         Log::Info("services config: antiaddiction.clock must be YYYY-MM-DDTHH:MM:SS+HH:MM; the clock keeps "

@@ -1,11 +1,10 @@
 #include "text/Localization.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "base/Log.h"
+#include "data/BoundedFile.h"
 #include "data/JsonText.h"
 
 namespace ov {
@@ -23,14 +22,12 @@ Localization::Localization(std::filesystem::path dir) {
     // Tables may be split into subfolders by area (menus, play); files of one language merge.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, ec)) {
         if (entry.path().extension() != ".json") continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in) {
-            Log::Info("localization table " + entry.path().string() + " cannot be read");
+        std::string text, why;
+        if (!BoundedFile::Read(entry.path(), kMaxJsonFileBytes, text, why)) {
+            Log::Info("localization table " + entry.path().string() + " " + why);
             continue;
         }
-        ReadTable(entry.path().stem().string(), text.str(), entry.path().string());
+        ReadTable(entry.path().stem().string(), text, entry.path().string());
     }
     if (ec) Log::Info("localization folder " + dir.string() + " cannot be read: " + ec.message());
     for (const char* name : kLanguageOrder)
