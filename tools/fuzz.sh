@@ -30,8 +30,9 @@ case "$mode" in
       mkdir -p "$scratch/$t"
       "$bin/$t" -runs=0 "$scratch/$t" "$(seed_dir "$t")" 2>"$bin/$t.out/seeds.log" || { cat "$bin/$t.out/seeds.log" >&2; exit 1; }
       runs="${FUZZ_SHORT_RUNS:-20000}"
-      # Each template input builds and runs a scene: fewer of them fit in the same seconds.
-      [ "$t" = fuzz_template ] && runs=$((runs / 10))
+      # Each template input builds and runs a scene, each prefs input opens a database: fewer of
+      # them fit in the same seconds.
+      case "$t" in fuzz_template | fuzz_prefs) runs=$((runs / 10)) ;; esac
       "$bin/$t" -seed=1 -runs="$runs" -max_len=4096 -artifact_prefix="$bin/$t.out/" "$scratch/$t" \
         "$(seed_dir "$t")" 2>"$bin/$t.out/short.log" || { tail -50 "$bin/$t.out/short.log" >&2; exit 1; }
       grep -h "^Done" "$bin/$t.out/short.log" >&2 || true

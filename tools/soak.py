@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Long play on demand: resident memory of one game process over many runs (docs/reliability.md).
 
-    tools/soak.py retries [--cycles 10000] [--ads]     headless: crash in level 1 and retry, with a
-                                                       watched ad at each game over when --ads
+    tools/soak.py retries [--cycles 10000] [--ads]     headless (in a window with --window): crash in
+                                                       level 1 and retry, with a watched ad at each
+                                                       game over when --ads
     tools/soak.py levels [--levels 1000]               a window (under xvfb-run when there is no
                                                        display): level after level (1 to 50, again
                                                        and again), each started and left to fall
@@ -146,6 +147,7 @@ def main():
     p.add_argument("mode", choices=["retries", "levels"])
     p.add_argument("--cycles", type=int, default=10000)
     p.add_argument("--ads", action="store_true")
+    p.add_argument("--window", action="store_true", help="retries in a window too")
     p.add_argument("--levels", type=int, default=1000)
     p.add_argument("--every", type=int, default=1000)
     p.add_argument("--warm", type=int, default=100,
@@ -153,7 +155,7 @@ def main():
     p.add_argument("--binary", default=os.path.join(ROOT, "build/release/orvantis"))
     args = p.parse_args()
     data = tempfile.mkdtemp(prefix="orvantis-soak-")
-    game = Game(args.binary, data, window=args.mode == "levels")
+    game = Game(args.binary, data, window=args.mode == "levels" or args.window)
     try:
         first_launch(game)
         (retries if args.mode == "retries" else levels)(game, args)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/Engine.h"
 #include "base/Log.h"
@@ -31,7 +32,7 @@ std::optional<GhostRun> GhostManager::LoadGhost(int level) {
     if (text.empty()) return std::nullopt;
     std::optional<GhostRun> run = GhostRun::Decode(text);
     // Read at the start of every run and again at its finish: the same damaged row is said once.
-    if (!run && reportedDamaged_.insert(key + '\n' + text).second)
+    if (!run && reportedDamaged_.insert(key + '\n' + std::to_string(std::hash<std::string>{}(text))).second)
         ov::Log::Info("ghost of level " + std::to_string(level) + " cannot be read; the level has no ghost");
     return run;
 }

@@ -61,5 +61,5 @@ private:
     GhostRun current_;
     std::optional<GhostRun> ghost_;
     ov::Handle<ov::GameObject> ghostGo_;
-    std::unordered_set<std::string> reportedDamaged_;  // key and text of each damaged row logged
+    std::unordered_set<std::string> reportedDamaged_;  // key and text hash of each damaged row logged
 };

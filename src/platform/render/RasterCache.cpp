@@ -43,6 +43,23 @@ bool WriteAll(int fd, const void* data, size_t size) {
     return true;
 }
 
+/// The pixels of a raster file's bytes (RasterFile), or null when they are not exactly such a file.
+SDL_Surface* Decode(std::string_view bytes) {
+    // The rasteriser may answer a pixel off the size asked for: the file holds what it made.
+    const std::optional<RasterFile::Layout> l = RasterFile::Read(bytes);
+    if (!l) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, int(l->width), int(l->height), 32, l->format);
+    if (!s) return nullptr;
+    if (s->format->BytesPerPixel != 4 || s->pitch < s->w * 4) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(static_cast<char*>(s->pixels) + size_t(y) * s->pitch,
+                    bytes.data() + RasterFile::kHeaderBytes + size_t(y) * s->w * 4, size_t(s->w) * 4);
+    return s;
+}
+
 }  // namespace
 
 RasterCache::RasterCache(std::filesystem::path dir, uint64_t maxBytes) : dir_(std::move(dir)), maxBytes_(maxBytes) {
@@ -98,22 +115,6 @@ SDL_Surface* RasterCache::Load(std::string_view document, int width, int height)
     }
     ++hits_;
     folder.Touch(name);  // recently used
-    return s;
-}
-
-SDL_Surface* RasterCache::Decode(std::string_view bytes) {
-    // The rasteriser may answer a pixel off the size asked for: the file holds what it made.
-    const std::optional<RasterFile::Layout> l = RasterFile::Read(bytes);
-    if (!l) return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, int(l->width), int(l->height), 32, l->format);
-    if (!s) return nullptr;
-    if (s->format->BytesPerPixel != 4 || s->pitch < s->w * 4) {
-        SDL_FreeSurface(s);
-        return nullptr;
-    }
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(static_cast<char*>(s->pixels) + size_t(y) * s->pitch,
-                    bytes.data() + RasterFile::kHeaderBytes + size_t(y) * s->w * 4, size_t(s->w) * 4);
     return s;
 }
 

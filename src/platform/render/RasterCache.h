@@ -43,9 +43,6 @@ public:
     /// The largest file read.
     static constexpr uint64_t kMaxFileBytes = 16 + uint64_t(4096) * 4096 * 4;
 
-    /// The pixels of a raster file's bytes (RasterFile), or null when they are not exactly such a file.
-    static SDL_Surface* Decode(std::string_view bytes);
-
 private:
     std::string FileFor(std::string_view document, int width, int height) const;
     void Trim(DataFolder& folder);
