@@ -65,10 +65,31 @@ void UIManager::ShowUIMadeLevels() { Show(UIMadeLevelsGo, kUIMadeLevels, UICanva
 void UIManager::CloseUIMadeLevels() { Close(UIMadeLevelsGo); }
 void UIManager::ShowUIStart() { Show(UIStartGo, kUIStart, UICanvas.Get()); }
 void UIManager::CloseUIStart() { Close(UIStartGo); }
-void UIManager::ShowUIGameOver() { Show(UIGameOverGo, kUIGameOver, UICanvas.Get()); }
-void UIManager::CloseUIGameOver() { Close(UIGameOverGo); }
-void UIManager::ShowUILevelFinish() { Show(UILevelFinishGo, kUILevelFinish, UICanvas.Get()); }
-void UIManager::CloseUILevelFinish() { Close(UILevelFinishGo); }
+void UIManager::ShowUIGameOver() {
+    Show(UIGameOverGo, kUIGameOver, UICanvas.Get());
+    HoldLevelWhileCovered();
+}
+void UIManager::CloseUIGameOver() {
+    Close(UIGameOverGo);
+    HoldLevelWhileCovered();
+}
+void UIManager::ShowUILevelFinish() {
+    Show(UILevelFinishGo, kUILevelFinish, UICanvas.Get());
+    HoldLevelWhileCovered();
+}
+void UIManager::CloseUILevelFinish() {
+    Close(UILevelFinishGo);
+    HoldLevelWhileCovered();
+}
+
+void UIManager::HoldLevelWhileCovered() {
+    const bool covered = Shown(UIGameOverGo) || Shown(UILevelFinishGo) || Shown(UILevelPauseGo);
+    if (!covered) {
+        levelHold_.Release();
+    } else if (Gamemanager* gm = Gamemanager::Instance()) {
+        levelHold_.Hold({gm->levelGo.Get(), gm->playerGo.Get()});
+    }
+}
 
 void UIManager::ShowUIMain() {
     if (Shown(UIMainGo)) return;
@@ -120,8 +141,14 @@ void UIManager::CloseUIBoardSetting() { Close(UIBoardSettingGo); }
 
 void UIManager::ShowUILevelMain() { Show(UILevelMainGo, kUILevelMain, UICanvas.Get()); }
 void UIManager::CloseUILevelMain() { Close(UILevelMainGo); }
-void UIManager::ShowUILevelPause() { Show(UILevelPauseGo, kUILevelPause, UICanvas.Get()); }
-void UIManager::CloseUILevelPause() { Close(UILevelPauseGo); }
+void UIManager::ShowUILevelPause() {
+    Show(UILevelPauseGo, kUILevelPause, UICanvas.Get());
+    HoldLevelWhileCovered();
+}
+void UIManager::CloseUILevelPause() {
+    Close(UILevelPauseGo);
+    HoldLevelWhileCovered();
+}
 
 void UIManager::ShowUILoading() {
     if (Shown(UILoading)) return;

@@ -7,6 +7,7 @@
 #include "scene/GameObject.h"
 #include "scene/Object.h"
 #include "templates/ComponentType.h"
+#include "core/LevelMotionHold.h"
 
 class UILevelMain;
 class UIAntiAddictionTips;
@@ -77,6 +78,9 @@ protected:
     void OnCreate() override;
 
 private:
+    /// The level holds still while the pause, game over or level complete screen is up.
+    void HoldLevelWhileCovered();
+    LevelMotionHold levelHold_;
     /// True when the slot was empty and now holds a new instance of the template at PATH.
     bool Show(ov::Handle<ov::GameObject>& slot, const char* path, ov::GameObject* parent);
     /// True when the slot held a screen, which is now being destroyed.

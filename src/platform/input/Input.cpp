@@ -178,6 +178,9 @@ void Input::ProcessInput() {
                             for (auto& fn : onResize) fn(w, h);
                             break;
                         }
+                        case SDL_WINDOWEVENT_EXPOSED:
+                            for (auto& fn : onExposed) fn();
+                            break;
                         case SDL_WINDOWEVENT_FOCUS_LOST:
                             SendWindowEvent(WindowEvent::FocusLost);
                             break;

@@ -18,6 +18,7 @@
 #include "templates/TemplateLibrary.h"
 #include "render/Camera.h"
 #include "render/DrawRecorder.h"
+#include "render/FrameDiff.h"
 #include "render/RenderContext.h"
 #include "render/SdlPainter.h"
 #include "render/SliceTable.h"
@@ -258,6 +259,10 @@ void Renderer::HookInput() {
         // A window drawn by the GPU follows its own size; a frame surface needs remaking.
         if (w > 0 && h > 0 && (Headless() || window_->frame())) RemakeSurface(w, h);
     });
+    input->onExposed.push_back([alive, this] {
+        auto a = alive.lock();
+        if (a && *a) exposed_ = true;
+    });
 }
 
 void Renderer::ProcessInput() { HookInput(); }
@@ -285,12 +290,28 @@ void Renderer::RenderNow() {
 
 void Renderer::DrawFrame(bool present) {
     std::vector<Camera*> cameras;
+    if (DrawChanges(cameras, present)) return;
     SDL_RenderSetClipRect(sdl_, nullptr);
-    DrawWorldLayered(cameras);
+    DrawWorld(cameras);
     DrawOverlays();
     SDL_RenderSetClipRect(sdl_, nullptr);
     DrawEndOfFrame(cameras);
+    const Vec2 size = ScreenSize();
+    Touch(0, 0, static_cast<int>(size.x), static_cast<int>(size.y));
+    ++presentedFrames_;
     if (present) Present();
+}
+
+void Renderer::Touch(int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    const Rect r{float(x), float(y), float(w), float(h)};
+    if (touched_.w <= 0 || touched_.h <= 0) {
+        touched_ = r;
+        return;
+    }
+    const float x0 = std::min(touched_.x, r.x), y0 = std::min(touched_.y, r.y);
+    const float x1 = std::max(touched_.x + touched_.w, r.x + r.w), y1 = std::max(touched_.y + touched_.h, r.y + r.h);
+    touched_ = {x0, y0, x1 - x0, y1 - y0};
 }
 
 void Renderer::DrawWorld(std::vector<Camera*>& cameras) {
@@ -318,27 +339,60 @@ size_t Renderer::TextureCount() const { return textures_->TextureCount(); }
 
 size_t Renderer::StaticLayerCalls() const { return staticLayer_ ? staticLayer_->ComposedCalls() : 0; }
 
-void Renderer::DrawWorldLayered(std::vector<Camera*>& cameras) {
-    // Only the software renderer pays for every pixel a layer covers; a graphics card draws the
-    // backdrop as fast as it copies a picture of it.
+bool Renderer::DrawChanges(std::vector<Camera*>& cameras, bool present) {
+    // Only the software renderer pays for every pixel; a graphics card redraws a frame as fast
+    // as it would work out what changed.
     if (softwareDriver_ && !scratch_) scratch_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1);
     SDL_Texture* before = SDL_GetRenderTarget(sdl_);
-    const Vec2 size = ScreenSize();
-    if (!softwareDriver_ || !scratch_ || SDL_SetRenderTarget(sdl_, scratch_) != 0) {
-        DrawWorld(cameras);
-        return;
-    }
-    // The world is drawn once where it leaves no pixels, to learn this frame's calls; the static
-    // layer then draws them, the unchanged start of them as one copy.
+    const Vec2 size = ScreenSize();  // asked before the target changes, which would answer its size
+    if (!softwareDriver_ || !scratch_ || SDL_SetRenderTarget(sdl_, scratch_) != 0) return false;
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    // The frame is drawn once where it leaves no pixels, to learn its calls.
     heldSize_ = size;
     DrawRecorder* outside = DrawRecorder::Attached();
-    DrawRecorder world;
-    DrawRecorder::Attach(&world);
+    DrawRecorder frame;
+    DrawRecorder::Attach(&frame);
+    SDL_RenderSetClipRect(sdl_, nullptr);
     DrawWorld(cameras);
-    DrawRecorder::Attach(outside);
+    DrawOverlays();
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    DrawEndOfFrame(cameras);
+    DrawRecorder::Attach(nullptr);
     SDL_SetRenderTarget(sdl_, before);
     heldSize_.reset();
-    staticLayer_->Draw(sdl_, world.calls, static_cast<int>(size.x), static_cast<int>(size.y), textures_->Generation());
+
+    const uint64_t generation = textures_->Generation();
+    const bool whole = !shownValid_ || generation != shownGeneration_ || size.x != shownSize_.x || size.y != shownSize_.y;
+    std::vector<SDL_Rect> areas;
+    if (whole || FrameDiff::Area(areas = FrameDiff::Changed(shownCalls_, frame.calls, w, h)) * 2 > w * h) {
+        // Most of the screen: the whole frame, its unchanging bottom copied from the static layer.
+        staticLayer_->Draw(sdl_, frame.calls, w, h, generation);
+        areas = {SDL_Rect{0, 0, w, h}};
+    } else {
+        for (const SDL_Rect& a : areas) FrameDiff::RedrawIn(sdl_, frame.calls, a);
+    }
+    DrawRecorder::Attach(outside);
+    for (const DrawCall& c : frame.calls) DrawRecorder::Note(c);
+    shownCalls_ = std::move(frame.calls);
+    shownValid_ = true;
+    shownGeneration_ = generation;
+    shownSize_ = size;
+    if (areas.empty() && !exposed_) return true;  // the screen already shows this frame
+    if (areas.empty()) {
+        // Uncovered: the window shows the frame again, which costs a copy, not a drawing.
+        exposed_ = false;
+        if (present) window_->Present();
+        return true;
+    }
+    exposed_ = false;
+    for (const SDL_Rect& a : areas) Touch(a.x, a.y, a.w, a.h);
+    ++presentedFrames_;
+    if (present) {
+        SDL_RenderPresent(sdl_);
+        const bool all = areas.size() == 1 && areas[0].w == w && areas[0].h == h;
+        window_->Present(all ? nullptr : areas.data(), all ? 0 : static_cast<int>(areas.size()));
+    }
+    return true;
 }
 
 void Renderer::PrepareTextures(GameObject& root) {

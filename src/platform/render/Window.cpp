@@ -97,18 +97,28 @@ bool Window::ResizeFrame(int width, int height) {
     if (!s) return false;
     SDL_FreeSurface(frame_);
     frame_ = s;
+    shown_ = nullptr;
     return true;
 }
 
-void Window::Present() {
+void Window::Present(const SDL_Rect* areas, int count) {
     if (!frame_) return;
     // The window's own surface has the display's format (no alpha on X11): a straight copy,
     // converted where the formats differ, keeps every colour as drawn.
     SDL_Surface* shown = SDL_GetWindowSurface(window_);
     if (!shown) return;
     SDL_SetSurfaceBlendMode(frame_, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(frame_, nullptr, shown, nullptr);
-    SDL_UpdateWindowSurface(window_);
+    if (count <= 0 || shown != shown_) {
+        shown_ = shown;
+        SDL_BlitSurface(frame_, nullptr, shown, nullptr);
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect to = areas[i];  // SDL writes the clipped rectangle back
+        SDL_BlitSurface(frame_, &areas[i], shown, &to);
+    }
+    SDL_UpdateWindowSurfaceRects(window_, areas, count);
 }
 
 }  // namespace ov

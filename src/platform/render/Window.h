@@ -6,6 +6,7 @@
 
 #include "base/Math.h"
 
+struct SDL_Rect;
 struct SDL_Surface;
 struct SDL_Window;
 
@@ -39,14 +40,16 @@ public:
     SDL_Surface* frame() const { return frame_; }
     /// A new frame surface of that size (the window has taken that size).
     bool ResizeFrame(int width, int height);
-    /// Shows the frame surface in the window.
-    void Present();
+    /// Shows the frame surface in the window: the COUNT rectangles of AREAS, or all of it when
+    /// COUNT is 0 or the window's own surface is new (a resize, a first frame).
+    void Present(const SDL_Rect* areas = nullptr, int count = 0);
 
 private:
     Window() = default;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Surface* frame_ = nullptr;
+    SDL_Surface* shown_ = nullptr;  // the window's surface the last frame went to
     bool ownsVideo_ = false;
 };
 

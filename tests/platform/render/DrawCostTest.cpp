@@ -390,6 +390,9 @@ TEST_F(RendererStaticLayerTest, AStillBackdropIsCopiedWholeWhileASpriteMovesOver
     red->size = {1, 1};
     for (int i = 0; i < 4; ++i) {
         mover->SetLocalPosition({-3.0f + i, 0, 0});
+        // Drawn whole, as a frame is that changes most of the screen (else only the mover's
+        // old and new place are drawn, below).
+        renderer->ForgetShownFrame();
         Frame();
         const int x = 160 + (-3 + i) * 20;
         EXPECT_TRUE(Near(Pixel(x, 90), kRed)) << "frame " << i;
@@ -398,10 +401,60 @@ TEST_F(RendererStaticLayerTest, AStillBackdropIsCopiedWholeWhileASpriteMovesOver
     }
     EXPECT_EQ(renderer->StaticLayerCalls(), 3u) << "the clear, the backdrop and the floor";
     floor->color = {1, 1, 1, 0.5f};
+    renderer->ForgetShownFrame();
     Frame();
     EXPECT_EQ(renderer->StaticLayerCalls(), 0u) << "the floor changed: the run ends before it";
     const Color half = Pixel(160, 145);
     EXPECT_TRUE(Near(half, {0, 0.5f, 0.5f, 1}, 0.03f)) << Describe(half);
+}
+
+TEST_F(RendererStaticLayerTest, ASpriteMovingOverAStillFrameRedrawsOnlyWhereItWasAndIs) {
+    // The red sprite is 20 pixels a side, from x 90 to 110 before and 190 to 210 after, y 80 to
+    // 100. Over the clear colour only those two places are drawn again (a pixel of margin each
+    // side); over a backdrop that is scaled, the backdrop is drawn again whole, because a scaled
+    // copy cut by a clip samples its texture a fraction of a pixel off.
+    struct Case {
+        const char* what;
+        bool backdrop;
+        Rect touched;
+    };
+    const Case cases[] = {
+        {"over the clear colour", false, {89, 79, 122, 22}},
+        {"over a scaled backdrop", true, {59, 29, 202, 122}},
+    };
+    for (const Case& c : cases) {
+        engine->scene().Clear();
+        GameObject* camObject = Object("Main Camera", {0, 0, -10});
+        camObject->tag = "MainCamera";
+        camera = camObject->AddComponent<Camera>();
+        camera->orthographicSize = 4.5f;
+        camera->backgroundColor = kBackground;
+        if (c.backdrop) {
+            auto* back = Object("Back")->AddComponent<SpriteRenderer>();
+            back->sprite = "Sprites/Test/blue";
+            back->size = {10, 6};
+            back->sortingOrder = -10;
+        }
+        GameObject* mover = Object("Mover", {-3, 0, 0});
+        auto* red = mover->AddComponent<SpriteRenderer>();
+        red->sprite = "Sprites/Test/red";
+        red->size = {1, 1};
+        Frame();
+        const uint64_t shown = renderer->PresentedFrames();
+        renderer->ForgetTouched();
+        Frame();
+        EXPECT_EQ(renderer->PresentedFrames(), shown) << c.what << ": nothing changed, nothing is drawn";
+        mover->SetLocalPosition({2, 0, 0});
+        Frame();
+        EXPECT_EQ(renderer->PresentedFrames(), shown + 1) << c.what;
+        const Rect t = renderer->Touched();
+        EXPECT_NEAR(t.x, c.touched.x, 1.5f) << c.what;
+        EXPECT_NEAR(t.y, c.touched.y, 1.5f) << c.what;
+        EXPECT_NEAR(t.x + t.w, c.touched.x + c.touched.w, 1.5f) << c.what;
+        EXPECT_NEAR(t.y + t.h, c.touched.y + c.touched.h, 1.5f) << c.what;
+        EXPECT_TRUE(Near(Pixel(200, 90), kRed)) << c.what;
+        EXPECT_FALSE(Near(Pixel(100, 90), kRed)) << c.what << ": where the sprite was, it is gone";
+    }
 }
 
 }  // namespace

@@ -86,6 +86,8 @@ public:
 
     /// Window size changes, for the renderer and screen adaptation.
     std::vector<std::function<void(int width, int height)>> onResize;
+    /// The window system lost what the window showed (uncovered, restored): it must be shown again.
+    std::vector<std::function<void()>> onExposed;
     /// The window's close button or a quit signal.
     std::function<void()> onQuit;
     /// Focus and minimise changes of the window, in the input phase.

@@ -32,6 +32,7 @@ struct SDL_Window;
 namespace ov {
 
 class Camera;
+struct DrawCall;
 class GameObject;
 class Input;
 class Painter;
@@ -93,6 +94,14 @@ public:
     size_t StaticLayerCalls() const;
     /// Frames drawn since start.
     uint64_t RenderedFrames() const { return renderedFrames_; }
+    /// Frames that changed pixels on the screen since start: a frame drawn the same as the one
+    /// shown is not drawn again, nor shown (with the software renderer; any other redraws all).
+    uint64_t PresentedFrames() const { return presentedFrames_; }
+    /// The smallest rectangle holding every pixel changed since ForgetTouched(); empty if none.
+    Rect Touched() const { return touched_; }
+    void ForgetTouched() { touched_ = {}; }
+    /// The next frame is drawn and shown whole (something else drew on the frame meanwhile).
+    void ForgetShownFrame() { shownValid_ = false; }
 
     /// Writes the last drawn frame as a PNG (drawing one first if this engine frame has not been
     /// drawn). False after one log line when it cannot.
@@ -151,8 +160,11 @@ private:
     void Present();
     void DrawFrame(bool present);
     void DrawWorld(std::vector<Camera*>& cameras);
-    /// DrawWorld with the unchanging bottom of the picture copied from the static layer.
-    void DrawWorldLayered(std::vector<Camera*>& cameras);
+    /// The software renderer's frame: the calls are made where they leave no pixels, then only
+    /// what they change from the frame shown is drawn (the unchanging bottom of a picture redrawn
+    /// whole from the static layer) and shown. False where the renderer cannot (no target).
+    bool DrawChanges(std::vector<Camera*>& cameras, bool present);
+    void Touch(int x, int y, int w, int h);
     void DrawOverlays();
     void DrawEndOfFrame(const std::vector<Camera*>& cameras);
     void EnsureFrame();
@@ -182,6 +194,13 @@ private:
     uint64_t nextSeq_ = 0;
     bool frameRequested_ = false;
     uint64_t renderedFrames_ = 0;
+    uint64_t presentedFrames_ = 0;
+    std::vector<DrawCall> shownCalls_;  // what the frame surface shows, when shownValid_
+    bool shownValid_ = false;
+    uint64_t shownGeneration_ = 0;
+    Vec2 shownSize_{};
+    Rect touched_{};
+    bool exposed_ = false;  // the window system asked for the window's pixels again
     uint64_t drawnEngineFrame_ = UINT64_MAX;
     Input* hookedInput_ = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

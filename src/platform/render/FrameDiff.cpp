@@ -1,0 +1,205 @@
+#include "render/FrameDiff.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/StaticLayer.h"
+
+namespace ov {
+
+namespace {
+
+// How far ahead a call is looked for in the other frame before both are taken as changed: a
+// particle system's extra calls, a label that appeared, a sprite that left the screen.
+constexpr size_t kLookAhead = 48;
+
+bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool Overlap(const SDL_Rect& a, const SDL_Rect& b) { return !Empty(Intersection(a, b)); }
+
+bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+SDL_Rect FromCorners(float x0, float y0, float x1, float y1) {
+    // One pixel more on every side: SDL puts float rectangles on whole pixels, lines and
+    // triangles cover the pixels their edges pass through.
+    const int l = static_cast<int>(std::floor(x0)) - 1, t = static_cast<int>(std::floor(y0)) - 1;
+    const int r = static_cast<int>(std::ceil(x1)) + 1, b = static_cast<int>(std::ceil(y1)) + 1;
+    return {l, t, r - l, b - t};
+}
+
+/// A copy that SDL's software renderer draws differently when a clip cuts it: a scaled copy is
+/// cut in proportion, which moves its samples by a fraction of a pixel. Such a copy is redrawn
+/// whole or not at all.
+bool CutChangesPixels(const DrawCall& c) {
+    if (c.kind != DrawCall::Kind::Copy) return false;
+    if (c.angle != 0 || c.flip != SDL_FLIP_NONE) return true;
+    int w = c.src.w, h = c.src.h;
+    if (c.wholeTexture && SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h) != 0) return true;
+    return static_cast<int>(c.dst.w) != w || static_cast<int>(c.dst.h) != h;
+}
+
+/// Joins rectangles that overlap (or touch) until none do; past kMaxRects, all into one.
+void Merge(std::vector<SDL_Rect>& rects) {
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < rects.size() && !joined; ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const SDL_Rect& a = rects[i];
+                const SDL_Rect grown{a.x - 1, a.y - 1, a.w + 2, a.h + 2};
+                if (!Overlap(grown, rects[j])) continue;
+                rects[i] = Union(a, rects[j]);
+                rects.erase(rects.begin() + static_cast<long>(j));
+                joined = true;
+                break;
+            }
+    }
+    if (rects.size() > FrameDiff::kMaxRects) {
+        SDL_Rect all = rects.front();
+        for (const SDL_Rect& r : rects) all = Union(all, r);
+        rects = {all};
+    }
+}
+
+}  // namespace
+
+SDL_Rect FrameDiff::Bounds(const DrawCall& c) {
+    switch (c.kind) {
+        case DrawCall::Kind::Copy:
+        case DrawCall::Kind::Fill: {
+            if (c.angle == 0) return FromCorners(c.dst.x, c.dst.y, c.dst.x + c.dst.w, c.dst.y + c.dst.h);
+            // Turned about its centre: the box of the turned corners.
+            const double a = c.angle * M_PI / 180.0, cs = std::cos(a), sn = std::sin(a);
+            const float cx = c.dst.x + c.centre.x, cy = c.dst.y + c.centre.y;
+            float x0 = cx, y0 = cy, x1 = cx, y1 = cy;
+            for (const auto& [px, py] : {std::pair{c.dst.x, c.dst.y}, {c.dst.x + c.dst.w, c.dst.y},
+                                         {c.dst.x, c.dst.y + c.dst.h}, {c.dst.x + c.dst.w, c.dst.y + c.dst.h}}) {
+                const float x = cx + static_cast<float>((px - cx) * cs - (py - cy) * sn);
+                const float y = cy + static_cast<float>((px - cx) * sn + (py - cy) * cs);
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+            return FromCorners(x0, y0, x1 + 1, y1 + 1);
+        }
+        case DrawCall::Kind::Line:
+            return FromCorners(std::min(c.dst.x, c.dst.w), std::min(c.dst.y, c.dst.h), std::max(c.dst.x, c.dst.w) + 1,
+                               std::max(c.dst.y, c.dst.h) + 1);
+        case DrawCall::Kind::Geometry: {
+            if (c.vertices.empty()) return {0, 0, 0, 0};
+            float x0 = c.vertices[0].position.x, y0 = c.vertices[0].position.y, x1 = x0, y1 = y0;
+            for (const SDL_Vertex& v : c.vertices) {
+                x0 = std::min(x0, v.position.x), y0 = std::min(y0, v.position.y);
+                x1 = std::max(x1, v.position.x), y1 = std::max(y1, v.position.y);
+            }
+            return FromCorners(x0, y0, x1 + 1, y1 + 1);
+        }
+        case DrawCall::Kind::Clear:
+        case DrawCall::Kind::Clip:
+            break;
+    }
+    return {-(1 << 20), -(1 << 20), 1 << 21, 1 << 21};  // everywhere
+}
+
+int FrameDiff::Area(const std::vector<SDL_Rect>& rects) {
+    int area = 0;
+    for (const SDL_Rect& r : rects) area += r.w * r.h;
+    return area;
+}
+
+std::vector<SDL_Rect> FrameDiff::Changed(const std::vector<DrawCall>& before, const std::vector<DrawCall>& now,
+                                         int width, int height) {
+    const SDL_Rect screen{0, 0, width, height};
+    const std::vector<SDL_Rect> whole{screen};
+    std::vector<SDL_Rect> rects;
+    bool placeless = false;  // a change that is not in one place
+    auto changed = [&](const DrawCall& c) {
+        if (c.kind == DrawCall::Kind::Clear || c.kind == DrawCall::Kind::Clip) {
+            placeless = true;
+            return;
+        }
+        const SDL_Rect r = Intersection(Bounds(c), screen);
+        if (!Empty(r)) rects.push_back(r);
+    };
+    size_t i = 0, j = 0;
+    while ((i < before.size() || j < now.size()) && !placeless) {
+        if (i < before.size() && j < now.size() && StaticLayer::Same(before[i], now[j])) {
+            ++i, ++j;
+            continue;
+        }
+        // The nearest place where the two frames agree again: calls gone, calls new, or both.
+        size_t skipBefore = 0, skipNow = 0;
+        bool found = false;
+        for (size_t k = 1; k <= kLookAhead && !found; ++k) {
+            if (i < before.size() && j + k < now.size() && StaticLayer::Same(before[i], now[j + k])) {
+                skipNow = k, found = true;
+            } else if (j < now.size() && i + k < before.size() && StaticLayer::Same(before[i + k], now[j])) {
+                skipBefore = k, found = true;
+            }
+        }
+        if (!found) skipBefore = i < before.size() ? 1 : 0, skipNow = j < now.size() ? 1 : 0;
+        for (size_t k = 0; k < skipBefore; ++k) changed(before[i + k]);
+        for (size_t k = 0; k < skipNow; ++k) changed(now[j + k]);
+        i += skipBefore, j += skipNow;
+    }
+    if (placeless) return whole;
+    Merge(rects);
+    // A scaled or turned copy reaching into a changed rectangle is redrawn whole: grow the
+    // rectangle over it (which may reach others).
+    for (bool grown = !rects.empty(); grown;) {
+        grown = false;
+        for (const DrawCall& c : now) {
+            if (!CutChangesPixels(c)) continue;
+            const SDL_Rect b = Intersection(Bounds(c), screen);
+            for (SDL_Rect& r : rects)
+                if (Overlap(r, b) && !Inside(b, r)) {
+                    r = Union(r, b);
+                    grown = true;
+                }
+        }
+        if (grown) Merge(rects);
+    }
+    return rects;
+}
+
+void FrameDiff::RedrawIn(SDL_Renderer* sdl, const std::vector<DrawCall>& calls, const SDL_Rect& area) {
+    SDL_Rect clip = area;
+    SDL_RenderSetClipRect(sdl, &clip);
+    for (const DrawCall& c : calls) {
+        switch (c.kind) {
+            case DrawCall::Kind::Clear: {
+                // A clear ignores the clip: a fill of the area leaves the same pixels there.
+                SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(sdl, c.color.r, c.color.g, c.color.b, c.color.a);
+                SDL_RenderFillRect(sdl, &area);
+                SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+                break;
+            }
+            case DrawCall::Kind::Clip: {
+                clip = c.clipOn ? Intersection(c.clip, area) : area;
+                // SDL reads an empty clip as none: an off-screen pixel hides everything instead.
+                const SDL_Rect off{-10, -10, 1, 1};
+                SDL_RenderSetClipRect(sdl, Empty(clip) ? &off : &clip);
+                break;
+            }
+            default:
+                if (!Empty(clip) && Overlap(Bounds(c), clip)) StaticLayer::Replay(sdl, c);
+                break;
+        }
+    }
+    SDL_RenderSetClipRect(sdl, nullptr);
+}
+
+}  // namespace ov
