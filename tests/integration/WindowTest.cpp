@@ -1,6 +1,7 @@
 // The game in a real window (under a virtual X server) answers the driver like the headless one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -100,6 +101,94 @@ TEST(WindowTest, AMenuLeftAloneDrawsNothingAndAClickStillAnswersAtOnce) {
     EXPECT_LE(answers[2].Root().Get("pressDelayMs").AsInteger(), 1000) << lines[2];
     EXPECT_FALSE(answers[3].Root().Get("active").AsBool()) << "Accept closed the dialog: " << lines[3];
     EXPECT_EQ(answers[5].Root().Get("drawn").AsInteger(), 0) << "the home screen left alone: " << lines[5];
+}
+
+/// The answers of the game run in a window under Xvfb with the driver script SCRIPT (a first
+/// launch's start-up block goes first), or empty when no display could be made.
+std::vector<ov::JsonDocument> RunWindowScript(const fs::path& dir, const std::string& script) {
+    std::ifstream in(std::string(ORVANTIS_TEST_DIR) + "/traces/first_launch.drive");
+    std::string startup;
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        inside = inside || line == "# first launch: begin";
+        if (inside) startup += line + "\n";
+        if (line == "# first launch: end") break;
+    }
+    const fs::path drive = dir / "window.drive";
+    std::ofstream(drive) << startup << script;
+    const RunResult run = RunCommand(
+        "env -u SDL_VIDEODRIVER -u ORVANTIS_RENDERER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" "
+        "xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(ORVANTIS_BINARY) + "' --region USA --data-dir '" +
+        (dir / "data").string() + "' --script '" + drive.string() + "' 2>'" + (dir / "err.txt").string() + "'");
+    std::vector<ov::JsonDocument> answers;
+    for (const auto& l : run.lines) answers.push_back(ov::JsonDocument::Parse(l));
+    return answers;
+}
+
+// Every screen a player may leave alone comes to rest after its beat: the home screen once its
+// hints stop breathing, the pause, game over and level complete screens with the level held still
+// behind them. Resting means no frame is shown at all, not the same frame shown again.
+TEST(WindowTest, EveryScreenLeftAloneAfterItsBeatShowsNoFrame) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (ov::RendererChoice::ProbeGpuDevice() != false) GTEST_SKIP() << "a GPU draws this machine's windows";
+    struct Case {
+        const char* what;
+        std::string script;  // ends on the screen's beat; two seconds alone follow
+    };
+    std::string finish;
+    {
+        std::ifstream in(std::string(ORVANTIS_TEST_DIR) + "/traces/level1.drive");
+        bool started = false;
+        for (std::string line; std::getline(in, line);) {
+            started = started || line.rfind("load ", 0) == 0;
+            if (started && line != "quit") finish += line + "\n";
+        }
+    }
+    const Case cases[] = {
+        {"home", "run 10\n"},
+        {"pause", "load 1\nframes 30\ntap 640 360\nrelease\nframes 20\nclick UICanvas/UILevelMain/PauseBtn\nrun 2\n"},
+        {"game over", "load 1\nframes 30\ntap 640 360\nseconds 3\nrun 5\n"},
+        {"level complete", finish + "run 2\n"},
+    };
+    for (const Case& c : cases) {
+        ov::test::TempDir dir;
+        const std::vector<ov::JsonDocument> answers = RunWindowScript(dir.path(), c.script + "run 2\nquit\n");
+        ASSERT_GE(answers.size(), 3u) << c.what << ": stderr in " << (dir.path() / "err.txt");
+        const ov::JsonDocument& alone = answers[answers.size() - 2];
+        ASSERT_TRUE(alone.Root().Get("ok").AsBool()) << c.what;
+        EXPECT_EQ(alone.Root().Get("presented").AsInteger(), 0) << c.what << " left alone for 2 s still shows frames";
+        EXPECT_GT(answers[answers.size() - 3].Root().Get("drawn").AsInteger(), 0) << c.what << ": its beat drew nothing";
+    }
+}
+
+// While the home screen's hints breathe, the frames change only the hints: the robot and the
+// play button, at the top of their breath.
+TEST(WindowTest, ABreathingHintChangesOnlyItsOwnPartOfTheScreen) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (ov::RendererChoice::ProbeGpuDevice() != false) GTEST_SKIP() << "a GPU draws this machine's windows";
+    ov::test::TempDir dir;
+    const std::vector<ov::JsonDocument> answers =
+        RunWindowScript(dir.path(), "run 3\nrect UICanvas/UIMain/Robot\nrect UICanvas/UIMain/PlayBtn\nquit\n");
+    ASSERT_GE(answers.size(), 4u) << "stderr in " << (dir.path() / "err.txt");
+    const ov::JsonDocument& breath = answers[answers.size() - 4];
+    EXPECT_GT(breath.Root().Get("presented").AsInteger(), 30) << "the hints breathe for eight seconds";
+    // Each hint at the top of its breath (4 % larger at most), a pixel of margin around.
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (size_t i : {answers.size() - 3, answers.size() - 2}) {
+        const auto& r = answers[i].Root().Get("rect");
+        const float w = float(r.At(2).AsNumber()), h = float(r.At(3).AsNumber());
+        const float gx = w * 0.025f + 2, gy = h * 0.025f + 2;
+        x0 = std::min(x0, float(r.At(0).AsNumber()) - gx), y0 = std::min(y0, float(r.At(1).AsNumber()) - gy);
+        x1 = std::max(x1, float(r.At(0).AsNumber()) + w + gx), y1 = std::max(y1, float(r.At(1).AsNumber()) + h + gy);
+    }
+    const auto& t = breath.Root().Get("touched");
+    const float tx = float(t.At(0).AsNumber()), ty = float(t.At(1).AsNumber());
+    const float tw = float(t.At(2).AsNumber()), th = float(t.At(3).AsNumber());
+    EXPECT_GT(tw * th, 0.f);
+    EXPECT_GE(tx, x0);
+    EXPECT_GE(ty, y0);
+    EXPECT_LE(tx + tw, x1);
+    EXPECT_LE(ty + th, y1);
 }
 
 // Without a GPU the window draws with the software renderer; what the display shows must be the

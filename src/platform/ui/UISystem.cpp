@@ -17,6 +17,7 @@
 #include "render/Renderer.h"
 #include "ui/FocusScope.h"
 #include "ui/Graphic.h"
+#include "ui/RectTransform.h"
 #include "ui/PointerHandlers.h"
 #include "ui/Screen.h"
 #include "ui/Selectable.h"
@@ -468,6 +469,18 @@ void UISystem::RegisterDriverCommands(Driver& driver) {
         UISystem* ui = Engine::Get().Find<UISystem>();
         if (!ui) return Driver::Reply::Fail("no UI");
         return Driver::Reply::Ok(FocusMembers(*ui));
+    });
+    // Where an element is on screen (tests check which part of the screen a frame changed).
+    driver.Register("rect", [](const std::string& args) {
+        std::string path = Trim(args);
+        if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
+        Scene* scene = CurrentScene();
+        GameObject* o = scene ? scene->Find(path) : nullptr;
+        RectTransform* rt = o ? o->GetComponent<RectTransform>() : nullptr;
+        if (!rt) return Driver::Reply::Fail("no UI element \"" + path + "\"");
+        const Rect r = rt->ScreenRect();
+        return Driver::Reply::Ok("\"rect\":[" + std::to_string(r.x) + "," + std::to_string(r.y) + "," +
+                                 std::to_string(r.w) + "," + std::to_string(r.h) + "]");
     });
     driver.Register("click", [d](const std::string& args) {
         UISystem* ui = Engine::Get().Find<UISystem>();
