@@ -145,10 +145,10 @@ TEST(WindowTest, EveryScreenLeftAloneAfterItsBeatShowsNoFrame) {
         }
     }
     const Case cases[] = {
-        {"home", "run 10\n"},
+        {"home", "run 12\n"},  // eight seconds after the last input, then the end of a breath
         {"pause", "load 1\nframes 30\ntap 640 360\nrelease\nframes 20\nclick UICanvas/UILevelMain/PauseBtn\nrun 2\n"},
-        {"game over", "load 1\nframes 30\ntap 640 360\nseconds 3\nrun 5\n"},
-        {"level complete", finish + "run 2\n"},
+        {"game over", "load 1\nframes 30\ntap 640 360\nseconds 3\nrun 6\n"},  // its robot turns for four seconds
+        {"level complete", finish + "run 3\n"},
     };
     for (const Case& c : cases) {
         ov::test::TempDir dir;
