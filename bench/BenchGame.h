@@ -18,7 +18,8 @@
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
 
-inline int RunBenchGame(const std::string& name, const std::function<int(ov::Application&)>& run) {
+inline int RunBenchGame(const std::string& name, const std::function<int(ov::Application&)>& run, int width = 1280,
+                        int height = 720) {
     std::string dir = "/tmp/" + name + "_XXXXXX";
     if (!mkdtemp(dir.data())) return 1;
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -27,6 +28,8 @@ inline int RunBenchGame(const std::string& name, const std::function<int(ov::App
     options.headless = true;
     options.dataDir = dir;
     options.assetsDir = ov::AppOptions::DefaultAssetsDir();
+    options.width = width;
+    options.height = height;
     int status = 0;
     ov::Application::AddStartupHook([&](ov::Application& app) {
         status = run(app);

@@ -1,24 +1,29 @@
-// The game's own frame drawn by the software renderer at 1280x720, with drawing on: the home
-// screen, and level 1 with its HUD while its recorded trace flies it from the tap to the door.
+// The game's own frame drawn by the software renderer, with drawing on: the home screen, and
+// level 1 with its HUD while its recorded trace flies it from the tap to the door; at 1280x720,
+// or at another size (`--size 2340x1080`, a phone's).
 //
-// Every frame is drawn twice, interleaved frame by frame: first by the engine
-// (Renderer::RenderNow), then by a bare SDL loop that draws the same picture the cheapest correct
-// way it knows, from the draw calls the engine's frame made: every texture prepared beforehand at
-// exactly the size and tint it is copied at, copied pixel for pixel; no blending where the
-// prepared texture is opaque and the copy is not faded; opaque fills without blending; the
-// clear skipped when an opaque copy covers the screen. The bare loop draws each frame from
-// scratch (nothing kept from the previous frame's pixels), as a plain SDL program would; its
-// preparation (made once per texture, like loading) is not timed. Both draw with the same SDL
-// renderer on the same frame, so they share the particles' textures and the labels.
+// The engine draws only what a frame changes from the one on screen (the whole frame when most
+// of it changes). Every frame is measured against three bare SDL drawings of the same calls,
+// interleaved frame by frame, each into a screen-sized target of its own (the engine's frame is
+// left as the engine keeps it):
+//   - the same work: the engine's changed rectangles only, each drawn from its clear up, the
+//     cheapest correct way (below); this is the baseline of the ratio;
+//   - the whole frame from scratch the cheapest correct way, as a plain SDL program would;
+//   - the floor: one screen-sized opaque picture copied, what any frame that changes the whole
+//     screen costs at least.
+// The cheapest correct way: every texture prepared beforehand at exactly the size and tint it is
+// copied at, copied pixel for pixel; no blending where the prepared texture is opaque and the
+// copy is not faded; opaque fills without blending; the clear skipped when an opaque copy covers
+// the screen. Preparation (once per texture, like loading) is not timed.
 //
 // Times are the drawing thread's processor time (the frame's cost, not the waits of a busy
-// machine). The closing lines (read by tools/perf/table.py):
-//   home screen frame: X ms
-//   home screen frame / cheapest SDL drawing: R      (median of the per-frame ratios)
-//   level 1 frame: X ms
-//   level 1 frame / cheapest SDL drawing: R
-// and how far the two pictures are apart (pixels differing by more than 2 in a channel).
-// `game_frame_bench --calls` also lists where the bare drawing of a frame in mid-level goes.
+// machine). The closing lines (read by tools/perf/table.py), WxH the size:
+//   level 1 frame at WxH: X ms median, Y ms p99
+//   level 1 frame at WxH / the same work in SDL: R      (median of the per-frame ratios)
+//   level 1 frame at WxH, floor (one screen-sized copy): X ms median, Y ms p99
+// and the same for the home screen, how far the pictures are apart, and the share of frames
+// drawn whole. `game_frame_bench --calls` also lists where the bare drawing of a frame in
+// mid-level goes.
 #include <SDL.h>
 
 
@@ -36,12 +41,12 @@
 #include <vector>
 
 #include "BenchGame.h"
-#include "BenchGame.h"
 #include "app/Application.h"
 #include "engine/Driver.h"
 #include "engine/Engine.h"
 #include "base/Log.h"
 #include "render/DrawRecorder.h"
+#include "render/FrameDiff.h"
 #include "render/Renderer.h"
 
 namespace {
@@ -69,9 +74,55 @@ void Exec(const std::string& line) {
 /// The bare side: textures prepared per (source, size, tint), then one copy each.
 class CheapestDrawing {
 public:
-    explicit CheapestDrawing(SDL_Renderer* sdl) : sdl_(sdl) {}
+    CheapestDrawing(SDL_Renderer* sdl, int width, int height) : sdl_(sdl), w_(width), h_(height) {
+        target_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w_, h_);
+        picture_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w_, h_);
+        SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
+    }
     ~CheapestDrawing() {
         for (auto& [k, p] : prepared_) SDL_DestroyTexture(p.texture);
+        SDL_DestroyTexture(target_);
+        SDL_DestroyTexture(picture_);
+    }
+    /// Draws into the bare side's own target while F runs.
+    template <class F>
+    void OnTarget(F f) {
+        SDL_Texture* before = SDL_GetRenderTarget(sdl_);
+        SDL_SetRenderTarget(sdl_, target_);
+        f();
+        SDL_SetRenderTarget(sdl_, before);
+    }
+    /// The floor: one opaque screen-sized copy.
+    void CopyPicture() {
+        const SDL_Rect whole{0, 0, w_, h_};
+        SDL_RenderCopy(sdl_, picture_, nullptr, &whole);
+    }
+    /// CALLS inside AREAS only, each from its clear up.
+    void DrawIn(const std::vector<ov::DrawCall>& calls, const std::vector<ov::Rect>& areas) {
+        for (const ov::Rect& a : areas) {
+            const SDL_Rect r{int(a.x), int(a.y), int(a.w), int(a.h)};
+            SDL_RenderSetClipRect(sdl_, &r);
+            for (size_t i = 0; i < calls.size(); ++i) {
+                const ov::DrawCall& c = calls[i];
+                if (c.kind == ov::DrawCall::Kind::Clear) {
+                    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(sdl_, c.color.r, c.color.g, c.color.b, c.color.a);
+                    SDL_RenderFillRect(sdl_, &r);
+                    continue;
+                }
+                if (c.kind == ov::DrawCall::Kind::Clip) {
+                    SDL_Rect in = r;
+                    if (c.clipOn && !SDL_IntersectRect(&c.clip, &r, &in)) in = {-10, -10, 1, 1};
+                    SDL_RenderSetClipRect(sdl_, &in);
+                    continue;
+                }
+                const SDL_Rect b = ov::FrameDiff::Bounds(c);
+                if (SDL_HasIntersection(&b, &r)) DrawOne(calls, i, w_, h_);
+            }
+        }
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     }
 
     /// Makes what CALLS need that is not made yet (untimed, as loading is).
@@ -226,20 +277,25 @@ private:
     }
 
     SDL_Renderer* sdl_;
+    int w_, h_;
+    SDL_Texture* target_ = nullptr;
+    SDL_Texture* picture_ = nullptr;
     std::map<Key, Texture> prepared_;
 };
 
 struct Samples {
-    std::vector<double> engine, bare, ratio;
+    std::vector<double> engine, same, bare, floor, ratio;
     std::vector<double> calls, fromStaticLayer;
     int worstDiff = 0;
+    long whole = 0;
 };
 
-double Median(std::vector<double> v) {
+double Quantile(std::vector<double> v, double q) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
 }
+double Median(const std::vector<double>& v) { return Quantile(v, 0.5); }
 
 std::vector<Uint32> Pixels(SDL_Renderer* sdl) {
     int w = 0, h = 0;
@@ -263,49 +319,59 @@ int Differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
     return n;
 }
 
-/// Draws the current frame both ways and keeps the times.
+/// Draws the current frame every way and keeps the times.
 void MeasureFrame(ov::Renderer& renderer, CheapestDrawing& bare, Samples& s, long index,
                   std::vector<ov::DrawCall>* keep = nullptr) {
     SDL_Renderer* sdl = renderer.SdlRenderer();
     ov::DrawRecorder recorder;
-    auto engineFrame = [&] {
-        recorder.calls.clear();
-        ov::DrawRecorder::Attach(&recorder);
+    auto timed = [&](auto f) {
         const double t0 = ThreadMs();
-        renderer.RenderNow();
-        SDL_RenderFlush(sdl);
-        const double t = ThreadMs() - t0;
-        ov::DrawRecorder::Attach(nullptr);
-        return t;
-    };
-    auto bareFrame = [&] {
-        const double t0 = ThreadMs();
-        bare.Draw(recorder.calls);
+        f();
         SDL_RenderFlush(sdl);
         return ThreadMs() - t0;
     };
-    // The bare side draws from this frame's calls, so it goes second; frames alternate the two.
-    const bool check = index % 50 == 0;
-    const double e = engineFrame();
-    const std::vector<Uint32> picture = check ? Pixels(sdl) : std::vector<Uint32>{};
+    // The bare side draws from this frame's calls, so it goes second; frames alternate them.
+    ov::DrawRecorder::Attach(&recorder);
+    const double e = timed([&] { renderer.RenderNow(); });
+    ov::DrawRecorder::Attach(nullptr);
+    const std::vector<ov::Rect> areas = renderer.LastAreas();
+    const int sw = static_cast<int>(renderer.ScreenSize().x), sh = static_cast<int>(renderer.ScreenSize().y);
+    const bool whole = areas.size() == 1 && int(areas[0].w) == sw && int(areas[0].h) == sh;
     bare.Prepare(recorder.calls);
-    const double b = bareFrame();
-    if (check) s.worstDiff = std::max(s.worstDiff, Differing(picture, Pixels(sdl)));
+    const bool check = index % 50 == 0;
+    const std::vector<Uint32> picture = check ? Pixels(sdl) : std::vector<Uint32>{};
+    double same = 0, full = 0, floor = 0;
+    bare.OnTarget([&] {
+        full = timed([&] { bare.Draw(recorder.calls); });
+        if (check) s.worstDiff = std::max(s.worstDiff, Differing(picture, Pixels(sdl)));
+        same = whole ? full : timed([&] { bare.DrawIn(recorder.calls, areas); });
+        floor = timed([&] { bare.CopyPicture(); });
+    });
     if (keep) *keep = recorder.calls;
     s.calls.push_back(static_cast<double>(recorder.calls.size()));
     s.fromStaticLayer.push_back(static_cast<double>(renderer.StaticLayerCalls()));
+    s.whole += whole;
+    if (areas.empty()) return;  // nothing changed: nothing drawn by either
     s.engine.push_back(e);
-    s.bare.push_back(b);
-    s.ratio.push_back(b > 0 ? e / b : 0);
+    s.same.push_back(same);
+    s.bare.push_back(full);
+    s.floor.push_back(floor);
+    s.ratio.push_back(same > 0 ? e / same : 0);
 }
 
-void Report(const char* what, const Samples& s) {
-    std::printf("%s frame: %.2f ms (median of %zu frames)\n", what, Median(s.engine), s.engine.size());
-    std::printf("%s frame, cheapest SDL drawing: %.2f ms\n", what, Median(s.bare));
-    std::printf("%s frame / cheapest SDL drawing: %.3f\n", what, Median(s.ratio));
-    std::printf("%s frame, pixels differing between the two pictures: %d at most\n", what, s.worstDiff);
-    std::printf("%s frame, draw calls: %.0f, of which copied as one picture from the static layer: %.0f (medians)\n",
-                what, Median(s.calls), Median(s.fromStaticLayer));
+void Report(const std::string& what, const Samples& s) {
+    const char* w = what.c_str();
+    std::printf("%s: %.2f ms median, %.2f ms p99 (%zu frames that changed, %ld drawn whole)\n", w, Median(s.engine),
+                Quantile(s.engine, 0.99), s.engine.size(), s.whole);
+    std::printf("%s, the same work in SDL: %.2f ms median, %.2f ms p99\n", w, Median(s.same), Quantile(s.same, 0.99));
+    std::printf("%s / the same work in SDL: %.3f\n", w, Median(s.ratio));
+    std::printf("%s, whole frame from scratch in SDL: %.2f ms median, %.2f ms p99\n", w, Median(s.bare),
+                Quantile(s.bare, 0.99));
+    std::printf("%s, floor (one screen-sized copy): %.2f ms median, %.2f ms p99\n", w, Median(s.floor),
+                Quantile(s.floor, 0.99));
+    std::printf("%s, pixels differing between the engine's and the whole bare picture: %d at most\n", w, s.worstDiff);
+    std::printf("%s, draw calls: %.0f, of which copied as one picture from the static layer: %.0f (medians)\n", w,
+                Median(s.calls), Median(s.fromStaticLayer));
 }
 
 std::vector<std::string> TraceAfterLoad(int level) {
@@ -325,12 +391,22 @@ std::vector<std::string> TraceAfterLoad(int level) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool profile = argc > 1 && std::string(argv[1]) == "--calls";
+    bool profile = false;
+    int width = 1280, height = 720;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--calls") profile = true;
+        if (a == "--size" && i + 1 < argc && std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) {
+            std::fprintf(stderr, "game_frame_bench: --size takes WxH\n");
+            return 2;
+        }
+    }
+    const std::string at = " at " + std::to_string(width) + "x" + std::to_string(height);
     return RunBenchGame("game_frame_bench", [&](ov::Application& app) {
         g_app = &app;
         ov::Renderer* renderer = app.engine().Find<ov::Renderer>();
         if (!renderer || !renderer->SdlRenderer()) return 1;
-        CheapestDrawing bare(renderer->SdlRenderer());
+        CheapestDrawing bare(renderer->SdlRenderer(), width, height);
         // A first launch as a player meets it: the consent dialog accepted, on as a guest.
         Exec("frames 128");
         Exec("click ConsentDialog/Panel/Buttons/em-ov-consent-button-ok");
@@ -342,7 +418,7 @@ int main(int argc, char** argv) {
             Exec("frames 1");
             MeasureFrame(*renderer, bare, home, i);
         }
-        Samples level;
+        Samples level, finish;
         long index = 0;
         std::vector<ov::DrawCall> middle;
         for (const std::string& line : TraceAfterLoad(1)) {
@@ -354,22 +430,28 @@ int main(int argc, char** argv) {
             for (int k = 0; k < n; ++k) {
                 Exec("frames 1");
                 // A frame in the middle of the run is kept for the list of the dearest calls.
-                MeasureFrame(*renderer, bare, level, index, index == 900 ? &middle : nullptr);
+                // From the door on, the level complete screen (its confetti over the whole screen) is
+                // a row of its own.
+                const bool done = app.engine().scene().Find("UICanvas/UILevelFinish") != nullptr;
+                MeasureFrame(*renderer, bare, done ? finish : level, index, index == 900 ? &middle : nullptr);
                 ++index;
             }
         }
         if (profile) {
             // Where the bare drawing of a frame in the middle of the level goes, dearest first.
             std::map<std::string, double> spent;
-            for (int k = 0; k < 20; ++k) bare.Draw(middle, &spent);
+            bare.OnTarget([&] {
+                for (int k = 0; k < 20; ++k) bare.Draw(middle, &spent);
+            });
             std::vector<std::pair<double, std::string>> dearest;
             for (const auto& [what, ms] : spent) dearest.push_back({ms / 20, what});
             std::sort(dearest.rbegin(), dearest.rend());
             for (size_t k = 0; k < dearest.size() && k < 15; ++k)
                 std::printf("  %.3f ms  %s\n", dearest[k].first, dearest[k].second.c_str());
         }
-        Report("home screen", home);
-        Report("level 1", level);
-        return home.engine.empty() || level.engine.empty() ? 1 : 0;
-    });
+        Report("home screen frame" + at, home);
+        Report("level 1 frame" + at, level);
+        Report("level complete frame" + at, finish);
+        return home.engine.empty() || level.engine.empty() || finish.engine.empty() ? 1 : 0;
+    }, width, height);
 }

@@ -30,6 +30,12 @@ struct DrawCall {
 class DrawRecorder {
 public:
     std::vector<DrawCall> calls;
+    /// The calls are only noted, not drawn (a frame whose calls are learnt before it is drawn).
+    bool onlyNote = false;
+
+    /// Whether the calls being made now are only noted: the draw sites skip SDL's drawing then.
+    /// Pictures composed into textures meanwhile detach the recorder, so they are drawn.
+    static bool OnlyNoting() { return attached_ && attached_->onlyNote; }
 
     /// The attached recorder, or null (the usual case).
     static DrawRecorder* Attached() { return attached_; }

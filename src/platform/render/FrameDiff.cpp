@@ -42,36 +42,38 @@ SDL_Rect FromCorners(float x0, float y0, float x1, float y1) {
     return {l, t, r - l, b - t};
 }
 
-/// A copy that SDL's software renderer draws differently when a clip cuts it: a scaled copy is
-/// cut in proportion, which moves its samples by a fraction of a pixel. Such a copy is redrawn
-/// whole or not at all.
+/// A copy that SDL's software renderer draws differently when a clip cuts it: a straight scaled
+/// copy is cut in proportion, which moves its samples by a fraction of a pixel. Such a copy is
+/// redrawn whole or not at all. (A turned copy is turned whole first and then cut, and triangles
+/// are filled pixel by pixel: both come out the same under any clip.)
 bool CutChangesPixels(const DrawCall& c) {
     if (c.kind != DrawCall::Kind::Copy) return false;
-    if (c.angle != 0 || c.flip != SDL_FLIP_NONE) return true;
+    if (c.angle != 0) return false;
+    if (c.flip != SDL_FLIP_NONE) return true;
     int w = c.src.w, h = c.src.h;
     if (c.wholeTexture && SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h) != 0) return true;
     return static_cast<int>(c.dst.w) != w || static_cast<int>(c.dst.h) != h;
 }
 
-/// Joins rectangles that overlap (or touch) until none do; past kMaxRects, all into one.
+long long AreaOf(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
+
+/// Joins two rectangles where one drawing of their union costs less than two of their own: when
+/// it covers few pixels more than they do (each rectangle drawn costs a pass over the frame's
+/// calls). Past kMaxRects, the pairs that waste least are joined anyway.
 void Merge(std::vector<SDL_Rect>& rects) {
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (size_t i = 0; i < rects.size() && !joined; ++i)
+    constexpr long long kCheapWaste = 16384;  // pixels; about what one more pass costs
+    while (rects.size() > 1) {
+        size_t bi = 0, bj = 1;
+        long long best = -1;
+        for (size_t i = 0; i < rects.size(); ++i)
             for (size_t j = i + 1; j < rects.size(); ++j) {
-                const SDL_Rect& a = rects[i];
-                const SDL_Rect grown{a.x - 1, a.y - 1, a.w + 2, a.h + 2};
-                if (!Overlap(grown, rects[j])) continue;
-                rects[i] = Union(a, rects[j]);
-                rects.erase(rects.begin() + static_cast<long>(j));
-                joined = true;
-                break;
+                const long long waste = AreaOf(Union(rects[i], rects[j])) - AreaOf(rects[i]) - AreaOf(rects[j]) +
+                                        AreaOf(Intersection(rects[i], rects[j]));
+                if (best < 0 || waste < best) best = waste, bi = i, bj = j;
             }
-    }
-    if (rects.size() > FrameDiff::kMaxRects) {
-        SDL_Rect all = rects.front();
-        for (const SDL_Rect& r : rects) all = Union(all, r);
-        rects = {all};
+        if (best > kCheapWaste && rects.size() <= FrameDiff::kMaxRects) break;
+        rects[bi] = Union(rects[bi], rects[bj]);
+        rects.erase(rects.begin() + static_cast<long>(bj));
     }
 }
 
@@ -113,9 +115,9 @@ SDL_Rect FrameDiff::Bounds(const DrawCall& c) {
     return {-(1 << 20), -(1 << 20), 1 << 21, 1 << 21};  // everywhere
 }
 
-int FrameDiff::Area(const std::vector<SDL_Rect>& rects) {
-    int area = 0;
-    for (const SDL_Rect& r : rects) area += r.w * r.h;
+long long FrameDiff::Area(const std::vector<SDL_Rect>& rects) {
+    long long area = 0;
+    for (const SDL_Rect& r : rects) area += AreaOf(r);
     return area;
 }
 

@@ -26,10 +26,11 @@ public:
     static void RedrawIn(SDL_Renderer* sdl, const std::vector<DrawCall>& calls, const SDL_Rect& area);
     /// The pixels a call may touch, a little generous (filtering, rounding), not clipped.
     static SDL_Rect Bounds(const DrawCall& call);
-    static int Area(const std::vector<SDL_Rect>& rects);
+    /// Pixels of RECTS, those of overlaps counted twice.
+    static long long Area(const std::vector<SDL_Rect>& rects);
 
-    /// Beyond this many rectangles they are joined into one.
-    static constexpr size_t kMaxRects = 8;
+    /// Beyond this many rectangles the closest are joined.
+    static constexpr size_t kMaxRects = 16;
 };
 
 }  // namespace ov

@@ -33,7 +33,7 @@ void LineDrawer::Line(Vec3 a, Vec3 b, Color color) {
     const Rgba8 k = ToRgba8(color);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(sdl_, k.r, k.g, k.b, k.a);
-    SDL_RenderDrawLineF(sdl_, p.x, p.y, q.x, q.y);
+    if (!DrawRecorder::OnlyNoting()) SDL_RenderDrawLineF(sdl_, p.x, p.y, q.x, q.y);
     DrawRecorder::NoteLine(p.x, p.y, q.x, q.y, {k.r, k.g, k.b, k.a});
 }
 

@@ -297,6 +297,7 @@ void Renderer::DrawFrame(bool present) {
     SDL_RenderSetClipRect(sdl_, nullptr);
     DrawEndOfFrame(cameras);
     const Vec2 size = ScreenSize();
+    lastAreas_.clear();
     Touch(0, 0, static_cast<int>(size.x), static_cast<int>(size.y));
     ++presentedFrames_;
     if (present) Present();
@@ -305,6 +306,7 @@ void Renderer::DrawFrame(bool present) {
 void Renderer::Touch(int x, int y, int w, int h) {
     if (w <= 0 || h <= 0) return;
     const Rect r{float(x), float(y), float(w), float(h)};
+    lastAreas_.push_back(r);
     if (touched_.w <= 0 || touched_.h <= 0) {
         touched_ = r;
         return;
@@ -319,7 +321,7 @@ void Renderer::DrawWorld(std::vector<Camera*>& cameras) {
     const Rgba8 bg = ToRgba8(cam ? cam->backgroundColor : Color{0, 0, 0, 1});
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(sdl_);
+    if (!DrawRecorder::OnlyNoting()) SDL_RenderClear(sdl_);
     DrawRecorder::NoteClear({bg.r, bg.g, bg.b, 255});
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     Engine* engine = Engine::Current();
@@ -351,6 +353,7 @@ bool Renderer::DrawChanges(std::vector<Camera*>& cameras, bool present) {
     heldSize_ = size;
     DrawRecorder* outside = DrawRecorder::Attached();
     DrawRecorder frame;
+    frame.onlyNote = true;
     DrawRecorder::Attach(&frame);
     SDL_RenderSetClipRect(sdl_, nullptr);
     DrawWorld(cameras);
@@ -364,7 +367,7 @@ bool Renderer::DrawChanges(std::vector<Camera*>& cameras, bool present) {
     const uint64_t generation = textures_->Generation();
     const bool whole = !shownValid_ || generation != shownGeneration_ || size.x != shownSize_.x || size.y != shownSize_.y;
     std::vector<SDL_Rect> areas;
-    if (whole || FrameDiff::Area(areas = FrameDiff::Changed(shownCalls_, frame.calls, w, h)) * 2 > w * h) {
+    if (whole || FrameDiff::Area(areas = FrameDiff::Changed(shownCalls_, frame.calls, w, h)) * 2 > static_cast<long long>(w) * h) {
         // Most of the screen: the whole frame, its unchanging bottom copied from the static layer.
         staticLayer_->Draw(sdl_, frame.calls, w, h, generation);
         areas = {SDL_Rect{0, 0, w, h}};
@@ -377,6 +380,7 @@ bool Renderer::DrawChanges(std::vector<Camera*>& cameras, bool present) {
     shownValid_ = true;
     shownGeneration_ = generation;
     shownSize_ = size;
+    lastAreas_.clear();
     if (areas.empty() && !exposed_) return true;  // the screen already shows this frame
     if (areas.empty()) {
         // Uncovered: the window shows the frame again, which costs a copy, not a drawing.

@@ -33,7 +33,7 @@ void SdlPainter::FillRect(Rect r, Color c) {
     SDL_SetRenderDrawBlendMode(sdl_, k.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(sdl_, k.r, k.g, k.b, k.a);
     const SDL_FRect f{r.x, r.y, r.w, r.h};
-    SDL_RenderFillRectF(sdl_, &f);
+    if (!DrawRecorder::OnlyNoting()) SDL_RenderFillRectF(sdl_, &f);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     DrawRecorder::NoteFill(f, {k.r, k.g, k.b, k.a});
 }
@@ -68,7 +68,7 @@ void SdlPainter::DrawText(const std::string& utf8, const TextStyle& style, Rect 
     // Whole pixels keep glyphs sharp (and let the copy skip scaling).
     const SDL_Rect d{static_cast<int>(std::lround(box.x)) + label->offset.x,
                      static_cast<int>(std::lround(box.y)) + label->offset.y, label->width, label->height};
-    SDL_RenderCopy(sdl_, label->texture, nullptr, &d);
+    if (!DrawRecorder::OnlyNoting()) SDL_RenderCopy(sdl_, label->texture, nullptr, &d);
     DrawRecorder::NoteCopy(label->texture, nullptr, SDL_FRect{float(d.x), float(d.y), float(d.w), float(d.h)}, 0, nullptr,
                            SDL_FLIP_NONE);
 }
@@ -79,7 +79,7 @@ void SdlPainter::DrawLine(Vec2 a, Vec2 b, Color c, float width) {
     if (width <= 1.5f) {
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(sdl_, k.r, k.g, k.b, k.a);
-        SDL_RenderDrawLineF(sdl_, a.x, a.y, b.x, b.y);
+        if (!DrawRecorder::OnlyNoting()) SDL_RenderDrawLineF(sdl_, a.x, a.y, b.x, b.y);
         DrawRecorder::NoteLine(a.x, a.y, b.x, b.y, {k.r, k.g, k.b, k.a});
         return;
     }
@@ -93,7 +93,7 @@ void SdlPainter::DrawLine(Vec2 a, Vec2 b, Color c, float width) {
                              {{b.x - n.x, b.y - n.y}, col, {0, 0}},
                              {{a.x - n.x, a.y - n.y}, col, {0, 0}}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(sdl_, nullptr, v, 4, idx, 6);
+    if (!DrawRecorder::OnlyNoting()) SDL_RenderGeometry(sdl_, nullptr, v, 4, idx, 6);
     DrawRecorder::NoteGeometry(nullptr, v, 4, idx, 6);
 }
 

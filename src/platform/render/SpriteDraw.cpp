@@ -38,13 +38,13 @@ void Copy(SDL_Renderer* sdl, SDL_Texture* t, const SDL_Rect* src, Rect dst, floa
           SDL_RendererFlip flip) {
     const SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
     if (angle == 0 && flip == SDL_FLIP_NONE) {
-        SDL_RenderCopyF(sdl, t, src, &d);
+        if (!DrawRecorder::OnlyNoting()) SDL_RenderCopyF(sdl, t, src, &d);
         DrawRecorder::NoteCopy(t, src, d, 0, nullptr, flip);
         return;
     }
     const SDL_FPoint centre{pivot.x, pivot.y};
     // SDL turns clockwise on screen; our angles turn the other way, as the world's do.
-    SDL_RenderCopyExF(sdl, t, src, &d, -angle, &centre, flip);
+    if (!DrawRecorder::OnlyNoting()) SDL_RenderCopyExF(sdl, t, src, &d, -angle, &centre, flip);
     DrawRecorder::NoteCopy(t, src, d, -angle, &centre, flip);
 }
 

@@ -51,7 +51,7 @@ void SpriteShape::DrawWorld(RenderContext& ctx) {
             const SDL_Color c = ToSdl(fill);
             verts.reserve(screen.size());
             for (Vec2 p : screen) verts.push_back(Vertex(p, c));
-            SDL_RenderGeometry(ctx.sdl(), nullptr, verts.data(), static_cast<int>(verts.size()), tri.data(),
+            if (!DrawRecorder::OnlyNoting()) SDL_RenderGeometry(ctx.sdl(), nullptr, verts.data(), static_cast<int>(verts.size()), tri.data(),
                                static_cast<int>(tri.size()));
             DrawRecorder::NoteGeometry(nullptr, verts.data(), static_cast<int>(verts.size()), tri.data(),
                                        static_cast<int>(tri.size()));
@@ -97,7 +97,7 @@ void SpriteShape::DrawWorld(RenderContext& ctx) {
         }
     }
     if (!indices.empty()) {
-        SDL_RenderGeometry(ctx.sdl(), nullptr, verts.data(), static_cast<int>(verts.size()), indices.data(),
+        if (!DrawRecorder::OnlyNoting()) SDL_RenderGeometry(ctx.sdl(), nullptr, verts.data(), static_cast<int>(verts.size()), indices.data(),
                            static_cast<int>(indices.size()));
         DrawRecorder::NoteGeometry(nullptr, verts.data(), static_cast<int>(verts.size()), indices.data(),
                                    static_cast<int>(indices.size()));

@@ -100,6 +100,8 @@ public:
     /// The smallest rectangle holding every pixel changed since ForgetTouched(); empty if none.
     Rect Touched() const { return touched_; }
     void ForgetTouched() { touched_ = {}; }
+    /// The rectangles the last frame drawn changed (the whole screen for a frame drawn whole).
+    const std::vector<Rect>& LastAreas() const { return lastAreas_; }
     /// The next frame is drawn and shown whole (something else drew on the frame meanwhile).
     void ForgetShownFrame() { shownValid_ = false; }
 
@@ -200,6 +202,7 @@ private:
     uint64_t shownGeneration_ = 0;
     Vec2 shownSize_{};
     Rect touched_{};
+    std::vector<Rect> lastAreas_;
     bool exposed_ = false;  // the window system asked for the window's pixels again
     uint64_t drawnEngineFrame_ = UINT64_MAX;
     Input* hookedInput_ = nullptr;
