@@ -172,12 +172,13 @@ TEST(WindowTest, ABreathingHintChangesOnlyItsOwnPartOfTheScreen) {
     ASSERT_GE(answers.size(), 4u) << "stderr in " << (dir.path() / "err.txt");
     const ov::JsonDocument& breath = answers[answers.size() - 4];
     EXPECT_GT(breath.Root().Get("presented").AsInteger(), 0) << "the hints breathe for eight seconds";
-    // Each hint at the top of its breath (4 % larger at most), a pixel of margin around.
+    // Each hint at the top of its breath (4 % larger at most, 2 % a side), measured at any point
+    // of it, and the margin of a changed area: its edges rounded outwards, and a pixel around.
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (size_t i : {answers.size() - 3, answers.size() - 2}) {
         const auto& r = answers[i].Root().Get("rect");
         const float w = float(r.At(2).AsNumber()), h = float(r.At(3).AsNumber());
-        const float gx = w * 0.025f + 2, gy = h * 0.025f + 2;
+        const float gx = w * 0.025f + 3, gy = h * 0.025f + 3;
         x0 = std::min(x0, float(r.At(0).AsNumber()) - gx), y0 = std::min(y0, float(r.At(1).AsNumber()) - gy);
         x1 = std::max(x1, float(r.At(0).AsNumber()) + w + gx), y1 = std::max(y1, float(r.At(1).AsNumber()) + h + gy);
     }
