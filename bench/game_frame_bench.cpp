@@ -414,10 +414,12 @@ int main(int argc, char** argv) {
         Exec("frames 10");
         renderer->RenderNow();  // the home screen's first frame makes its textures
         Samples home;
+        const uint64_t labels0 = renderer->LabelTexturesMade();
         for (long i = 0; i < kHomeFrames; ++i) {
             Exec("frames 1");
             MeasureFrame(*renderer, bare, home, i);
         }
+        const uint64_t labels1 = renderer->LabelTexturesMade();
         Samples level, finish;
         long index = 0;
         std::vector<ov::DrawCall> middle;
@@ -449,6 +451,11 @@ int main(int argc, char** argv) {
             for (size_t k = 0; k < dearest.size() && k < 15; ++k)
                 std::printf("  %.3f ms  %s\n", dearest[k].first, dearest[k].second.c_str());
         }
+        std::printf("label textures made: %llu on the home screen (%ld frames), %llu in level 1 and its end (%ld frames); "
+                    "glyphs in the atlas: %zu\n",
+                    static_cast<unsigned long long>(labels1 - labels0), static_cast<long>(kHomeFrames),
+                    static_cast<unsigned long long>(renderer->LabelTexturesMade() - labels1), index,
+                    renderer->AtlasGlyphs());
         Report("home screen frame" + at, home);
         Report("level 1 frame" + at, level);
         Report("level complete frame" + at, finish);

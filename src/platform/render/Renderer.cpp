@@ -19,6 +19,7 @@
 #include "render/Camera.h"
 #include "render/DrawRecorder.h"
 #include "render/FrameDiff.h"
+#include "render/GlyphAtlas.h"
 #include "render/RenderContext.h"
 #include "render/SdlPainter.h"
 #include "render/SliceTable.h"
@@ -100,7 +101,8 @@ Renderer::Renderer(RendererConfig config) : config_(std::move(config)) {
     // surfaces alone grew by 32 MB in a level's first ten seconds.
     text_->SetBudget(kLabelSurfaceBytes);
     labels_ = std::make_unique<TextTextureCache>(sdl_, *text_);
-    painter_ = std::make_unique<SdlPainter>(sdl_, *textures_, *slices_, *labels_, [this] { return ScreenSize(); });
+    glyphs_ = std::make_unique<GlyphAtlas>(sdl_, *text_);
+    painter_ = std::make_unique<SdlPainter>(sdl_, *textures_, *slices_, *labels_, *glyphs_, [this] { return ScreenSize(); });
     staticLayer_ = std::make_unique<StaticLayer>();
     HookInput();
 }
@@ -111,6 +113,7 @@ Renderer::~Renderer() {
     endDrawers_.clear();
     painter_.reset();
     staticLayer_.reset();
+    glyphs_.reset();
     labels_.reset();
     text_.reset();
     textures_.reset();
@@ -228,6 +231,7 @@ void Renderer::RemakeSurface(int width, int height) {
     const SDL_Surface* now = window_->Headless() ? window_->surface() : window_->frame();
     if (!now || (now->w == width && now->h == height)) return;
     labels_->Reset(nullptr);
+    glyphs_->Reset(nullptr);
     textures_->Reset(nullptr);
     DestroySdlRenderer();
     if (window_->Headless())
@@ -236,6 +240,7 @@ void Renderer::RemakeSurface(int width, int height) {
         window_->ResizeFrame(width, height);
     CreateSdlRenderer();
     labels_->Reset(sdl_);
+    glyphs_->Reset(sdl_);
     textures_->Reset(sdl_);
     painter_->SetSdl(sdl_);
     renderedFrames_ = 0;  // the old frame is gone
@@ -339,6 +344,10 @@ void Renderer::DrawWorld(std::vector<Camera*>& cameras) {
 
 size_t Renderer::TextureCount() const { return textures_->TextureCount(); }
 
+uint64_t Renderer::LabelTexturesMade() const { return labels_->Made(); }
+
+size_t Renderer::AtlasGlyphs() const { return glyphs_->GlyphCount(); }
+
 size_t Renderer::StaticLayerCalls() const { return staticLayer_ ? staticLayer_->ComposedCalls() : 0; }
 
 bool Renderer::DrawChanges(std::vector<Camera*>& cameras, bool present) {
@@ -364,7 +373,9 @@ bool Renderer::DrawChanges(std::vector<Camera*>& cameras, bool present) {
     SDL_SetRenderTarget(sdl_, before);
     heldSize_.reset();
 
-    const uint64_t generation = textures_->Generation();
+    // Pictures changed in place (a texture remade at a freed one's address, the glyph atlas
+    // started again) cannot be told apart by their calls: the frame is drawn whole.
+    const uint64_t generation = textures_->Generation() * 1000003u + glyphs_->Generation();
     const bool whole = !shownValid_ || generation != shownGeneration_ || size.x != shownSize_.x || size.y != shownSize_.y;
     std::vector<SDL_Rect> areas;
     if (whole || FrameDiff::Area(areas = FrameDiff::Changed(shownCalls_, frame.calls, w, h)) * 2 > static_cast<long long>(w) * h) {

@@ -7,19 +7,25 @@
 
 #include "base/Log.h"
 #include "render/DrawRecorder.h"
+#include "render/GlyphAtlas.h"
 #include "render/SliceTable.h"
 #include "render/SpriteDraw.h"
 #include "render/TextTextureCache.h"
 #include "render/TextureCache.h"
+#include "text/TextCache.h"
 #include "text/TextStyle.h"
 
 namespace ov {
 
 SdlPainter::SdlPainter(SDL_Renderer* sdl, TextureCache& textures, SliceTable& slices, TextTextureCache& labels,
-                       std::function<Vec2()> screenSize)
-    : sdl_(sdl), textures_(textures), slices_(slices), labels_(labels), screenSize_(std::move(screenSize)) {}
+                       GlyphAtlas& glyphs, std::function<Vec2()> screenSize)
+    : sdl_(sdl), textures_(textures), slices_(slices), labels_(labels), glyphs_(glyphs),
+      screenSize_(std::move(screenSize)) {}
 
 void SdlPainter::BeginFrame() {
+    // Places not drawn for a while (a screen closed) are forgotten.
+    if (++frame_ % 120 == 0)
+        std::erase_if(places_, [this](const auto& p) { return p.second.seen + 120 < frame_; });
     if (sdl_) SDL_RenderSetClipRect(sdl_, nullptr);
     DrawRecorder::NoteClip(nullptr);
 }
@@ -62,6 +68,16 @@ void SdlPainter::DrawSpriteSliced(const std::string& sprite, Rect dst, Color tin
 void SdlPainter::DrawText(const std::string& utf8, const TextStyle& style, Rect box, float alpha) {
     if (!sdl_ || utf8.empty() || alpha <= 0 || style.color.a <= 0) return;
     const int w = static_cast<int>(std::lround(box.w)), h = static_cast<int>(std::lround(box.h));
+    // A label that keeps changing in its place (a timer) would make a texture at every change.
+    const uint64_t at = TextCache::Key({}, style, w, h) ^ (uint64_t(uint32_t(std::lround(box.x))) << 20) ^
+                        (uint64_t(uint32_t(std::lround(box.y))) << 40);
+    LabelPlace& place = places_[at];
+    if (place.text != utf8) {
+        if (place.seen > 0) ++place.changes;
+        place.text = utf8;
+    }
+    place.seen = frame_ + 1;
+    if (place.changes >= kChangesForGlyphs && glyphs_.Draw(utf8, style, box, alpha)) return;
     const LabelTexture* label = labels_.Get(utf8, style, w, h);
     if (!label) return;
     SDL_SetTextureAlphaMod(label->texture, ToRgba8({1, 1, 1, alpha}).a);

@@ -27,6 +27,7 @@ const LabelTexture* TextTextureCache::Get(std::string_view utf8, const TextStyle
     if (!surface) return nullptr;
     label.texture = SDL_CreateTextureFromSurface(sdl_, surface);
     if (!label.texture) return nullptr;
+    ++made_;
     SDL_SetTextureBlendMode(label.texture, SDL_BLENDMODE_BLEND);
     label.width = surface->w;
     label.height = surface->h;

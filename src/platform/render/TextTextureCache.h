@@ -35,6 +35,8 @@ public:
     /// Drops every texture (a new SDL renderer).
     void Reset(SDL_Renderer* sdl);
     size_t Size() const { return labels_.size(); }
+    /// Label textures made since start.
+    uint64_t Made() const { return made_; }
 
     static constexpr uint64_t kKeepFrames = 120;
 
@@ -43,6 +45,7 @@ private:
     TextCache& text_;
     std::unordered_map<uint64_t, LabelTexture> labels_;
     uint64_t frame_ = 1;
+    uint64_t made_ = 0;
 };
 
 }  // namespace ov

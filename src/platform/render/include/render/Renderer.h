@@ -33,6 +33,7 @@ namespace ov {
 
 class Camera;
 struct DrawCall;
+class GlyphAtlas;
 class GameObject;
 class Input;
 class Painter;
@@ -90,6 +91,10 @@ public:
     void PrepareTextures(GameObject& root);
     /// Sprite textures and composed pictures made so far.
     size_t TextureCount() const;
+    /// Label textures made since start (a label whose text keeps changing is drawn from the
+    /// glyph atlas instead) and glyphs in the atlas.
+    uint64_t LabelTexturesMade() const;
+    size_t AtlasGlyphs() const;
     /// World draw calls of the last frame copied from the static layer's picture (tests).
     size_t StaticLayerCalls() const;
     /// Frames drawn since start.
@@ -181,6 +186,7 @@ private:
     std::unique_ptr<SliceTable> slices_;
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<TextTextureCache> labels_;
+    std::unique_ptr<GlyphAtlas> glyphs_;
     std::unique_ptr<SdlPainter> painter_;
     std::unique_ptr<StaticLayer> staticLayer_;
     SDL_Texture* scratch_ = nullptr;  // a one-pixel target: drawing there makes calls, not pixels
