@@ -237,10 +237,11 @@ TEST_F(PainterTest, TextIsDrawnInsideItsBoxAndUnchangedLabelsAreNotRenderedAgain
 }
 
 TEST_F(PainterTest, LabelsThatChangeEveryFrameKeepTheirSurfacesWithinTheBudget) {
-    // A run timer: a new label every frame. Without a bound its surfaces pile up beside the
-    // textures drawn from them.
+    // A run timer drawn as labels, a new one every frame (an outlined one: the glyph atlas draws
+    // only plain text). Without a bound its surfaces pile up beside the textures drawn from them.
     TextStyle style;
     style.size = 40;
+    style.outline = true;
     const Rect box{10, 10, 300, 100};
     for (int tick = 0; tick < 400; ++tick) {
         const std::string label = "00:" + std::to_string(1000 + tick);
