@@ -6,7 +6,7 @@
 //                                                              spawn to the first presented frame
 //   window start, first in its data folder: X ms               round 1: no rasters kept yet
 //   idle home screen CPU: X % (bare event loop: Y %)           a core's share while left alone
-//   first frame after load: X ms                               the frame right after `load 1`
+//   click to level 1 on screen: X ms (first in its data folder: Y ms)   `load 1` to its first frame shown
 //   level 1 frame CPU, game / bare: R (X ms, Y ms a frame)     flying level 1's trace
 //   level 1 frame CPU, game / bare software: R (X ms, Y ms a frame)
 //   peak RSS, game / bare: R (X MB, Y MB)                      at the end of that flight
@@ -241,8 +241,10 @@ Round GameRound(const std::string& game, const fs::path& dataDir, const std::vec
     const double cpu0 = child.CpuSeconds();
     round.idleFrames = Member(child.Ask("run 5"), "frames");
     round.idleCpu = (child.CpuSeconds() - cpu0) / 5 * 100;
-    child.Ask("load 1");
+    // From the click (the load command) to the level's first frame on screen: the level's
+    // template made, its pictures made or read back, its first frame drawn and shown.
     const Clock::time_point before = Clock::now();
+    child.Ask("load 1");
     child.Ask("frames 1");
     round.loadFrameMs = Ms(before, Clock::now());
     child.Ask("frames 29");
@@ -323,7 +325,8 @@ int main(int argc, char** argv) {
                 Median(bStart), Median(sStart));
     std::printf("window start, first in its data folder: %.1f ms\n", gStart.empty() ? 0.0 : gStart.front());
     std::printf("idle home screen CPU: %.2f %% (bare event loop: %.2f %%)\n", Median(gIdle), Median(bIdle));
-    std::printf("first frame after load: %.1f ms\n", Median(gLoad));
+    std::printf("click to level 1 on screen: %.1f ms (first in its data folder: %.1f ms)\n", Median(gLoad),
+                gLoad.empty() ? 0.0 : gLoad.front());
     std::printf("level 1 frame CPU, game / bare: %.2f (%.3f ms, %.3f ms a frame)\n", ratio(gFrame, bFrame),
                 Median(gFrame), Median(bFrame));
     std::printf("level 1 frame CPU, game / bare software: %.2f (%.3f ms, %.3f ms a frame)\n", ratio(gFrame, sFrame),

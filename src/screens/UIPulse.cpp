@@ -46,7 +46,9 @@ void UIPulse::OnUpdate() {
     }
     // 0 at rest, 1 at the top of the breath; starts at rest so the hint does not jump in.
     Apply(0.5f - 0.5f * static_cast<float>(std::cos(2 * std::numbers::pi * t / period)));
-    ov::Engine::KeepFramesComing();
+    // A breath of a few percent over more than a second moves well under a pixel a frame at the
+    // display's rate: it is drawn at a rate of its own, and the frames between rest.
+    engine.WakeWithin(1.0 / kFramesPerSecond);
 }
 
 void UIPulse::Apply(float wave) {

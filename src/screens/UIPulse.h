@@ -18,6 +18,9 @@ public:
     /// Seconds without input after which the breath under way is the last (0: never rests).
     float restAfter = 8;
 
+    /// The rate a breath is drawn at when nothing else moves.
+    static constexpr double kFramesPerSecond = 30;
+
 protected:
     void OnStart() override;
     void OnUpdate() override;

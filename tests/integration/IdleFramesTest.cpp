@@ -12,6 +12,7 @@
 #include "render/Renderer.h"
 #include "time/Timers.h"
 #include "screens/PopUpTipsManager.h"
+#include "screens/UIPulse.h"
 
 namespace ov::test {
 namespace {
@@ -76,6 +77,18 @@ TEST_F(IdleFramesTest, MenusLeftAloneGoIdleAndStayAsTheyAre) {
         EXPECT_TRUE(Exists(c.shown)) << c.what;
         ExpectStillWhileIdle(c.what);
     }
+}
+
+TEST_F(IdleFramesTest, ABreathingHintAsksForFramesAtItsOwnRateNotTheDisplays) {
+    Frames(240);  // the home screen's entrance is over; its hints breathe for a few seconds more
+    int atDisplayRate = 0;
+    for (int i = 0; i < 240; ++i) {
+        Frames(1);
+        const double wait = Idle();
+        ASSERT_LE(wait, 1.0 / UIPulse::kFramesPerSecond + 1e-9) << "frame " << i << ": the breath stopped asking";
+        atDisplayRate += wait <= 1.0 / 120;  // something else due at once (a timer) may ask too
+    }
+    EXPECT_LT(atDisplayRate, 24) << "the breath asks for every frame of the display";
 }
 
 TEST_F(IdleFramesTest, ALevelKeepsFramesComingFromItsLoadThroughItsRun) {

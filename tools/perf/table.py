@@ -31,7 +31,54 @@ def figure(pattern, unit, at_most, label=""):
 # The rows, in the table's order. `bench` is None while no benchmark measures the row yet; a
 # `bench` under tools/ is a script of the source tree, given the build folder as --build;
 # `args` go to the benchmark binary (a Google Benchmark filter keeps a run short).
+PHONE = ["--size", "2340x1080"]
+
+
+def frame_row(what, line, size, args, median, p99, ratio):
+    """A software frame row of game_frame_bench: median and p99 at SIZE, and the ratio to the
+    same work done by a bare SDL loop."""
+    at = re.escape("%s at %s" % (line, size))
+    return {
+        "what": "%s, %s" % (what, size),
+        "bench": "game_frame_bench",
+        "args": args,
+        "figures": [
+            figure(r"^%s: ([0-9.]+) ms median" % at, "ms median", median),
+            figure(r"^%s: [0-9.]+ ms median, ([0-9.]+) ms p99" % at, "ms p99", p99, "p99"),
+            figure(r"^%s / the same work in SDL: ([0-9.]+)" % at, "x same work", ratio, "same work"),
+        ],
+    }
+
+
+def idle_row(screen):
+    return {
+        "what": "window, %s left alone 2 s after its beat" % screen,
+        "bench": "tools/perf/idle_screens.py",
+        "args": [],
+        "figures": [
+            figure(r"^%s left alone: ([0-9]+) frames shown" % screen, "frames shown", 0),
+            figure(r"^%s left alone: [0-9]+ frames shown, ([0-9.]+) %%" % screen, "% of a core", 1, "cpu"),
+        ],
+    }
+
+
+# The rows, in the table's order. `bench` is None while no benchmark measures the row yet; a
+# `bench` under tools/ is a script of the source tree, given the build folder as --build;
+# `args` go to the benchmark binary (a Google Benchmark filter keeps a run short).
 ROWS = [
+    idle_row("home screen"),
+    idle_row("pause screen"),
+    idle_row("game over screen"),
+    idle_row("level complete screen"),
+    {
+        "what": "window, home screen hints breathing",
+        "bench": "tools/perf/idle_screens.py",
+        "args": [],
+        "figures": [
+            figure(r"^home screen hints breathing: [0-9]+ frames shown, ([0-9.]+) %", "% of a core", 5),
+            figure(r"^pulsing hint frames touch: ([0-9.]+) %", "% of the screen", 25, "touched"),
+        ],
+    },
     {
         "what": "window, idle home screen, CPU",
         "bench": "window_bench",
@@ -39,34 +86,34 @@ ROWS = [
         "figures": [figure(r"idle home screen CPU: ([0-9.]+) %", "% of a core", 5)],
     },
     {
+        "what": "label textures made, level 1 and its end",
+        "bench": "game_frame_bench",
+        "args": [],
+        "figures": [figure(r"label textures made: [0-9]+ on the home screen \([0-9]+ frames\), ([0-9]+) in level 1",
+                           "textures", 100)],
+    },
+    frame_row("software frame, level 1 in play + HUD", "level 1 frame", "1280x720", [], 1.0, 2.5, 1.3),
+    frame_row("software frame, level 1 in play + HUD", "level 1 frame", "2340x1080", PHONE, 2.0, 4.0, 1.3),
+    frame_row("software frame, level complete + confetti", "level complete frame", "1280x720", [], 1.0, 2.5, 1.3),
+    frame_row("software frame, level complete + confetti", "level complete frame", "2340x1080", PHONE, 2.0, 4.0,
+              1.3),
+    frame_row("software frame, home screen", "home screen frame", "1280x720", [], 1.0, 2.5, 1.3),
+    frame_row("software frame, home screen", "home screen frame", "2340x1080", PHONE, 2.0, 4.0, 1.3),
+    {
         "what": "window, level 1 in play, CPU per frame",
         "bench": "window_bench",
         "args": [],
-        "figures": [figure(r"level 1 frame CPU, game / bare: ([0-9.]+)", "x bare", 1.3)],
+        "figures": [figure(r"level 1 frame CPU, game / bare software: ([0-9.]+)", "x bare software", 1.3)],
     },
     {
-        "what": "software frame, level 1 + HUD, 1280x720",
-        "bench": "game_frame_bench",
-        "args": [],
-        "figures": [
-            figure(r"^level 1 frame: ([0-9.]+) ms", "ms", 4.0),
-            figure(r"^level 1 frame / cheapest SDL drawing: ([0-9.]+)", "x baseline", 1.3, "baseline"),
-        ],
-    },
-    {
-        "what": "software frame, home screen, 1280x720",
-        "bench": "game_frame_bench",
-        "args": [],
-        "figures": [
-            figure(r"^home screen frame: ([0-9.]+) ms", "ms", 4.0),
-            figure(r"^home screen frame / cheapest SDL drawing: ([0-9.]+)", "x baseline", 1.3, "baseline"),
-        ],
-    },
-    {
-        "what": "first frame after `load N` in a window",
+        "what": "window, click to level 1 on screen",
         "bench": "window_bench",
         "args": [],
-        "figures": [figure(r"first frame after load: ([0-9.]+) ms", "ms", 16)],
+        "figures": [
+            figure(r"click to level 1 on screen: ([0-9.]+) ms", "ms", 50),
+            figure(r"click to level 1 on screen: [0-9.]+ ms \(first in its data folder: ([0-9.]+) ms", "ms first",
+                   50, "first"),
+        ],
     },
     {
         "what": "window start, spawn to first presented frame",
@@ -78,7 +125,7 @@ ROWS = [
         "what": "window play, peak RSS",
         "bench": "window_bench",
         "args": [],
-        "figures": [figure(r"peak RSS, game / bare: ([0-9.]+)", "x bare", 1.3)],
+        "figures": [figure(r"peak RSS, game / bare software: ([0-9.]+)", "x bare software", 1.3)],
     },
     {
         "what": "physics step in place, level 5",
@@ -86,6 +133,18 @@ ROWS = [
         "args": ["level"],
         "figures": [figure(r"^level 5 physics step in place, step / b2World::Step inside it: ([0-9.]+)",
                            "x b2World::Step", 1.2)],
+    },
+    {
+        "what": "physics step in place, levels 45, 48, 50 flown by their traces",
+        "bench": None,
+        "args": [],
+        "figures": [figure(r"^late levels physics step in place: ([0-9.]+)", "x b2World::Step", 1.2)],
+    },
+    {
+        "what": "window, all fifty levels in one sitting, RSS",
+        "bench": None,
+        "args": [],
+        "figures": [figure(r"^fifty levels RSS / after level 1: ([0-9.]+)", "x after level 1", 1.3)],
     },
     {
         "what": "physics step, 3,000 fixtures",
@@ -100,7 +159,7 @@ ROWS = [
         "figures": [figure(r"UI input share of a frame: ([0-9.]+) %", "% of a frame", 10)],
     },
     {
-        "what": "replay of all level traces",
+        "what": "replay of all level traces, one at a time on one core",
         "bench": "tools/perf/replay_traces.py",
         "args": [],
         "figures": [figure(r"all traces replayed: ([0-9.]+) s", "s wall", 3)],

@@ -227,7 +227,9 @@ void Application::LoopStep(uint64_t deadline) {
     const bool input = WaitForInput(wait);
     if (!input && cut) return;
     wokeFromWait_ = true;
-    settleFrames_ = kSettleFrames;
+    // Input is answered by a few frames at once; a wait that simply ran out (something due, an
+    // animation drawn at its own rate) needs only its one.
+    if (input) settleFrames_ = kSettleFrames;
     StepFrame();
 }
 
