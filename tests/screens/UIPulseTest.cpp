@@ -70,7 +70,7 @@ TEST_F(UIPulseTest, ALeftAloneHintRestsAtTheEndOfABreathAndInputWakesIt) {
     Frames(1);
     Frames(27);  // 2.7 s: past restAfter, inside the third breath
     EXPECT_GT(hint->localScale().x, 1.01f) << "the breath under way runs to its end";
-    EXPECT_EQ(engine_->IdleWait(), 0.0) << "a breathing hint keeps frames coming";
+    EXPECT_LE(engine_->IdleWait(), 1.0 / UIPulse::kFramesPerSecond) << "a breathing hint keeps frames coming, at its own rate";
     Frames(4);  // 3.1 s: that breath ended at 3 s
     EXPECT_NEAR(hint->localScale().x, 1.0f, 1e-4);
     EXPECT_GT(engine_->IdleWait(), 1.0) << "a resting hint lets the loop wait for input";
@@ -80,7 +80,7 @@ TEST_F(UIPulseTest, ALeftAloneHintRestsAtTheEndOfABreathAndInputWakesIt) {
     Frames(1);  // the move's frame starts a new breath from rest
     Frames(5);
     EXPECT_NEAR(hint->localScale().x, 1.1f, 1e-4) << "half a breath after the pointer moved";
-    EXPECT_EQ(engine_->IdleWait(), 0.0);
+    EXPECT_LE(engine_->IdleWait(), 1.0 / UIPulse::kFramesPerSecond);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ import tempfile
 import unittest
 
 SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "tools" / "perf" / "table.py"
-ROW = "software frame, level 1 + HUD, 1280x720"
+ROW = "software frame, level 1 in play + HUD, 1280x720"
 
 
 def table(build, only=ROW):
@@ -28,19 +28,22 @@ def plant(folder, name, body):
 
 
 class PerfTableTest(unittest.TestCase):
+    F = "level 1 frame at 1280x720"
     CASES = [
         # (what the planted benchmark does, the verdict, the measured column)
-        ("echo 'level 1 frame: 3.5 ms'; echo 'level 1 frame / cheapest SDL drawing: 1.12'\n",
-         "holds", "3.5 ms, 1.12 x baseline"),
-        ("echo 'level 1 frame: 4.5 ms'; echo 'level 1 frame / cheapest SDL drawing: 1.12'\n",
-         "misses", "4.5 ms, 1.12 x baseline"),
-        ("echo 'level 1 frame: 3.5 ms'; echo 'level 1 frame / cheapest SDL drawing: 1.31'\n",
-         "misses", "3.5 ms, 1.31 x baseline"),
-        ("echo 'level 1 frame: 3.5 ms'\n", "misses (not measured)", "-"),
+        ("echo '%s: 0.5 ms median, 2.0 ms p99'; echo '%s / the same work in SDL: 1.12'\n" % (F, F),
+         "holds", "0.5 ms median, 2 ms p99, 1.12 x same work"),
+        ("echo '%s: 1.5 ms median, 2.0 ms p99'; echo '%s / the same work in SDL: 1.12'\n" % (F, F),
+         "misses", "1.5 ms median, 2 ms p99, 1.12 x same work"),
+        ("echo '%s: 0.5 ms median, 2.6 ms p99'; echo '%s / the same work in SDL: 1.12'\n" % (F, F),
+         "misses", "0.5 ms median, 2.6 ms p99, 1.12 x same work"),
+        ("echo '%s: 0.5 ms median, 2.0 ms p99'; echo '%s / the same work in SDL: 1.31'\n" % (F, F),
+         "misses", "0.5 ms median, 2 ms p99, 1.31 x same work"),
+        ("echo '%s: 0.5 ms median, 2.0 ms p99'\n" % F, "misses (not measured)", "-"),
         # Colour codes of a benchmark's table before its closing lines.
-        ("printf '\\033[0;32mBM\\033[m\\n\\033[mlevel 1 frame: 3.5 ms\\n'; echo 'level 1 frame / cheapest SDL drawing: 1.1'\n",
-         "holds", "3.5 ms, 1.1 x baseline"),
-        ("echo 'level 1 frame: 3.5 ms'; echo 'level 1 frame / cheapest SDL drawing: 1.0'; exit 3\n",
+        ("printf '\\033[0;32mBM\\033[m\\n\\033[m%s: 0.5 ms median, 2.0 ms p99\\n'; "
+         "echo '%s / the same work in SDL: 1.1'\n" % (F, F), "holds", "0.5 ms median, 2 ms p99, 1.1 x same work"),
+        ("echo '%s: 0.5 ms median, 2.0 ms p99'; echo '%s / the same work in SDL: 1.0'; exit 3\n" % (F, F),
          "misses (not measured)", "-"),
     ]
 
@@ -50,7 +53,7 @@ class PerfTableTest(unittest.TestCase):
                 plant(build, "game_frame_bench", body)
                 got = table(build)[ROW]
                 self.assertEqual(got[0], measured)
-                self.assertEqual(got[1], "<= 4 ms, <= 1.3 x baseline")
+                self.assertEqual(got[1], "<= 1 ms median, <= 2.5 ms p99, <= 1.3 x same work")
                 self.assertEqual(got[2], verdict)
 
     def test_every_row_without_its_benchmark_is_not_measured(self):
@@ -65,9 +68,10 @@ class PerfTableTest(unittest.TestCase):
     def test_one_run_serves_every_row_that_reads_it(self):
         with tempfile.TemporaryDirectory() as build:
             count = os.path.join(build, "runs")
-            plant(build, "game_frame_bench", "echo run >> '%s'\necho 'home screen frame: 2 ms'\n"
-                  "echo 'home screen frame / cheapest SDL drawing: 1.1'\n" % count)
-            rows = table(build, only="software frame")
+            plant(build, "game_frame_bench", "echo run >> '%s'\n"
+                  "echo 'home screen frame at 1280x720: 0.5 ms median, 1.0 ms p99'\n"
+                  "echo 'home screen frame at 1280x720 / the same work in SDL: 1.1'\n" % count)
+            rows = table(build, only="1280x720")
             with open(count) as f:
                 self.assertEqual(f.read().count("run"), 1)
         self.assertEqual(rows["software frame, home screen, 1280x720"][2], "holds")
