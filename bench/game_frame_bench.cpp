@@ -402,63 +402,67 @@ int main(int argc, char** argv) {
         }
     }
     const std::string at = " at " + std::to_string(width) + "x" + std::to_string(height);
-    return RunBenchGame("game_frame_bench", [&](ov::Application& app) {
-        g_app = &app;
-        ov::Renderer* renderer = app.engine().Find<ov::Renderer>();
-        if (!renderer || !renderer->SdlRenderer()) return 1;
-        CheapestDrawing bare(renderer->SdlRenderer(), width, height);
-        // A first launch as a player meets it: the consent dialog accepted, on as a guest.
-        Exec("frames 128");
-        Exec("click ConsentDialog/Panel/Buttons/em-ov-consent-button-ok");
-        Exec("click \"UserAuthPrefab/Main Canvas/UseAuthBG/LoginPanel/GuestBtn\"");
-        Exec("frames 10");
-        renderer->RenderNow();  // the home screen's first frame makes its textures
-        Samples home;
-        const uint64_t labels0 = renderer->LabelTexturesMade();
-        for (long i = 0; i < kHomeFrames; ++i) {
-            Exec("frames 1");
-            MeasureFrame(*renderer, bare, home, i);
-        }
-        const uint64_t labels1 = renderer->LabelTexturesMade();
-        Samples level, finish;
-        long index = 0;
-        std::vector<ov::DrawCall> middle;
-        for (const std::string& line : TraceAfterLoad(1)) {
-            int n = 0;
-            if (std::sscanf(line.c_str(), "frames %d", &n) != 1) {
-                Exec(line);
-                continue;
-            }
-            for (int k = 0; k < n; ++k) {
+    return RunBenchGame(
+        "game_frame_bench",
+        [&](ov::Application& app) {
+            g_app = &app;
+            ov::Renderer* renderer = app.engine().Find<ov::Renderer>();
+            if (!renderer || !renderer->SdlRenderer()) return 1;
+            CheapestDrawing bare(renderer->SdlRenderer(), width, height);
+            // A first launch as a player meets it: the consent dialog accepted, on as a guest.
+            Exec("frames 128");
+            Exec("click ConsentDialog/Panel/Buttons/em-ov-consent-button-ok");
+            Exec("click \"UserAuthPrefab/Main Canvas/UseAuthBG/LoginPanel/GuestBtn\"");
+            Exec("frames 10");
+            renderer->RenderNow();  // the home screen's first frame makes its textures
+            Samples home;
+            const uint64_t labels0 = renderer->LabelTexturesMade();
+            for (long i = 0; i < kHomeFrames; ++i) {
                 Exec("frames 1");
-                // A frame in the middle of the run is kept for the list of the dearest calls.
-                // From the door on, the level complete screen (its confetti over the whole screen) is
-                // a row of its own.
-                const bool done = app.engine().scene().Find("UICanvas/UILevelFinish") != nullptr;
-                MeasureFrame(*renderer, bare, done ? finish : level, index, index == 900 ? &middle : nullptr);
-                ++index;
+                MeasureFrame(*renderer, bare, home, i);
             }
-        }
-        if (profile) {
-            // Where the bare drawing of a frame in the middle of the level goes, dearest first.
-            std::map<std::string, double> spent;
-            bare.OnTarget([&] {
-                for (int k = 0; k < 20; ++k) bare.Draw(middle, &spent);
-            });
-            std::vector<std::pair<double, std::string>> dearest;
-            for (const auto& [what, ms] : spent) dearest.push_back({ms / 20, what});
-            std::sort(dearest.rbegin(), dearest.rend());
-            for (size_t k = 0; k < dearest.size() && k < 15; ++k)
-                std::printf("  %.3f ms  %s\n", dearest[k].first, dearest[k].second.c_str());
-        }
-        std::printf("label textures made: %llu on the home screen (%ld frames), %llu in level 1 and its end (%ld frames); "
-                    "glyphs in the atlas: %zu\n",
-                    static_cast<unsigned long long>(labels1 - labels0), static_cast<long>(kHomeFrames),
-                    static_cast<unsigned long long>(renderer->LabelTexturesMade() - labels1), index,
-                    renderer->AtlasGlyphs());
-        Report("home screen frame" + at, home);
-        Report("level 1 frame" + at, level);
-        Report("level complete frame" + at, finish);
-        return home.engine.empty() || level.engine.empty() || finish.engine.empty() ? 1 : 0;
-    }, width, height);
+            const uint64_t labels1 = renderer->LabelTexturesMade();
+            Samples level, finish;
+            long index = 0;
+            std::vector<ov::DrawCall> middle;
+            for (const std::string& line : TraceAfterLoad(1)) {
+                int n = 0;
+                if (std::sscanf(line.c_str(), "frames %d", &n) != 1) {
+                    Exec(line);
+                    continue;
+                }
+                for (int k = 0; k < n; ++k) {
+                    Exec("frames 1");
+                    // A frame in the middle of the run is kept for the list of the dearest calls.
+                    // From the door on, the level complete screen (its confetti over the whole screen) is
+                    // a row of its own.
+                    const bool done = app.engine().scene().Find("UICanvas/UILevelFinish") != nullptr;
+                    MeasureFrame(*renderer, bare, done ? finish : level, index, index == 900 ? &middle : nullptr);
+                    ++index;
+                }
+            }
+            if (profile) {
+                // Where the bare drawing of a frame in the middle of the level goes, dearest first.
+                std::map<std::string, double> spent;
+                bare.OnTarget([&] {
+                    for (int k = 0; k < 20; ++k) bare.Draw(middle, &spent);
+                });
+                std::vector<std::pair<double, std::string>> dearest;
+                for (const auto& [what, ms] : spent) dearest.push_back({ms / 20, what});
+                std::sort(dearest.rbegin(), dearest.rend());
+                for (size_t k = 0; k < dearest.size() && k < 15; ++k)
+                    std::printf("  %.3f ms  %s\n", dearest[k].first, dearest[k].second.c_str());
+            }
+            std::printf(
+                "label textures made: %llu on the home screen (%ld frames), %llu in level 1 and its end (%ld frames); "
+                "glyphs in the atlas: %zu\n",
+                static_cast<unsigned long long>(labels1 - labels0), static_cast<long>(kHomeFrames),
+                static_cast<unsigned long long>(renderer->LabelTexturesMade() - labels1), index,
+                renderer->AtlasGlyphs());
+            Report("home screen frame" + at, home);
+            Report("level 1 frame" + at, level);
+            Report("level complete frame" + at, finish);
+            return home.engine.empty() || level.engine.empty() || finish.engine.empty() ? 1 : 0;
+        },
+        width, height);
 }

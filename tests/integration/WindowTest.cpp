@@ -117,9 +117,11 @@ std::vector<ov::JsonDocument> RunWindowScript(const fs::path& dir, const std::st
     const fs::path drive = dir / "window.drive";
     std::ofstream(drive) << startup << script;
     const RunResult run = RunCommand(
-        "env -u SDL_VIDEODRIVER -u ORVANTIS_RENDERER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" "
-        "xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(ORVANTIS_BINARY) + "' --region USA --data-dir '" +
-        (dir / "data").string() + "' --script '" + drive.string() + "' 2>'" + (dir / "err.txt").string() + "'");
+        "env -u SDL_VIDEODRIVER -u ORVANTIS_RENDERER SDL_AUDIODRIVER=dummy "
+        "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" "
+        "xvfb-run -a -s '-screen 0 1280x720x24' '" +
+        std::string(ORVANTIS_BINARY) + "' --region USA --data-dir '" + (dir / "data").string() + "' --script '" +
+        drive.string() + "' 2>'" + (dir / "err.txt").string() + "'");
     std::vector<ov::JsonDocument> answers;
     for (const auto& l : run.lines) answers.push_back(ov::JsonDocument::Parse(l));
     return answers;
@@ -157,7 +159,8 @@ TEST(WindowTest, EveryScreenLeftAloneAfterItsBeatShowsNoFrame) {
         const ov::JsonDocument& alone = answers[answers.size() - 2];
         ASSERT_TRUE(alone.Root().Get("ok").AsBool()) << c.what;
         EXPECT_EQ(alone.Root().Get("presented").AsInteger(), 0) << c.what << " left alone for 2 s still shows frames";
-        EXPECT_GT(answers[answers.size() - 3].Root().Get("drawn").AsInteger(), 0) << c.what << ": its beat drew nothing";
+        EXPECT_GT(answers[answers.size() - 3].Root().Get("drawn").AsInteger(), 0)
+            << c.what << ": its beat drew nothing";
     }
 }
 

@@ -70,7 +70,8 @@ TEST_F(UIPulseTest, ALeftAloneHintRestsAtTheEndOfABreathAndInputWakesIt) {
     Frames(1);
     Frames(27);  // 2.7 s: past restAfter, inside the third breath
     EXPECT_GT(hint->localScale().x, 1.01f) << "the breath under way runs to its end";
-    EXPECT_LE(engine_->IdleWait(), 1.0 / UIPulse::kFramesPerSecond) << "a breathing hint keeps frames coming, at its own rate";
+    EXPECT_LE(engine_->IdleWait(), 1.0 / UIPulse::kFramesPerSecond)
+        << "a breathing hint keeps frames coming, at its own rate";
     Frames(4);  // 3.1 s: that breath ended at 3 s
     EXPECT_NEAR(hint->localScale().x, 1.0f, 1e-4);
     EXPECT_GT(engine_->IdleWait(), 1.0) << "a resting hint lets the loop wait for input";

@@ -116,13 +116,12 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
         const uint64_t shown = renderer ? renderer->PresentedFrames() - shown0 : 0;
         const Rect touched = renderer ? renderer->Touched() : Rect{};
         const Input* input = Engine::Get().Find<Input>();
-        return Driver::Reply::Ok(driver_->FrameMembers() + ",\"frames\":" +
-                                 std::to_string(engine_->time().frameCount - frame0) + ",\"drawn\":" +
-                                 std::to_string(drawn) + ",\"presented\":" + std::to_string(shown) +
-                                 ",\"touched\":[" + std::to_string(int(touched.x)) + "," + std::to_string(int(touched.y)) +
-                                 "," + std::to_string(int(touched.w)) + "," + std::to_string(int(touched.h)) +
-                                 "],\"pressDelayMs\":" +
-                                 std::to_string(input ? input->LastPressDelayMs() : 0));
+        return Driver::Reply::Ok(
+            driver_->FrameMembers() + ",\"frames\":" + std::to_string(engine_->time().frameCount - frame0) +
+            ",\"drawn\":" + std::to_string(drawn) + ",\"presented\":" + std::to_string(shown) + ",\"touched\":[" +
+            std::to_string(int(touched.x)) + "," + std::to_string(int(touched.y)) + "," +
+            std::to_string(int(touched.w)) + "," + std::to_string(int(touched.h)) +
+            "],\"pressDelayMs\":" + std::to_string(input ? input->LastPressDelayMs() : 0));
     });
     driver_->Register("screenshot", [](const std::string& args) {
         Renderer* renderer = Engine::Get().Find<Renderer>();

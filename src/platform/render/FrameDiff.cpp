@@ -88,8 +88,10 @@ SDL_Rect FrameDiff::Bounds(const DrawCall& c) {
             const double a = c.angle * M_PI / 180.0, cs = std::cos(a), sn = std::sin(a);
             const float cx = c.dst.x + c.centre.x, cy = c.dst.y + c.centre.y;
             float x0 = cx, y0 = cy, x1 = cx, y1 = cy;
-            for (const auto& [px, py] : {std::pair{c.dst.x, c.dst.y}, {c.dst.x + c.dst.w, c.dst.y},
-                                         {c.dst.x, c.dst.y + c.dst.h}, {c.dst.x + c.dst.w, c.dst.y + c.dst.h}}) {
+            for (const auto& [px, py] : {std::pair{c.dst.x, c.dst.y},
+                                         {c.dst.x + c.dst.w, c.dst.y},
+                                         {c.dst.x, c.dst.y + c.dst.h},
+                                         {c.dst.x + c.dst.w, c.dst.y + c.dst.h}}) {
                 const float x = cx + static_cast<float>((px - cx) * cs - (py - cy) * sn);
                 const float y = cy + static_cast<float>((px - cx) * sn + (py - cy) * cs);
                 x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);

@@ -175,8 +175,9 @@ void ParticleSystem::DrawWorld(RenderContext& ctx) {
         indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     if (indices.empty()) return;
-    if (!DrawRecorder::OnlyNoting()) SDL_RenderGeometry(ctx.sdl(), img ? img->texture : nullptr, verts.data(), static_cast<int>(verts.size()),
-                       indices.data(), static_cast<int>(indices.size()));
+    if (!DrawRecorder::OnlyNoting())
+        SDL_RenderGeometry(ctx.sdl(), img ? img->texture : nullptr, verts.data(), static_cast<int>(verts.size()),
+                           indices.data(), static_cast<int>(indices.size()));
     DrawRecorder::NoteGeometry(img ? img->texture : nullptr, verts.data(), static_cast<int>(verts.size()),
                                indices.data(), static_cast<int>(indices.size()));
 }

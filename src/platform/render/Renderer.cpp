@@ -102,7 +102,8 @@ Renderer::Renderer(RendererConfig config) : config_(std::move(config)) {
     text_->SetBudget(kLabelSurfaceBytes);
     labels_ = std::make_unique<TextTextureCache>(sdl_, *text_);
     glyphs_ = std::make_unique<GlyphAtlas>(sdl_, *text_);
-    painter_ = std::make_unique<SdlPainter>(sdl_, *textures_, *slices_, *labels_, *glyphs_, [this] { return ScreenSize(); });
+    painter_ =
+        std::make_unique<SdlPainter>(sdl_, *textures_, *slices_, *labels_, *glyphs_, [this] { return ScreenSize(); });
     staticLayer_ = std::make_unique<StaticLayer>();
     HookInput();
 }
@@ -376,9 +377,11 @@ bool Renderer::DrawChanges(std::vector<Camera*>& cameras, bool present) {
     // Pictures changed in place (a texture remade at a freed one's address, the glyph atlas
     // started again) cannot be told apart by their calls: the frame is drawn whole.
     const uint64_t generation = textures_->Generation() * 1000003u + glyphs_->Generation();
-    const bool whole = !shownValid_ || generation != shownGeneration_ || size.x != shownSize_.x || size.y != shownSize_.y;
+    const bool whole =
+        !shownValid_ || generation != shownGeneration_ || size.x != shownSize_.x || size.y != shownSize_.y;
     std::vector<SDL_Rect> areas;
-    if (whole || FrameDiff::Area(areas = FrameDiff::Changed(shownCalls_, frame.calls, w, h)) * 2 > static_cast<long long>(w) * h) {
+    if (whole || FrameDiff::Area(areas = FrameDiff::Changed(shownCalls_, frame.calls, w, h)) * 2 >
+                     static_cast<long long>(w) * h) {
         // Most of the screen: the whole frame, its unchanging bottom copied from the static layer.
         staticLayer_->Draw(sdl_, frame.calls, w, h, generation);
         areas = {SDL_Rect{0, 0, w, h}};

@@ -19,13 +19,16 @@ namespace ov {
 
 SdlPainter::SdlPainter(SDL_Renderer* sdl, TextureCache& textures, SliceTable& slices, TextTextureCache& labels,
                        GlyphAtlas& glyphs, std::function<Vec2()> screenSize)
-    : sdl_(sdl), textures_(textures), slices_(slices), labels_(labels), glyphs_(glyphs),
+    : sdl_(sdl),
+      textures_(textures),
+      slices_(slices),
+      labels_(labels),
+      glyphs_(glyphs),
       screenSize_(std::move(screenSize)) {}
 
 void SdlPainter::BeginFrame() {
     // Places not drawn for a while (a screen closed) are forgotten.
-    if (++frame_ % 120 == 0)
-        std::erase_if(places_, [this](const auto& p) { return p.second.seen + 120 < frame_; });
+    if (++frame_ % 120 == 0) std::erase_if(places_, [this](const auto& p) { return p.second.seen + 120 < frame_; });
     if (sdl_) SDL_RenderSetClipRect(sdl_, nullptr);
     DrawRecorder::NoteClip(nullptr);
 }

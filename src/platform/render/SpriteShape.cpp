@@ -51,8 +51,9 @@ void SpriteShape::DrawWorld(RenderContext& ctx) {
             const SDL_Color c = ToSdl(fill);
             verts.reserve(screen.size());
             for (Vec2 p : screen) verts.push_back(Vertex(p, c));
-            if (!DrawRecorder::OnlyNoting()) SDL_RenderGeometry(ctx.sdl(), nullptr, verts.data(), static_cast<int>(verts.size()), tri.data(),
-                               static_cast<int>(tri.size()));
+            if (!DrawRecorder::OnlyNoting())
+                SDL_RenderGeometry(ctx.sdl(), nullptr, verts.data(), static_cast<int>(verts.size()), tri.data(),
+                                   static_cast<int>(tri.size()));
             DrawRecorder::NoteGeometry(nullptr, verts.data(), static_cast<int>(verts.size()), tri.data(),
                                        static_cast<int>(tri.size()));
         }
@@ -97,8 +98,9 @@ void SpriteShape::DrawWorld(RenderContext& ctx) {
         }
     }
     if (!indices.empty()) {
-        if (!DrawRecorder::OnlyNoting()) SDL_RenderGeometry(ctx.sdl(), nullptr, verts.data(), static_cast<int>(verts.size()), indices.data(),
-                           static_cast<int>(indices.size()));
+        if (!DrawRecorder::OnlyNoting())
+            SDL_RenderGeometry(ctx.sdl(), nullptr, verts.data(), static_cast<int>(verts.size()), indices.data(),
+                               static_cast<int>(indices.size()));
         DrawRecorder::NoteGeometry(nullptr, verts.data(), static_cast<int>(verts.size()), indices.data(),
                                    static_cast<int>(indices.size()));
     }
