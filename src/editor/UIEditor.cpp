@@ -23,6 +23,7 @@
 #include "text/Localization.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/InputField.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
 
@@ -84,7 +85,7 @@ ov::Vec2 Extent(const MadePiece& p) {
             return upright ? h : ov::Vec2{h.y, h.x};
         }
         case PieceKind::Saw:
-            return {s("scale") * 0.5f, s("scale") * 0.5f};
+            return {s("scale") * 0.9f, s("scale") * 0.9f};  // the teeth reach past the blade
         case PieceKind::MovingBlock:
             return {0.6f, 0.6f};
         case PieceKind::LaserGate:
@@ -141,6 +142,10 @@ void UIEditor::OnStart() {
                 });
         }
     }
+    if (ov::InputField* name = NameField())
+        name->onSubmit.AddListener([self] {
+            if (UIEditor* e = self.Get()) e->CommitName();
+        });
     // Zoomed out so that the whole section, its walls and its ring fit beside the palette.
     if (ov::Camera* cam = ov::Camera::Main()) cam->orthographicSize *= zoom_;
     Refresh();
@@ -152,7 +157,19 @@ void UIEditor::OnDestroyed() {
     if (ov::Camera* cam = ov::Camera::Main()) cam->orthographicSize /= zoom_;
 }
 
+ov::InputField* UIEditor::NameField() const {
+    ov::GameObject* o = gameObject().FindChild("Name");
+    return o ? o->GetComponent<ov::InputField>() : nullptr;
+}
+
+void UIEditor::CommitName() {
+    const ov::InputField* field = NameField();
+    if (field && field->text != E().Level().name) Edited(E().Rename(field->text));
+}
+
 void UIEditor::OnUpdate() {
+    // The level may change under the screen (the driver's editor commands share the table).
+    if (!(E().Level() == drawn_)) Refresh();
     // The wheel zooms between a close look at a piece and the section with its margins.
     const ov::Input* input = ov::Engine::Get().Find<ov::Input>();
     ov::Camera* cam = ov::Camera::Main();
@@ -194,6 +211,7 @@ void UIEditor::DrawWorld() {
         Toast(error);
         return;
     }
+    drawn_ = level;
     Gamemanager* gm = Gamemanager::Instance();
     ov::GameObject* w =
         engine.templates().Instantiate(kEditorTemplate, engine.scene(), gm ? gm->GridRoot.Get() : nullptr);
@@ -225,6 +243,7 @@ void UIEditor::UpdateLabels() {
     SetText(root, "TopBar/World/Label", Phrase("EditorWorld") + " " + std::to_string(level.world));
     SetText(root, "TopBar/Section/Label", std::to_string(S().Section()) + "/" + std::to_string(level.sections.size()));
     SetText(root, "TopBar/Snap/Label", Phrase(E().snapping ? "EditorSnapOn" : "EditorSnapOff"));
+    if (ov::InputField* name = NameField(); name && !name->IsFocused()) name->SetText(level.name);
     for (int k = 0; k < kPieceKindCount; ++k)
         if (ov::GameObject* b = root->FindPath(std::string("Palette/") + kKindNames[k]))
             if (ov::Image* img = b->GetComponent<ov::Image>()) img->color = k == picked ? kPicked : ov::Color{};
@@ -436,6 +455,7 @@ void UIEditor::OnBack() {
     Gamemanager* gm = Gamemanager::Instance();
     UIManager* ui = gm ? gm->UIManagerComp.Get() : nullptr;
     if (!ui) return;
+    CommitName();
     // What was made is kept on the way out; a level never touched is not worth a row in the list.
     EditorSession& session = S();
     if (session.storedId != 0 || !(E().Level() == MadeLevel::New(E().Level().world))) {
@@ -505,6 +525,7 @@ void UIEditor::OnCheck() {
 }
 
 void UIEditor::OnFly() {
+    CommitName();
     EditorSession& session = S();
     Gamemanager* gm = Gamemanager::Instance();
     UIManager* ui = gm ? gm->UIManagerComp.Get() : nullptr;

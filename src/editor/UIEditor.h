@@ -17,7 +17,8 @@
 
 namespace ov {
 class GameObject;
-}
+class InputField;
+}  // namespace ov
 
 class UIEditor : public ov::Component,
                  public ov::IPointerDownHandler,
@@ -64,6 +65,9 @@ private:
     void UpdateLabels();
     void UpdateOutline();
     void Pick(int kind);
+    ov::InputField* NameField() const;
+    /// The name typed in the name field, given to the level when it differs.
+    void CommitName();
     void Step(int setting, int direction);
     /// Toasts the editor's reason when an edit was refused; refreshes after one that worked.
     void Edited(bool ok);
@@ -84,4 +88,6 @@ private:
     bool dragged_ = false;
     float zoom_ = 1.25f;
     std::optional<MadeProblem> problem_;
+    /// The level as last drawn.
+    MadeLevel drawn_;
 };

@@ -176,6 +176,8 @@ TEST_F(EditorScreenTest, MyLevelsOpensAStoredLevelAndDeletesOne) {
     EXPECT_EQ(Code(), caves);
     EXPECT_EQ(TextOf("TopBar/World/Label"), "World 3");
     EXPECT_EQ(TextOf("TopBar/Section/Label"), "1/2");
+    Click("Name");
+    Run("type \"\\b\\b\\b\\b\\bDeep caves\\n\"");
 
     Click("TopBar/Back");
     Run("frames 2");
@@ -184,7 +186,8 @@ TEST_F(EditorScreenTest, MyLevelsOpensAStoredLevelAndDeletesOne) {
     Run("click UICanvas/UIMadeLevels/Row0/Delete");
     EXPECT_EQ(Run("editor list").Root().Get("ids").Size(), 1u);
     EXPECT_EQ(Run("get UICanvas/UIMadeLevels/Row0/Label Text text").Root().Get("value").AsString(),
-              "Caves   World 3   Sections 2");
+              "Deep caves   World 3   Sections 2")
+        << "renamed in the editor's name field and kept on the way home";
 }
 
 }  // namespace

@@ -93,6 +93,18 @@ def editor():
         label(size=20, align="MiddleLeft")], active=False, raycast=False)
     status = panel("Status", [0.5, 0], [0.5, 0], [0.5, 0], [100, 12], [560, 44], "#1C1838CC",
                    [label(size=20)], raycast=False)
+    text = lambda n, color, key=None: node(n, [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-24, -8]),
+                                               {"type": "Text", "text": "", "fontSize": 22, "color": color,
+                                                "alignment": "MiddleLeft", "overflow": "BestFit",
+                                                "bestFitMinSize": 12, "bestFitMaxSize": 22}] +
+                                              ([{"type": "LocalizedText", "key": key}] if key else []))
+    name = node("Name", [rect([0, 0], [0, 0], [0, 0], [196, 10], [252, 48]),
+                         {"type": "Image", "sprite": "Sprites/UI/panel_inset", "imageType": "Sliced",
+                          "raycastTarget": True},
+                         {"type": "InputField", "characterLimit": 24, "contentType": "Standard",
+                          "transition": "ColorTint", "pressedColor": "#DDE6FF",
+                          "textComponent": "Name/Text", "placeholder": "Name/Placeholder"}],
+                [text("Placeholder", "#9A8C7A", "EditorNamePlaceholder"), text("Text", "#2A2350")])
     return node("UIEditor", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
                              {"type": "UIEditor"},
                              {"type": "FocusScope", "defaultSelection": "TopBar/Back", "cancelButton": "TopBar/Back"}], [
@@ -100,7 +112,7 @@ def editor():
         outline, problem,
         panel("TopBar", [0, 1], [1, 1], [0.5, 1], [0, 0], [0, 72], "#1C1838DD", top),
         panel("Palette", [0, 0], [0, 1], [0, 0.5], [0, -36], [184, -72], "#1C1838DD", palette),
-        inspector, status])
+        inspector, status, name])
 
 
 def made_levels():

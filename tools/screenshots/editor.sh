@@ -21,6 +21,8 @@ place() { echo "click UICanvas/UIEditor/Palette/$1"; echo "tap $2 $3"; }
   place LaserGate 820 390
   place Pendulum 1000 240
   echo "click UICanvas/UIEditor/Inspector/Setting0/Minus"
+  echo "click UICanvas/UIEditor/Name"
+  echo "type \"Sky saws\\n\""
   echo "tap 640 300"
   echo "frames 30"
   echo "screenshot $out/world1.png"
