@@ -134,7 +134,7 @@ std::optional<PrefValue> Decode(const Stmt& s, int first) {
     }
 }
 
-enum class Opened { Ok, Damaged, Unusable };
+enum class Opened { Ok, Damaged, Unusable, ReadOnly };
 
 struct OpenResult {
     Opened status = Opened::Unusable;
@@ -246,7 +246,32 @@ OpenResult OpenStore(const std::string& name, bool inMemory, sqlite3*& db) {
         if ((rc = RunToEnd(db, set.c_str())) != SQLITE_OK) return Fail(db, rc, "user version");
     }
     if (fresh && (rc = RunToEnd(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return Fail(db, rc, "synchronous");
+    // SQLite opens a file it may not write (its permissions, or a header asking for a newer
+    // writer) for reading only, and every write would then fail all run long. The caller reads
+    // it into memory instead; the handle stays open for that.
+    if (!inMemory && sqlite3_db_readonly(db, "main") == 1)
+        return OpenResult{Opened::ReadOnly,
+                          "can only be read (its permissions, or a file format this SQLite only reads)"};
     return OpenResult{Opened::Ok, {}};
+}
+
+// Every entry of FROM's prefs table into TO's, as it is stored.
+bool CopyRows(sqlite3* from, sqlite3* to) {
+    sqlite3_stmt* rows = nullptr;
+    sqlite3_stmt* put = nullptr;
+    bool ok =
+        sqlite3_prepare_v2(from, "SELECT key, kind, ival, fval, sval FROM prefs", -1, &rows, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(to, "INSERT OR REPLACE INTO prefs(key, kind, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5)",
+                           -1, &put, nullptr) == SQLITE_OK;
+    int rc = SQLITE_ROW;
+    while (ok && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
+        for (int i = 0; i < 5; ++i) sqlite3_bind_value(put, i + 1, sqlite3_column_value(rows, i));
+        ok = sqlite3_step(put) == SQLITE_DONE;
+        sqlite3_reset(put);
+    }
+    sqlite3_finalize(rows);
+    sqlite3_finalize(put);
+    return ok && rc == SQLITE_DONE;
 }
 
 // As the store reads values back: every NaN is the same NaN, and the sign of a zero is not kept.
@@ -316,6 +341,18 @@ Prefs::Prefs(std::filesystem::path dataDir) : path_(std::move(dataDir) / "prefs.
     }
     if (r.status == Opened::Ok) {
         freshAndUnwritten_ = fresh;
+        return;
+    }
+    if (r.status == Opened::ReadOnly) {
+        // What it holds still shows this run; nothing written is kept, and the file stays as it is.
+        sqlite3* file = db_;
+        db_ = nullptr;
+        inMemory_ = true;
+        // Row by row: a copy of the pages would bring the header that keeps it read-only along.
+        const bool copied = OpenStore(":memory:", true, db_).status == Opened::Ok && CopyRows(file, db_);
+        CloseQuietly(file);
+        Log::Warning("Prefs: " + path_.string() + " " + r.reason + (copied ? "; read it into memory" : "") +
+                     ", nothing will be saved this run");
         return;
     }
 

@@ -13,6 +13,7 @@ using DriverNumbersTest = DriverFixture;
 TEST_F(DriverNumbersTest, ACountThatIsNotPlainDigitsWithinTheBoundIsRefusedAndRunsNothing) {
     const std::string frames = R"({"ok":false,"error":"frames takes a whole number from 0 to 1000000, got \")";
     const std::string seconds = R"({"ok":false,"error":"seconds takes a number from 0 to 7200, got \")";
+    const std::string clock = R"({"ok":false,"error":"clock takes a whole number from 0 to 10000000000, got \")";
     struct Case {
         const char* line;
         std::string answer;
@@ -39,6 +40,10 @@ TEST_F(DriverNumbersTest, ACountThatIsNotPlainDigitsWithinTheBoundIsRefusedAndRu
         {"seconds +1", seconds + R"(+1\""})"},
         {"seconds 1.5.5", seconds + R"(1.5.5\""})"},
         {"seconds .", seconds + R"(.\""})"},
+        {"clock 0x10", clock + R"(0x10\""})"},
+        {"clock 1e9", clock + R"(1e9\""})"},
+        {"clock -1", clock + R"(-1\""})"},
+        {"clock 10000000001", clock + R"(10000000001\""})"},
     };
     for (const Case& c : cases) EXPECT_EQ(driver_->Execute(c.line), c.answer) << c.line;
     EXPECT_EQ(engine().time().frameCount, 0u) << "no refused command ran a frame";
@@ -49,7 +54,8 @@ TEST_F(DriverNumbersTest, CountsUpToTheBoundRun) {
     struct Case {
         const char* line;
         long long frame;
-    } cases[] = {{"frames 0", 0}, {"frames 007", 7}, {"seconds 0.025", 10}, {"seconds 0", 10}};
+    } cases[] = {{"frames 0", 0},   {"frames 007", 7},    {"seconds 0.025", 10},
+                 {"seconds 0", 10}, {"clock 1200", 1210}, {"clock 0", 1210}};
     for (const Case& c : cases) {
         const JsonDocument answer = JsonDocument::Parse(driver_->Execute(c.line));
         EXPECT_TRUE(answer.Root().Get("ok").AsBool()) << c.line;

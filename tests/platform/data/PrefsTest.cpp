@@ -504,6 +504,34 @@ TEST_F(PrefsTest, WritesOfAGroupAreSeenInsideItAndStoredOnlyWhenItEnds) {
     EXPECT_EQ(after.GetInt("level", 9), 2);
 }
 
+// A file SQLite will only read (here: its header asks for a writer newer than any there is) is
+// read into memory: what it holds shows, what is written reads back, and the file stays as it was.
+TEST_F(PrefsTest, AFileThatCanOnlyBeReadIsReadIntoMemoryAndLeftAsItWas) {
+    {
+        Prefs prefs(dir_);
+        prefs.SetInt("ORVANTIS1", 1234);
+    }
+    std::string bytes;
+    {
+        std::ifstream in(db(), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(bytes.size(), 18u);
+    bytes[18] = char(3);  // the file format's write version
+    std::ofstream(db(), std::ios::binary | std::ios::trunc) << bytes;
+    Log::TakeCaptured();
+    {
+        Prefs prefs(dir_);
+        EXPECT_TRUE(prefs.IsInMemory());
+        EXPECT_EQ(prefs.GetInt("ORVANTIS1", 0), 1234) << "what the file holds still shows";
+        prefs.SetInt("ORVANTIS_OPEN_LEVEL", 7);
+        EXPECT_EQ(prefs.GetInt("ORVANTIS_OPEN_LEVEL", 0), 7) << "a write reads back for the rest of the run";
+    }
+    EXPECT_NE(Log::TakeCaptured().find("can only be read"), std::string::npos);
+    std::ifstream in(db(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), bytes);
+}
+
 TEST_F(PrefsTest, AStringLongerThanItsKindCanBeIsNotRead) {
     Prefs prefs(dir_);
     prefs.SetString("ghost", std::string(1000, 'g'));
