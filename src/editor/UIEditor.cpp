@@ -272,6 +272,12 @@ void UIEditor::UpdateLabels() {
     const PieceKindInfo& info = MadePiece::Info(piece.kind);
     SetText(inspector, "Title/Label", Phrase((std::string("EditorPiece") + info.name).c_str()));
     if (ov::GameObject* turn = inspector->FindChild("Turn")) turn->SetActive(info.turns);
+    // Alone, the delete button takes the middle of its row.
+    if (ov::GameObject* del = inspector->FindChild("Delete"))
+        if (ov::RectTransform* rt = del->GetComponent<ov::RectTransform>()) {
+            rt->anchorMin = rt->anchorMax = {info.turns ? 1.0f : 0.5f, 1};
+            rt->anchoredPosition.x = info.turns ? -76.0f : 0.0f;
+        }
     for (int i = 0; i < kMaxPieceSettings; ++i) {
         ov::GameObject* row = inspector->FindChild("Setting" + std::to_string(i));
         if (!row) continue;

@@ -74,8 +74,10 @@ def editor():
     palette = [button(k, [0.5, 1], [0, -30 - 54 * i], [168, 48], key="EditorPiece" + k) for i, k in enumerate(KINDS)]
     rows = []
     for i in range(5):
+        setting = label(size=22, align="MiddleLeft")
+        setting["components"][0] = rect([0, 0], [1, 1], [0.5, 0.5], [-66, 2], [-144, -8])  # clear of - and +
         rows.append(node(f"Setting{i}", [rect([0, 1], [1, 1], [0.5, 1], [0, -132 - 62 * i], [0, 56])], [
-            label(size=22, align="MiddleLeft"),
+            setting,
             button("Minus", [1, 0.5], [-104, 0], [52, 48], key="EditorMinus"),
             button("Plus", [1, 0.5], [-40, 0], [52, 48], key="EditorPlus"),
         ]))
