@@ -330,10 +330,11 @@ void MeasureFrame(ov::Renderer& renderer, CheapestDrawing& bare, Samples& s, lon
         SDL_RenderFlush(sdl);
         return ThreadMs() - t0;
     };
-    // The bare side draws from this frame's calls, so it goes second; frames alternate them.
-    ov::DrawRecorder::Attach(&recorder);
+    // The bare side draws from this frame's calls, so it goes second; frames alternate them. The
+    // calls are the renderer's own list of the frame on screen: a recorder attached meanwhile
+    // would be given a copy of each, which the game never pays for.
     const double e = timed([&] { renderer.RenderNow(); });
-    ov::DrawRecorder::Attach(nullptr);
+    recorder.calls = renderer.ShownCalls();
     const std::vector<ov::Rect> areas = renderer.LastAreas();
     const int sw = static_cast<int>(renderer.ScreenSize().x), sh = static_cast<int>(renderer.ScreenSize().y);
     const bool whole = areas.size() == 1 && int(areas[0].w) == sw && int(areas[0].h) == sh;

@@ -107,6 +107,9 @@ public:
     void ForgetTouched() { touched_ = {}; }
     /// The rectangles the last frame drawn changed (the whole screen for a frame drawn whole).
     const std::vector<Rect>& LastAreas() const { return lastAreas_; }
+    /// The draw calls of the frame on screen, with the software renderer (benchmarks that draw
+    /// the same frame their own way); empty with any other.
+    const std::vector<DrawCall>& ShownCalls() const { return shownCalls_; }
     /// The next frame is drawn and shown whole (something else drew on the frame meanwhile).
     void ForgetShownFrame() { shownValid_ = false; }
 
