@@ -359,7 +359,8 @@ bool Renderer::DrawChanges(std::vector<Camera*>& cameras, bool present) {
     const Vec2 size = ScreenSize();  // asked before the target changes, which would answer its size
     if (!softwareDriver_ || !scratch_ || SDL_SetRenderTarget(sdl_, scratch_) != 0) return false;
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
-    // The frame is drawn once where it leaves no pixels, to learn its calls.
+    // The frame's calls are noted, not drawn; the one-pixel target stands in for the frame should
+    // anything draw meanwhile (a picture composed on the way draws into its own texture).
     heldSize_ = size;
     DrawRecorder* outside = DrawRecorder::Attached();
     DrawRecorder frame;
