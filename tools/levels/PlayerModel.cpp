@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "LethalShapes.h"
@@ -22,7 +23,7 @@ constexpr int kDecideEvery = 4;      // frames between two looks at the screen
 constexpr int kStepsPerSegment = 5;  // physics steps a planned input lasts (0.1 s)
 constexpr float kFramesPerStep = 2.4f;
 constexpr int kMinGap = 6;           // frames a hand needs between a press and a release
-constexpr float kComfort = 0.7f;     // metres of room beyond which more room does not matter
+constexpr float kComfort = 1.3f;     // metres of room beyond which more room does not matter
 constexpr float kDead = -10;
 
 float Number(ov::GameObject* go, const char* type, const char* field, float fallback) {
@@ -39,8 +40,8 @@ float BoxDistance(const float box[4], float x, float y) {
 
 const std::vector<Skill>& Skills() {
     static const std::vector<Skill> skills = {
-        {"first-timer", 0.20f, 0.065f, 0.5f},
-        {"casual", 0.15f, 0.040f, 0.6f},
+        {"first-timer", 0.20f, 0.065f, 0.6f},
+        {"casual", 0.15f, 0.040f, 0.7f},
         {"practised", 0.05f, 0.015f, 0.8f},
     };
     return skills;
@@ -124,6 +125,9 @@ void PlayerModel::EnterSection(int section) {
         ringCatch_ = r + radius_;
         finalRing_ = FieldText(child.get(), "CheckPoint", "isFinal") == "true";
     }
+    if (std::getenv("LEVEL_PLAYER_DEBUG"))
+        std::fprintf(stderr, "section %d: ring (%.2f, %.2f) catch %.2f final %d, floor %.2f ceiling %.2f, %zu shapes\n", section,
+                     ringX_, ringY_, ringCatch_, finalRing_, floorTop_, ceilingBottom_, shapes_.size());
     movers_.Record(app_, section, moving);
 }
 
@@ -148,18 +152,23 @@ bool PlayerModel::InRing(const FlightState& s) const {
     return std::hypot(s.x + centreX_ - ringX_, s.y + centreY_ - ringY_) <= ringCatch_;
 }
 
-float PlayerModel::Terminal(const FlightState& s) const {
-    // Steer gently for the ring's height, and end where the thrust (or gravity) can still stop
-    // the robot short of the floor (or the ceiling).
-    float score = -0.03f * std::fabs(s.y - ringY_);
-    const float bottom = s.y + centreY_ - radius_, top = s.y + centreY_ + radius_;
+bool PlayerModel::Recoverable(const FlightState& s, float blind) const {
+    // Whether the thrust (or gravity) can still stop the robot short of the floor (or the
+    // ceiling) after BLIND seconds of carrying on as it goes.
+    const float y = s.y + centreY_ + s.vy * blind;
     if (s.vy < 0) {
         const float stop = s.vy * s.vy / (2 * (flight_.thrustV + flight_.gravity));
-        if (bottom - stop < floorTop_ + 0.05f) score -= 1;
-    } else {
-        const float stop = s.vy * s.vy / (2 * -flight_.gravity);
-        if (top + stop > ceilingBottom_ - 0.05f) score -= 1;
+        return y - radius_ - stop >= floorTop_ + 0.05f;
     }
+    const float stop = s.vy * s.vy / (2 * -flight_.gravity);
+    return y + radius_ + stop <= ceilingBottom_ - 0.05f;
+}
+
+float PlayerModel::Terminal(const FlightState& s) const {
+    // Steer for the ring's height, harder as it nears, and end where the robot can still stop.
+    const float near = std::clamp(1 - (ringX_ - s.x) / 8, 0.0f, 1.0f);
+    float score = -(0.03f + 0.6f * near) * std::fabs(s.y + centreY_ - ringY_);
+    if (!Recoverable(s, 0)) score -= 1;
     return score;
 }
 
@@ -189,7 +198,11 @@ float PlayerModel::Search(const FlightState& s, int frame, int depth, bool last,
         if (died >= 0) {
             score = kDead + 0.1f * (depth * kStepsPerSegment + died);
         } else if (entered) {
-            score = mc + (finalRing_ ? 2.0f : 1.0f);  // what lies beyond the ring cannot be seen
+            // What lies beyond the ring cannot be seen: come out of it able to stop before the
+            // floor or the ceiling within a reaction time.
+            // And go for the middle of the ring, where a late hand still finds it.
+            const float off = std::fabs(st.y + centreY_ - ringY_) / ringCatch_;
+            score = mc + (finalRing_ ? 2.0f : 1.0f) - 0.3f * off - (finalRing_ || Recoverable(st, skill_.reaction) ? 0.0f : 1.0f);
         } else if (depth + 1 >= depths) {
             score = mc + Terminal(st);
         } else {
@@ -197,7 +210,7 @@ float PlayerModel::Search(const FlightState& s, int frame, int depth, bool last,
             score = Search(st, frame + static_cast<int>(std::lround(kStepsPerSegment * kFramesPerStep)), depth + 1, hold, mc,
                            unused);
         }
-        if (hold != last) score -= 0.01f;
+        if (hold != last) score -= 0.08f;
         if (score > best) {
             best = score;
             firstHold = hold;
@@ -232,8 +245,10 @@ void PlayerModel::Intend(int frame, bool hold) {
     std::normal_distribution<float> error(0.0f, skill_.spread * 120);
     int at = frame + static_cast<int>(std::lround(error(rng_)));
     at = std::max({at, frame_ + 1, forcedUntil_});
+    // A newer decision overrides what the hand has not done yet.
+    while (!actual_.empty() && actual_.back().first >= at && actual_.back().first > frame_) actual_.pop_back();
     if (!actual_.empty()) at = std::max(at, actual_.back().first + kMinGap);
-    actual_.emplace_back(at, hold);
+    if (ActualAt(at) != hold) actual_.emplace_back(at, hold);
 }
 
 void PlayerModel::Decide() {
@@ -247,7 +262,10 @@ void PlayerModel::Decide() {
         f += kFramesPerStep;
     }
     bool hold = IntendedAt(commit - 1);
-    Search(s, static_cast<int>(std::lround(f)), 0, hold, kComfort, hold);
+    const float score = Search(s, static_cast<int>(std::lround(f)), 0, hold, kComfort, hold);
+    if (std::getenv("LEVEL_PLAYER_DEBUG"))
+        std::fprintf(stderr, "f %4d x %6.2f y %5.2f vy %5.2f | at %4d y %5.2f vy %5.2f -> %d (%.2f) actual %d\n", frame_, now_.x,
+                     now_.y, now_.vy, commit, s.y, s.vy, hold, score, ActualAt(frame_));
     Intend(commit, hold);
 }
 
@@ -280,6 +298,24 @@ TryOutcome PlayerModel::Fly(float maxSeconds) {
         const ov::Vec2 v = rb->velocity();
         now_ = {p.x, p.y, v.x, v.y};
         if (frame_ % kDecideEvery == 0) Decide();
+        if (std::getenv("LEVEL_PLAYER_CHECK") && frame_ % 24 == 0) {
+            // The timeline against the live game: where each mover is now.
+            ov::GameObject* sec = level_->FindChild("Section" + std::to_string(section_));
+            std::vector<ov::Collider*> all;
+            if (sec) sec->GetComponentsInChildren<ov::Collider>(all);
+            int i = 0;
+            for (ov::Collider* c : all) {
+                if (c->isTrigger() || !c->gameObject().GetComponentByTypeName("Obstacle") || !Moves(c->gameObject())) continue;
+                ov::ColliderGeometry live, rec;
+                float box[4];
+                if (WorldGeometry(*c, live) && movers_.Get(section_, i, frame_ - shownAt_, rec, box) && !live.points.empty() &&
+                    !rec.points.empty()) {
+                    const float err = std::hypot(live.points[0].x - rec.points[0].x, live.points[0].y - rec.points[0].y);
+                    if (err > 0.05f) std::fprintf(stderr, "mover %s off by %.2f m at %d\n", c->gameObject().Path().c_str(), err, frame_ - shownAt_);
+                }
+                ++i;
+            }
+        }
         const bool want = ActualAt(frame_);
         if (want != held) {
             app_.driver().Execute(want ? "hold" : "release");

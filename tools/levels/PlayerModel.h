@@ -63,6 +63,7 @@ private:
     float Clearance(const FlightState& s, int frame) const;
     float Search(const FlightState& s, int frame, int depth, bool last, float minClear, bool& firstHold) const;
     float Terminal(const FlightState& s) const;
+    bool Recoverable(const FlightState& s, float blind) const;
     bool InRing(const FlightState& s) const;
     bool IntendedAt(int frame) const;
     bool ActualAt(int frame) const;
