@@ -11,6 +11,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick xdotool
   xdg-utils
+  python3-matplotlib
   clang libclang-rt-dev clang-format
   postgresql libpq-dev libcpp-httplib-dev libssl-dev
 )

@@ -48,8 +48,21 @@ CATCH = prefabs.RING_RADIUS + PLAYER_R
 # corridor on both sides of the jump.
 RING_Y_MIN = FLOOR_Y + CATCH + 1.0 + PLAYER_R
 RING_Y_MAX = CEILING_Y - CATCH - 1.0 - PLAYER_R
-# Nothing but the frame stands left of this in a section (the clear entry).
-ENTRY_CLEAR_X = -7.6
+# Reading time: nothing but the frame stands left of this in a section, so a player cruising at
+# 4.2 m/s from where it comes out (its collider's front at x -9.14 at most; -8.64 at the start of
+# the first section) reaches the section's first obstacle a second after the section appears.
+ENTRY_CLEAR_X = -4.4
+CRUISE_SPEED = 4.2
+ENTRY_FRONT = {1: -9.0 + 0.36}   # the first section: from the player's start
+ENTRY_FRONT_LATER = -9.5 + 0.36  # the others: from the furthest spot a ring lets the player out
+# A section's first moving hazard can be watched for a whole cycle before it can be touched: the
+# player flies forwards at 5 m/s at most.
+TOUCH_SPEED = 5.0
+# The first level opens on ground that does not kill, up to this x, and its first obstacle
+# stands this far on: a newcomer may hold from the tap, press at any moment of the first second or
+# do nothing for a second, and still fly through.
+OPENING_GROUND_X = -1.0
+OPENING_CLEAR_X = 1.0
 
 
 def backdrop(chapter):
@@ -76,6 +89,12 @@ class Section:
 
     def __init__(self, index, entry_y=None, chapter=1, seed=0):
         self.index = index
+        self.seed = seed
+        # Speeds of the machinery are multiplied (and its periods divided) by this, so that a
+        # section's first moving hazard shows a whole cycle before it can be reached.
+        self.tempo = 1.0
+        # and the paths of the ones that travel are scaled by this.
+        self.span = 1.0
         self.entry_y = entry_y
         self.children = []
         self.counts = {}
@@ -162,6 +181,8 @@ class Section:
         self.children.append(node)
 
     def saw(self, x, y, scale=1.0, path=None, speed=2.0, wrap="PingPong"):
+        speed = speed * self.tempo if path else speed
+        path = [[p[0] * self.span, p[1] * self.span] for p in path] if path else path
         self.shapes.append(("saw", x, y, 0.84 * scale, path or [], speed, wrap))
         node = {"template": "Prefabs/Obstacles/Saw", "name": self.name("Saw"),
                 "transform": {"position": [r(x), r(y)], "scale": r(scale)}}
@@ -171,6 +192,9 @@ class Section:
         self.children.append(node)
 
     def block(self, x, y, path, speed=2.0, wrap="PingPong", distance=0.0):
+        speed *= self.tempo
+        path = [[p[0] * self.span, p[1] * self.span] for p in path]
+        distance = distance * self.span
         self.shapes.append(("block", x, y, path, speed, wrap, distance))
         self.children.append({
             "template": "Prefabs/Obstacles/MovingBlock", "name": self.name("MovingBlock"),
@@ -186,6 +210,7 @@ class Section:
         section's moving parts start when the section is shown, so the time a player needs to
         reach the gate is nearly the same on every run; without PHASE the gate is timed to be in
         the middle of its pause then, at a cruise of 4.2 m/s from the section's entry."""
+        period, on = period / self.tempo, on / self.tempo
         if phase is None:
             entry = bl_start_x() if self.index == 1 else EXIT_X
             arrival = (x - entry) / 4.2
@@ -203,6 +228,7 @@ class Section:
 
     def rotating_bar(self, x, y, length, period=4.0, turns=1.0, phase=0.0):
         """A bar of LENGTH spinning round (X, Y), TURNS turns every PERIOD seconds of play."""
+        period /= self.tempo
         self.shapes.append(("bar", x, y, length, period, turns, phase))
         self.children.append({
             "template": "Prefabs/Obstacles/RotatingBar", "name": self.name("RotatingBar"),
@@ -212,6 +238,8 @@ class Section:
     def pendulum(self, x, length, radius=0.65, period=3.0, amplitude=50.0, phase=0.0, y=None):
         """A saw of RADIUS on a chain of LENGTH hanging from the ceiling at X."""
         y = CEILING_Y if y is None else y
+        period /= self.tempo
+        amplitude *= self.span
         self.shapes.append(("pendulum", x, y, length, radius, period, amplitude, phase))
         self.children.append({
             "template": "Prefabs/Obstacles/Pendulum", "name": self.name("Pendulum"),
@@ -230,6 +258,7 @@ class Section:
     def sweep_laser(self, x, y, length, period=3.0, amplitude=40.0, centre=90.0, phase=0.0):
         """An emitter at (X, Y) whose always-lethal beam of LENGTH sweeps +-AMPLITUDE degrees
         round CENTRE (90 points up, -90 down)."""
+        amplitude *= self.span
         self.shapes.append(("sweep", x, y, length, period, amplitude, centre, phase))
         self.children.append({
             "template": "Prefabs/Obstacles/SweepLaser", "name": self.name("SweepLaser"),
@@ -239,6 +268,9 @@ class Section:
     def debris(self, x, y, size, path, speed=1.0, wrap="PingPong", distance=0.0, seed=0):
         """A lump of rock about SIZE across drifting along PATH (offsets from (X, Y))."""
         rng = random.Random(seed)
+        speed *= self.tempo
+        path = [[p[0] * self.span, p[1] * self.span] for p in path]
+        distance = distance * self.span
         corners = 7
         pts = []
         for i in range(corners):
@@ -308,9 +340,12 @@ class Section:
 
 
 def sections_of(builders, number=0):
-    """The Section objects of a level, built (for the templates and for sketch checks)."""
+    """The Section objects of a level, built (for the templates and for sketch checks). A level's
+    sections are seeded by its recipe (the number it was planned as), so a level keeps its
+    layout wherever the order puts it."""
     sections = []
     entry = None
+    number = getattr(builders[0], "recipe", number) if builders else number
     chapter = chapter_of(number) if number else 1
     for i, build in enumerate(builders, start=1):
         s = Section(i, entry, chapter, seed=number * 100 + i)
@@ -418,7 +453,7 @@ def p_saws(s, d, x0, x1, moving=False):
             travel = HEIGHT - 2 * rad - 1.4
             y = FLOOR_Y + 0.7 + rad
             dist = rng.uniform(0, travel)
-            s.saw(x, y, scale=scale * 0.85, path=[[0, 0], [0, travel]], speed=1.6 + 1.6 * d)
+            s.saw(x, y, scale=scale * 0.85, path=[[0, 0], [0, travel]], speed=1.6 + 1.6 * max(0.0, d))
             s.children[-1]["overrides"][""]["components"]["SplineFollower"]["distance"] = r(dist)
         elif low:
             s.saw(x, CEILING_Y - g - rad, scale=scale)
@@ -442,7 +477,7 @@ def p_blocks(s, d, x0, x1, speed=None):
     for i, x in enumerate(xs):
         down = i % 2 == 0
         y = CEILING_Y - 0.8 if down else FLOOR_Y + 0.8
-        s.block(x, y, [[0, 0], [0, -travel if down else travel]], speed=speed or 1.8 + 1.8 * d,
+        s.block(x, y, [[0, 0], [0, -travel if down else travel]], speed=speed or 1.8 + 1.8 * max(0.0, d),
                 distance=rng.uniform(0, travel))
     if d > 0.25:
         s.spikes((xs[0] + xs[-1]) / 2 - 1, 2)
@@ -453,7 +488,7 @@ def p_lasers(s, d, x0, x1, on_share=None):
     rng = s.rng
     n = 2 if x1 - x0 > 10 else 1
     xs = spots(x0 + 1.0, x1 - 1.0, n)
-    period = 2.7 - 0.7 * d
+    period = 2.7 - 0.7 * max(0.0, d)
     share = on_share if on_share is not None else 0.38 + 0.12 * d
     for x in xs:
         s.laser(x, FLOOR_Y, CEILING_Y, period=period, on=round(period * share, 3))
@@ -468,7 +503,7 @@ def p_lasers(s, d, x0, x1, on_share=None):
 def p_gate_sequence(s, d, x0, x1):
     """Gates in a row, each timed to be off when a player cruising through reaches it."""
     n = count_for(x0, x1, 3.6)
-    period = 2.4 - 0.4 * d
+    period = 2.4 - 0.4 * max(0.0, d)
     for x in spots(x0 + 0.6, x1 - 0.6, n):
         s.laser(x, FLOOR_Y, CEILING_Y, period=period, on=round(period * 0.45, 3))
 
@@ -503,7 +538,7 @@ def p_cave(s, d, x0, x1):
     cave(s, x0, x1, mids, [g + rng.uniform(0, 0.6) for _ in mids])
     if d > 0.2:
         x, c = mids[len(mids) // 2]
-        s.saw(x, c, scale=0.4, path=[[0, -g / 2 + 0.55], [0, g / 2 - 0.55]], speed=1.2 + d)
+        s.saw(x, c, scale=0.4, path=[[0, -g / 2 + 0.55], [0, g / 2 - 0.55]], speed=1.2 + max(0.0, d))
 
 
 def p_tunnel(s, d, x0, x1):
@@ -528,7 +563,7 @@ def p_rotating_bars(s, d, x0, x1, wider=0.0):
         y = MID_Y + rng.uniform(-0.8, 0.8)
         room = 1.6 - 0.6 * d + wider
         half = min(y - FLOOR_Y, CEILING_Y - y) - room
-        s.rotating_bar(x, y, 2 * half, period=round(5.5 - 1.8 * d, 3), turns=1 if i % 2 == 0 else -1,
+        s.rotating_bar(x, y, 2 * half, period=round(5.5 - 1.8 * max(0.0, d), 3), turns=1 if i % 2 == 0 else -1,
                        phase=round(rng.uniform(0, 4), 3))
 
 
@@ -539,7 +574,7 @@ def p_debris(s, d, x0, x1):
         size = rng.uniform(1.0, 1.5)
         span = rng.uniform(2.0, 3.6)
         y = rng.uniform(FLOOR_Y + size / 2 + 0.4, CEILING_Y - size / 2 - 0.4 - span)
-        s.debris(x, y, size, [[0, 0], [rng.uniform(-0.6, 0.6), span]], speed=round(0.7 + 0.9 * d, 3),
+        s.debris(x, y, size, [[0, 0], [rng.uniform(-0.6, 0.6), span]], speed=round(0.7 + 0.9 * max(0.0, d), 3),
                  distance=round(rng.uniform(0, span), 3), seed=rng.randrange(1000))
 
 
@@ -550,7 +585,7 @@ def p_saw_loops(s, d, x0, x1):
         rad = rng.uniform(1.5, 2.0)
         y = MID_Y + rng.uniform(-0.6, 0.6)
         loop = [[r(rad * math.cos(2 * math.pi * k / 8)), r(rad * math.sin(2 * math.pi * k / 8))] for k in range(8)]
-        s.saw(x - rad, y, scale=0.55, path=[[p[0] + rad, p[1]] for p in loop], speed=2.2 + 1.6 * d, wrap="Loop")
+        s.saw(x - rad, y, scale=0.55, path=[[p[0] + rad, p[1]] for p in loop], speed=2.2 + 1.6 * max(0.0, d), wrap="Loop")
         s.children[-1]["overrides"][""]["components"]["SplineFollower"]["distance"] = r(rng.uniform(0, 10))
         if d > 0.3:
             s.spikes(x - 1, 2)
@@ -566,7 +601,7 @@ def p_pendulums(s, d, x0, x1):
     side = (length + radius) * math.sin(math.radians(amplitude)) + 0.2
     n = count_for(x0 + side, x1 - side, 5.5)
     for x in spots(x0 + side, x1 - side, n):
-        s.pendulum(x, length, radius=radius, period=round(3.4 - 0.9 * d, 3), amplitude=round(amplitude, 2),
+        s.pendulum(x, length, radius=radius, period=round(3.4 - 0.9 * max(0.0, d), 3), amplitude=round(amplitude, 2),
                    phase=round(rng.uniform(0, 3), 3))
     if d > 0.3:
         s.spikes(x0 + 1.0, 2)
@@ -586,8 +621,8 @@ def p_crushers(s, d, x0, x1, step=None, wider=0.0, period=None):
         if step is not None and last is not None:
             y = max(last - step, min(last + step, y))
         last = y
-        period = round(stroke if stroke is not None else 3.2 - 0.6 * d, 3)
-        closed = round(0.3 + 0.15 * d, 3)
+        period = round((stroke if stroke is not None else 3.2 - 0.6 * max(0.0, d)) / s.tempo, 3)
+        closed = round((0.3 + 0.15 * d) / s.tempo, 3)
         move = 0.25 * (period - closed)
         open_mid = (period - closed - 2 * move) / 2
         phase = round((open_mid - entry_time(s, x)) % period, 3)
@@ -606,7 +641,7 @@ def p_sweep_lasers(s, d, x0, x1, timed=False):
     amplitude = rng.uniform(38, 52)
     side = (length + 0.3) * math.sin(math.radians(amplitude)) + 0.3
     n = count_for(x0 + side, x1 - side, 6.0)
-    period = round(3.6 - 0.9 * d, 3)
+    period = round((3.6 - 0.9 * max(0.0, d)) / s.tempo, 3)
     # The angle is centre + amplitude sin(2 pi (t + phase) / period): a floor beam leans back
     # (left) and a ceiling beam on (right) at a quarter period, the other way at three quarters.
     quarter = period / 4 if not top else 3 * period / 4
@@ -628,18 +663,117 @@ PATTERNS = {
 }
 
 
-def section(pattern, d, ring_y=None, options=None):
+def path_length(path, wrap):
+    pts = [tuple(p) for p in path] + ([tuple(path[0])] if wrap == "Loop" and path else [])
+    length = sum(math.dist(pts[i], pts[i + 1]) for i in range(len(pts) - 1))
+    return length if wrap == "Loop" else 2 * length
+
+
+def first_mover(shapes):
+    """The moving hazard of SHAPES that can be reached first: (the left edge of everywhere it can
+    be, the seconds of one cycle of its motion), or None when nothing moves."""
+    found = []
+    for sh in shapes:
+        k = sh[0]
+        if k == "saw" and sh[4]:
+            _, x, y, rad, path, speed, wrap = sh
+            found.append((x + min(p[0] for p in path) - rad, path_length(path, wrap) / speed, 0.35))
+        elif k == "block":
+            _, x, y, path, speed, wrap, _ = sh
+            found.append((x + min(p[0] for p in path) - 1.0, path_length(path, wrap) / speed, 0.35))
+        elif k == "debris":
+            _, x, y, pts, path, speed, wrap, _ = sh
+            size = max(math.hypot(*p) for p in pts)
+            found.append((x + min(p[0] for p in path) - size, path_length(path, wrap) / speed, 0.35))
+        elif k == "laser":
+            found.append((sh[1] - 0.4, sh[4], 0.0))
+        elif k == "bar":
+            _, x, y, length, period, turns, _ = sh
+            # A bar through its hub looks the same after half a turn.
+            found.append((x - length / 2 - 0.3, period / abs(turns) / 2, 0.0))
+        elif k == "pendulum":
+            _, x, y, length, radius, period, amplitude, _ = sh
+            found.append((x - (length + radius) * math.sin(math.radians(amplitude)) - radius - 0.1, period, 0.65))
+        elif k == "crusher":
+            found.append((sh[1] - sh[7] / 2 - 0.2, sh[4], 0.0))
+        elif k == "sweep":
+            _, x, y, length, period, amplitude = sh[:6]
+            found.append((x - (length + 0.3) * math.sin(math.radians(amplitude)) - 1.0, period, 0.65))
+    return min(found) if found else None
+
+
+def entry_front(index):
+    return ENTRY_FRONT.get(index, ENTRY_FRONT_LATER)
+
+
+TEMPOS = []  # (section seed, pattern, tempo) of the sections whose machinery had to run faster
+
+
+def place_pattern(s, pattern, d, x0, x1, options):
+    """Builds PATTERN over [X0, X1] of S so that the section's first moving hazard can be watched
+    for a whole cycle before it can be touched: the pattern moves right, leaving the stretch
+    before it open (pillars there blocked the way round the machinery), and where even that is
+    too close its paths and swings shrink and then its rhythm quickens."""
+    front = entry_front(s.index)
+    margin = 0.3
+    lead, tempo, span = x0, 1.0, 1.0
+    for _ in range(12):
+        trial = Section(s.index, s.entry_y, s.chapter, seed=s.seed)
+        trial.tempo, trial.span = tempo, span
+        PATTERNS[pattern](trial, d, lead, x1, **(options or {}))
+        first = first_mover(trial.shapes)
+        if first is None:
+            break
+        reach, cycle, travels = first
+        need = front + TOUCH_SPEED * cycle + margin
+        if reach >= need - 1e-6:
+            break
+        if lead < x1 - 4.0 - 1e-6:
+            lead = min(lead + need - reach, x1 - 4.0)
+            continue
+        # Too close even at the far end: a shorter path, or a quicker rhythm.
+        factor = max(0.5, reach - front - margin) / (TOUCH_SPEED * cycle)
+        # A path may shrink to a third, a swing to two thirds; then the rhythm quickens.
+        if travels and span > travels + 1e-6:
+            span = max(travels, span * min(0.97, factor))
+        else:
+            tempo *= max(1.02, 1 / factor)
+    if tempo > 1.0 or span < 1.0:
+        TEMPOS.append((s.seed, pattern, round(tempo, 2), round(span, 2)))
+    s.rng = random.Random(s.seed)
+    s.tempo, s.span = tempo, span
+    PATTERNS[pattern](s, d, lead, x1, **(options or {}))
+
+
+def opening_ground(s):
+    """The first level's launch pad, over the lethal floor from the left edge to OPENING_GROUND_X."""
+    top = FLOOR_Y + 0.3
+    size = [r(OPENING_GROUND_X + 12.5), r(top - FLOOR_Y + 0.2)]
+    s.children.append({"template": "Prefabs/Level/Parts/Ground", "name": "Ground",
+                       "transform": {"position": [r((OPENING_GROUND_X - 12.5) / 2), r((top + FLOOR_Y - 0.2) / 2)]},
+                       "overrides": {"": {"components": {"SpriteRenderer": {"size": size},
+                                                         "BoxCollider2D": {"size": size}}}}})
+    s.shapes.append(("box", -12.5, FLOOR_Y, OPENING_GROUND_X, top))
+
+
+def section(pattern, d, ring_y=None, options=None, opening=False):
     """A section builder: the frame, PATTERN at difficulty D (with the pattern's keyword
-    OPTIONS), and the ring (or, in the last section, the door)."""
+    OPTIONS), and the ring (or, in the last section, the door). OPENING: the first level's first
+    section, on its launch pad."""
     def build(s, final=False):
         s.frame()
-        x1 = 6.4 if final else 8.6
-        PATTERNS[pattern](s, d, ENTRY_CLEAR_X, x1, **(options or {}))
+        # The way from the last obstacle to the ring (or the door) is long enough to line up.
+        x1 = 5.8 if final else 7.6
+        x0 = ENTRY_CLEAR_X
+        if opening:
+            opening_ground(s)
+            x0 = OPENING_CLEAR_X
+        place_pattern(s, pattern, d, x0, x1, options)
         if final:
-            y = ring_y if ring_y is not None else s.rng.uniform(-2.4, 0.8)
+            y = ring_y if ring_y is not None else s.rng.uniform(MID_Y - 0.8, MID_Y + 0.8)
             finale(s, y)
         else:
-            y = ring_y if ring_y is not None else s.rng.uniform(RING_Y_MIN + 0.2, RING_Y_MAX - 0.2)
+            y = ring_y if ring_y is not None else s.rng.uniform(MID_Y - 0.8, MID_Y + 0.8)
             s.checkpoint(round(y, 2), s.index)
     build.pattern = pattern
     build.difficulty = d
@@ -676,7 +810,7 @@ SECTIONS = {
     4: [5, 5, 6, 6, 6, 6, 7, 7, 7, 7, 7, 8, 8, 8, 8, 9, 9, 10],
 }
 # Difficulty at the first and the last level of each chapter.
-CURVE = {1: (0.0, 0.42), 2: (0.22, 0.58), 3: (0.34, 0.74), 4: (0.44, 1.0)}
+CURVE = {1: (-1.0, -0.7), 2: (-0.3, 0.45), 3: (-0.1, 0.6), 4: (0.0, 0.95)}
 # What each chapter builds its sections from: its own new pieces and the ones it keeps.
 NEW = {1: [], 2: ["bars", "debris", "loops"], 3: ["tunnel", "pendulums", "crushers"], 4: ["sweeps", "gates"]}
 OLD = {1: ["pillars", "windows", "saws", "moving_saws", "blocks", "lasers", "cave"],
@@ -706,11 +840,18 @@ RETUNED[23] = {"bars": {"wider": 0.4}}
 RETUNED[50]["crushers"] = {"step": 1.4, "wider": 0.4, "period": 2.9}
 
 
+# Recipes whose drawn pieces made a wall for the player model, chosen by hand instead (level 10
+# set a moving saw just before a ring that sat in its path).
+KINDS = {10: ["lasers", "windows", "pillars", "moving_saws", "cave", "windows", "lasers"]}
+# Recipes that the player model found far harder (or easier) than their neighbours, eased.
+EASED = {10: -0.2, 28: -0.15, 31: -0.2, 48: -0.15, 49: -0.35, 50: -0.15}
+
+
 def level_difficulty(number):
     c = chapter_of(number)
     a, b = CHAPTERS[c - 1]
     lo, hi = CURVE[c]
-    return lo + (hi - lo) * (number - a) / (b - a)
+    return lo + (hi - lo) * (number - a) / (b - a) + EASED.get(number, 0.0)
 
 
 def plan(number):
@@ -722,6 +863,8 @@ def plan(number):
     rng = random.Random(number * 7919)
     if number in INTRO:
         kinds = INTRO[number]
+    elif number in KINDS:
+        kinds = KINDS[number]
     else:
         kinds = []
         new, old = NEW[c], OLD[c]
@@ -740,13 +883,36 @@ def plan(number):
     builders = []
     for i, k in enumerate(kinds):
         # Within a level the sections rise gently towards its end.
-        ds = max(0.0, min(1.0, d - 0.08 + 0.16 * i / max(1, n - 1)))
-        builders.append(section(k, round(ds, 3), options=RETUNED.get(number, {}).get(k)))
+        ds = max(-1.0, min(1.0, d - 0.08 + 0.16 * i / max(1, n - 1)))
+        builders.append(section(k, round(ds, 3), options=RETUNED.get(number, {}).get(k), opening=number == 1 and i == 0))
     builders[-1] = final(builders[-1])
     return builders
 
 
-LEVELS = {n: plan(n) for n in range(1, 51)}
+# The order the levels are played in: ORDER[k] is the recipe (the plan) played as level k. Within
+# each chapter the levels are sorted by how often the player model wins them (docs/levels.md), so
+# each chapter falls from its easiest to its hardest; level 50 stays the finale.
+ORDER = {n: n for n in range(1, 51)}
+ORDER_BY_CHAPTER = {
+    1: [1, 2, 3, 4, 5, 7, 9, 6, 10, 8],
+    2: [12, 13, 19, 15, 14, 11, 22, 17, 18, 21, 16, 20],
+    3: [28, 23, 24, 25, 27, 26, 29, 30, 32, 31],
+    4: [35, 36, 43, 33, 34, 38, 40, 37, 42, 44, 41, 39, 46, 47, 45, 49, 48, 50],
+}
+for _c, _recipes in ORDER_BY_CHAPTER.items():
+    _a, _b = CHAPTERS[_c - 1]
+    assert sorted(_recipes) == list(range(_a, _b + 1))
+    for _k, _recipe in enumerate(_recipes):
+        ORDER[_a + _k] = _recipe
+
+
+def planned(slot):
+    builders = plan(ORDER[slot])
+    builders[0].recipe = ORDER[slot]
+    return builders
+
+
+LEVELS = {n: planned(n) for n in range(1, 51)}
 
 
 def outputs():

@@ -128,6 +128,20 @@ def wall():
     }
 
 
+def ground():
+    """Solid ground that does not kill: the launch pad the first level opens on, where a robot
+    that was let fall lands and slides until its first press. Green like the meadow's grass, never
+    the wall tile, so it cannot be read as one (override SpriteRenderer.size and BoxCollider2D.size
+    together)."""
+    return {
+        "name": "Ground",
+        "components": [
+            sprite("wall", (1, 1), "wall", ppu=128, sliced=True, color=[0.45, 0.85, 0.42, 1]),
+            {"type": "BoxCollider2D", "size": [1, 1], "material": "Physics/Player"},
+        ],
+    }
+
+
 def rock():
     """A lethal wall of any simple outline (slopes, stalactites): a sprite shape that turns red
     where the player struck it. Override SpriteShape.points and PolygonCollider2D.points together."""
@@ -490,7 +504,7 @@ DEBRIS_FILL = worlds.DEBRIS_FILL
 # The checkpoint ring: its trigger is exactly as large as the ring drawn (the picture's outer
 # edge lies at 131/128 of half its size). The final ring, in the doorway, is wider, so that it
 # covers the whole door a player aims at.
-RING_RADIUS = 0.75
+RING_RADIUS = 1.0
 FINAL_RING_RADIUS = 1.0
 RING_PICTURE_EDGE = 131.0 / 128.0
 
@@ -657,6 +671,7 @@ PREFABS = {
     "Prefabs/Level/Parts/CheckPoint": checkpoint,
     "Prefabs/Level/Parts/Portal": portal,
     "Prefabs/Level/Parts/Door": door,
+    "Prefabs/Level/Parts/Ground": ground,
     "Prefabs/Level/Parts/Backdrop": backdrop,
     "Prefabs/Buff/DefenseBuff": defense_buff,
     "Effect/Prefabs/Star_A": star_burst,
