@@ -28,6 +28,7 @@
 #include "base/Log.h"
 #include "core/Obstacle.h"
 #include "data/JsonDocument.h"
+#include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/Collider.h"
 #include "physics/PhysicsWorld.h"
@@ -36,6 +37,8 @@
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
 #include "templates/TemplateLibrary.h"
+#include "FlightModel.h"
+#include "LethalShapes.h"
 
 namespace {
 
@@ -572,6 +575,385 @@ TEST_P(LevelCheckTest, LaserGatesShowTheirLineWhileOff) {
             }
         EXPECT_TRUE(animated) << a->gameObject().Path() << " never warns";
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fair to a person: time to read a section before its first obstacle, a whole cycle of its first
+// moving hazard seen before it can be touched, and a way on from every height a ring takes the
+// player at, for a hand that reacts 0.2 s late.
+
+constexpr float kCruise = 4.2f;        // m/s, how fast a player drifts through a section
+constexpr float kFastest = 5.0f;       // m/s, the fastest the robot flies forwards
+constexpr float kReadingTime = 1.0f;   // s from a section's appearing to its first obstacle
+constexpr float kReaction = 0.2f;      // s, the slowest reaction the levels are made for
+constexpr int kWindowFrames = 8;       // frames the first correction after a ring may move
+
+/// The player's collider as a circle: its centre's offset from the object and its radius.
+struct PlayerCircle {
+    float cx = 0, cy = 0, r = 0.31f, startX = -9, startY = 0.54f;
+};
+PlayerCircle ReadPlayerCircle() {
+    PlayerCircle p;
+    const JsonDocument doc = ReadJson(kAssets / "Prefabs" / "Player.json");
+    const JsonView pos = doc.Root().Get("transform").Get("position");
+    if (pos.Size() >= 2) p.startX = static_cast<float>(pos.At(0).AsNumber()), p.startY = static_cast<float>(pos.At(1).AsNumber());
+    const JsonView comps = doc.Root().Get("components");
+    for (size_t k = 0; k < comps.Size(); ++k) {
+        if (comps.At(k).Get("type").AsString() != "PolygonCollider2D") continue;
+        const JsonView pts = comps.At(k).Get("points");
+        for (size_t i = 0; i < pts.Size(); ++i)
+            p.cx += static_cast<float>(pts.At(i).At(0).AsNumber()), p.cy += static_cast<float>(pts.At(i).At(1).AsNumber());
+        p.cx /= pts.Size(), p.cy /= pts.Size();
+    }
+    p.r = PlayerRadius();
+    return p;
+}
+
+levels::FlightModel ReadFlight() {
+    levels::FlightModel f;
+    const JsonDocument doc = ReadJson(kAssets / "Prefabs" / "Player.json");
+    const JsonView comps = doc.Root().Get("components");
+    for (size_t k = 0; k < comps.Size(); ++k) {
+        const JsonView c = comps.At(k);
+        auto num = [&](const char* name, float fallback) {
+            const JsonView v = c.Get(name);
+            return v.IsNumber() ? static_cast<float>(v.AsNumber()) : fallback;
+        };
+        if (c.Get("type").AsString() == "PlayerController") {
+            f.thrustV = num("speedV", 6) * num("accelerateV", 6);
+            f.thrustH = num("speedH", 4) * num("accelerateH", 2.5f);
+            f.floorH = num("speedH", 4);
+        } else if (c.Get("type").AsString() == "Rigidbody2D") {
+            f.gravity = -9.81f * num("gravityScale", 1.8f);
+            f.drag = num("linearDrag", 2);
+        }
+    }
+    return f;
+}
+
+/// The lethal colliders of a section that are not its frame (the floor, the ceiling and the
+/// right wall), with where they can be during play.
+struct Hazard {
+    ov::Collider* collider;
+    Box reach;  // section coordinates
+    const ov::GameObject* mover;
+};
+std::vector<Hazard> Hazards(ov::GameObject& section) {
+    std::vector<Hazard> out;
+    for (ov::Collider* c : LethalColliders(section)) {
+        const Box b = ColliderBox(section, *c);
+        const bool spans = b.x1 - b.x0 > 20;
+        const bool rightWall = b.x0 > 11 && b.y1 - b.y0 > 7;
+        if (spans || rightWall) continue;
+        out.push_back({c, ReachBox(section, *c), Mover(c->gameObject())});
+    }
+    return out;
+}
+
+/// The seconds after which a moving hazard's motion repeats.
+float CycleOf(const ov::GameObject& mover) {
+    if (auto* f = mover.GetComponent<ov::SplineFollower>()) {
+        float length = 0;
+        const auto& pts = f->points;
+        for (size_t i = 0; i + 1 < pts.size(); ++i) length += std::hypot(pts[i + 1].x - pts[i].x, pts[i + 1].y - pts[i].y);
+        if (f->wrapMode == ov::SplineFollower::WrapMode::Loop && pts.size() > 1)
+            length += std::hypot(pts.front().x - pts.back().x, pts.front().y - pts.back().y);
+        else
+            length *= 2;
+        return f->speed > 0 ? length / f->speed : 1e9f;
+    }
+    auto* a = mover.GetComponent<ov::Animator>();
+    if (!a || a->states.empty()) return 0;
+    const float clip = a->states.front().clip.duration;
+    // A bar through its hub looks the same after half a turn.
+    return mover.name.rfind("RotatingBar", 0) == 0 ? clip / 2 : clip;
+}
+
+/// Where a player's collider can be furthest on when section ID appears (section coordinates).
+float EntryFront(ov::GameObject& level, int id, const PlayerCircle& p) {
+    ov::GameObject* section = level.FindChild("Section" + std::to_string(id));
+    if (!section) return 0;
+    if (id == 1) return p.startX - section->Position().x + p.cx + p.r;
+    float front = -1e9f;
+    std::vector<CheckPoint*> checkpoints;
+    CollectAll(level, checkpoints);
+    for (CheckPoint* cp : checkpoints)
+        if (!cp->isFinal && cp->sectionId == id - 1)
+            front = std::max(front, Local(*section, cp->gameObject().Position()).x + 2.5f + p.cx + p.r);
+    return front;
+}
+
+/// Sections whose first obstacle a cruising player reaches sooner than the reading time.
+std::vector<std::string> ReadingTimeFaults(ov::GameObject& level) {
+    std::vector<std::string> faults;
+    const PlayerCircle p = ReadPlayerCircle();
+    for (const auto& child : level.Children()) {
+        if (child->name.rfind("Section", 0) != 0) continue;
+        const int id = std::atoi(child->name.c_str() + 7);
+        const float front = EntryFront(level, id, p);
+        for (const Hazard& h : Hazards(*child)) {
+            const float seconds = (h.reach.x0 - front) / kCruise;
+            if (seconds < kReadingTime - 0.05f)
+                faults.push_back(h.collider->gameObject().Path() + " is reached " + std::to_string(seconds) +
+                                 " s after its section appears");
+        }
+    }
+    return faults;
+}
+
+/// Sections whose first moving hazard can be touched before a whole cycle of it was seen.
+std::vector<std::string> FirstMoverFaults(ov::GameObject& level) {
+    std::vector<std::string> faults;
+    const PlayerCircle p = ReadPlayerCircle();
+    for (const auto& child : level.Children()) {
+        if (child->name.rfind("Section", 0) != 0) continue;
+        const int id = std::atoi(child->name.c_str() + 7);
+        const Hazard* first = nullptr;
+        const std::vector<Hazard> hazards = Hazards(*child);
+        for (const Hazard& h : hazards)
+            if (h.mover && (!first || h.reach.x0 < first->reach.x0)) first = &h;
+        if (!first) continue;
+        const float cycle = CycleOf(*first->mover);
+        const float seen = (first->reach.x0 - EntryFront(level, id, p)) / kFastest;
+        if (seen < cycle - 0.02f)
+            faults.push_back(first->collider->gameObject().Path() + " can be touched " + std::to_string(seen) +
+                             " s after its section appears, its cycle takes " + std::to_string(cycle) + " s");
+    }
+    return faults;
+}
+
+/// The openings along the way past an obstacle: for columns every quarter metre, the heights
+/// (of the player's centre) between which its circle keeps clear of every shape.
+struct Openings {
+    float x0 = 0;
+    std::vector<std::vector<std::pair<float, float>>> columns;
+
+    /// Where to aim at X, for a player now steering for TARGET: inside the opening nearest to it.
+    float Aim(float x, float target) const {
+        if (columns.empty()) return target;
+        const int i = std::clamp(static_cast<int>((x - x0) / 0.25f), 0, static_cast<int>(columns.size()) - 1);
+        float best = target, gap = 1e9f;
+        for (auto [a, b] : columns[i]) {
+            const float aim = std::clamp(target, std::min(a + 0.5f, (a + b) / 2), std::max(b - 0.5f, (a + b) / 2));
+            if (std::fabs(aim - target) < gap) gap = std::fabs(aim - target), best = aim;
+        }
+        return best;
+    }
+};
+
+Openings OpeningsAlong(float x0, float x1, float yLow, float yHigh, const std::vector<ov::ColliderGeometry>& shapes,
+                       const PlayerCircle& p) {
+    Openings o;
+    o.x0 = x0;
+    for (float x = x0; x <= x1; x += 0.25f) {
+        std::vector<std::pair<float, float>> column;
+        bool inside = false;
+        for (float y = yLow; y <= yHigh; y += 0.05f) {
+            bool clear = true;
+            for (const ov::ColliderGeometry& g : shapes)
+                if (levels::DistanceTo(g, {x, y}) < p.r + 0.15f) clear = false;
+            if (clear && !inside) column.push_back({y, y});
+            if (clear) column.back().second = y;
+            inside = clear;
+        }
+        o.columns.push_back(column);
+    }
+    return o;
+}
+
+/// Whether a player at S, carrying on as it was (holding or not) until frame STEERFROM and then
+/// steering through the openings ahead, keeps clear of SHAPES until it is past PASTX.
+bool Steers(levels::FlightState s, bool hold, int steerFrom, const Openings& open, float pastX,
+            const std::vector<ov::ColliderGeometry>& shapes, const PlayerCircle& p, const levels::FlightModel& f) {
+    float target = s.y + p.cy;
+    for (int step = 0; step < 300 && s.x < pastX; ++step) {
+        if (step * f.dt * 120 >= steerFrom) {
+            // The openings of the next 2.5 m, in turn, from the height it steers for now.
+            for (float ahead = 0.25f; ahead <= 2.5f; ahead += 0.25f) target = open.Aim(s.x + ahead, target);
+            hold = s.y + p.cy + 0.3f * s.vy < target;
+        }
+        s = f.Step(s, hold);
+        for (const ov::ColliderGeometry& g : shapes)
+            if (levels::DistanceTo(g, {s.x + p.cx, s.y + p.cy}) < p.r) return false;
+    }
+    return s.x >= pastX;
+}
+
+/// Rings whose catch heights leave a hand that reacts late less than the window to get through
+/// the next section's first obstacle.
+std::vector<std::string> CatchHeightFaults(ov::GameObject& level) {
+    std::vector<std::string> faults;
+    const PlayerCircle p = ReadPlayerCircle();
+    const levels::FlightModel flight = ReadFlight();
+    std::vector<CheckPoint*> checkpoints;
+    CollectAll(level, checkpoints);
+    for (CheckPoint* cp : checkpoints) {
+        if (cp->isFinal) continue;
+        ov::GameObject* next = level.FindChild("Section" + std::to_string(cp->sectionId + 1));
+        if (!next) continue;
+        // The first obstacle that stands still, up to the first moving one (which a whole cycle's
+        // distance keeps far off), and everything static before it.
+        const std::vector<Hazard> hazards = Hazards(*next);
+        float moverX = 1e9f;
+        for (const Hazard& h : hazards)
+            if (h.mover) moverX = std::min(moverX, h.reach.x0);
+        const Hazard* first = nullptr;
+        for (const Hazard& h : hazards)
+            if (!h.mover && h.reach.x0 < moverX && (!first || h.reach.x0 < first->reach.x0)) first = &h;
+        if (!first) continue;
+        const ov::Vec3 origin = next->Position();
+        const float pastX = origin.x + first->reach.x1 + p.r + 0.2f;
+        std::vector<ov::ColliderGeometry> shapes;
+        for (ov::Collider* c : LethalColliders(*next)) {
+            if (Mover(c->gameObject())) continue;
+            ov::ColliderGeometry g;
+            if (levels::WorldGeometry(*c, g)) shapes.push_back(g);
+        }
+        const Openings open = OpeningsAlong(origin.x + first->reach.x0 - 1.0f, pastX + 1.0f, origin.y - 4.6f,
+                                            origin.y + 3.0f, shapes, p);
+        if (std::any_of(open.columns.begin(), open.columns.end(), [](const auto& c) { return c.empty(); })) {
+            faults.push_back(first->collider->gameObject().Path() + " leaves no way through");
+            continue;
+        }
+        const ov::Vec3 ring = cp->gameObject().Position();
+        const float catchAt = TriggerRadius(*cp) + p.r;
+        for (float h = -catchAt; h <= catchAt + 1e-4f; h += catchAt / 5) {
+            const float outX = ring.x - std::sqrt(std::max(0.0f, catchAt * catchAt - h * h)) + 2.5f;
+            const float outY = ring.y + h - p.cy;
+            for (float vy : {0.0f})
+                for (bool hold : {false, true}) {
+                    const levels::FlightState start{outX - p.cx, outY, kCruise, vy};
+                    int run = 0, best = 0;
+                    const int reaction = static_cast<int>(kReaction * 120);
+                    for (int k = 0; k < 60 && best < kWindowFrames; ++k) {
+                        run = Steers(start, hold, reaction + k, open, pastX, shapes, p, flight) ? run + 1 : 0;
+                        best = std::max(best, run);
+                    }
+                    if (best < kWindowFrames) {
+                        char line[256];
+                        std::snprintf(line, sizeof line, " taken %.2f m from its middle (%s, vertical speed %.0f) leaves %d frames "
+                                      "to get past ", h, hold ? "holding" : "released", vy, best);
+                        faults.push_back(cp->gameObject().Path() + line + first->collider->gameObject().Path());
+                        h = catchAt + 1;  // one fault a ring is enough
+                        break;
+                    }
+                }
+        }
+    }
+    return faults;
+}
+
+TEST_P(LevelCheckTest, ASectionsFirstObstacleIsReachedASecondAfterTheSectionAppears) {
+    ov::GameObject* level = Build();
+    ASSERT_NE(level, nullptr);
+    const std::vector<std::string> faults = ReadingTimeFaults(*level);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
+TEST_P(LevelCheckTest, ASectionsFirstMovingHazardShowsAWholeCycleBeforeItCanBeTouched) {
+    ov::GameObject* level = Build();
+    ASSERT_NE(level, nullptr);
+    const std::vector<std::string> faults = FirstMoverFaults(*level);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
+TEST_P(LevelCheckTest, EveryHeightARingCatchesAtLeavesALateHandAWayPastTheNextFirstObstacle) {
+    ov::GameObject* level = Build();
+    ASSERT_NE(level, nullptr);
+    const std::vector<std::string> faults = CatchHeightFaults(*level);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
+// The rules above catch what they are for: a shipped level, changed the way each rule forbids,
+// fails that rule and only that one.
+class PlantedLevelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine_ =
+            ov::EngineSetup{.dataDir = dir_.path() / "data", .assetsDir = kAssets, .parts = {ov::EnginePart::Physics}}
+                .Build();
+        ov::Log::TakeCaptured();
+    }
+    ov::GameObject* Load(const std::string& path) {
+        ov::GameObject* level = engine_->templates().Instantiate(path, engine_->scene());
+        EXPECT_NE(level, nullptr) << ov::Log::TakeCaptured();
+        return level;
+    }
+    /// The first hazard of SECTION that stands still (or moves, with MOVING).
+    static ov::GameObject* FirstHazard(ov::GameObject& section, bool moving) {
+        ov::GameObject* best = nullptr;
+        float x = 1e9f;
+        for (const Hazard& h : Hazards(section)) {
+            if ((h.mover != nullptr) != moving || h.reach.x0 >= x) continue;
+            x = h.reach.x0;
+            best = h.mover ? const_cast<ov::GameObject*>(h.mover) : &h.collider->gameObject();
+        }
+        return best;
+    }
+    ov::test::TempDir dir_;
+    std::unique_ptr<ov::Engine> engine_;
+};
+
+TEST_F(PlantedLevelTest, AnObstacleMovedNearTheEntryFailsTheReadingTime) {
+    ov::GameObject* level = Load("Prefabs/Level/Level2");
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(ReadingTimeFaults(*level).empty());
+    // Level 2's last section is made of windows.
+    ov::GameObject* section = level->FindChild("Section4");
+    ov::GameObject* first = section ? FirstHazard(*section, false) : nullptr;
+    ASSERT_NE(first, nullptr);
+    // 0.6 s from the entry at cruising speed, as the pillars of the old layouts stood.
+    const ov::Vec3 at = first->localPosition();
+    first->SetLocalPosition({-6.4f, at.y, at.z});
+    const std::vector<std::string> faults = ReadingTimeFaults(*level);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find(first->Path()), std::string::npos) << faults[0];
+}
+
+TEST_F(PlantedLevelTest, AMoverThatCanBeTouchedWithinItsFirstCycleFailsTheReadingOfMovers) {
+    // Level 5 teaches moving blocks; its blocks stand far enough on for a whole cycle.
+    ov::GameObject* level = Load("Prefabs/Level/Level5");
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(FirstMoverFaults(*level).empty());
+    ov::GameObject* mover = nullptr;
+    for (const auto& child : level->Children())
+        if (!mover && child->name.rfind("Section", 0) == 0) mover = FirstHazard(*child, true);
+    ASSERT_NE(mover, nullptr);
+    auto* follower = mover->GetComponent<ov::SplineFollower>();
+    auto* animator = mover->GetComponent<ov::Animator>();
+    ASSERT_TRUE(follower || animator);
+    // The same place, three times slower: a cycle longer than the way to it.
+    if (follower) follower->speed /= 3;
+    if (animator)
+        for (auto& state : animator->states) state.clip.duration *= 3;
+    const std::vector<std::string> faults = FirstMoverFaults(*level);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("cycle takes"), std::string::npos) << faults[0];
+}
+
+TEST_F(PlantedLevelTest, APillarThatLeavesOnlyAGapFarFromTheRingFailsTheLateHand) {
+    ov::GameObject* level = Load("Prefabs/Level/Level2");
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(CatchHeightFaults(*level).empty());
+    ov::GameObject* section = level->FindChild("Section4");
+    ov::GameObject* first = section ? FirstHazard(*section, false) : nullptr;
+    ASSERT_NE(first, nullptr);
+    auto* box = first->GetComponent<ov::BoxCollider2D>();
+    ASSERT_NE(box, nullptr);
+    // A wall from the floor to 1.3 m under the ceiling where the section's first obstacle stood:
+    // only a player who climbs at once and flat out gets over it.
+    const ov::Vec3 at = first->localPosition();
+    const Box was = ColliderBox(*section, *first->GetComponent<ov::Collider>());
+    for (const Hazard& h : Hazards(*section))  // the window's other half goes
+        if (&h.collider->gameObject() != first && !h.mover && h.reach.x0 < was.x1 && h.reach.x1 > was.x0)
+            h.collider->gameObject().SetLocalPosition({at.x, -30, at.z});
+    box->SetSize({1.2f, 6.5f});
+    first->SetLocalPosition({at.x, -4.7f + 3.25f, at.z});
+    const std::vector<std::string> faults = CatchHeightFaults(*level);
+    ASSERT_FALSE(faults.empty());
+    EXPECT_NE(faults[0].find("Section3/CheckPoint"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[0].find(first->Path()), std::string::npos) << faults[0];
+    EXPECT_TRUE(ReadingTimeFaults(*level).empty()) << "the planted wall keeps the reading time";
 }
 
 std::string LevelName(const ::testing::TestParamInfo<std::string>& info) {

@@ -1,6 +1,8 @@
 // The player model (tools/levels/level_player) flies levels as people of three skills would. Its
 // figures are the difficulty curve of docs/levels.md, so a run must be repeatable: the same seed
-// gives the same tries, and every try ends with a result.
+// gives the same tries, and every try ends with a result. With it: level 1 forgives a newcomer's
+// first input, and a sample of the first chapter lets a first-timer win 8 tries of 10 (the whole
+// game is measured on demand, docs/levels.md).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,6 +46,56 @@ TEST(LevelPlayerTest, TheSameSeedFliesTheSameTriesAndEveryTryEnds) {
         EXPECT_EQ(line.find("(out of time)"), std::string::npos) << line;
     }
     EXPECT_EQ(rows, 3 * 3) << "one line a try of each of the three skills";
+}
+
+TEST(LevelPlayerTest, LevelOneForgivesEveryFirstInputOfANewcomer) {
+    // Holding from the tap, a press at any tenth of the first second, or nothing for a second:
+    // after each, the slowest skill takes over and reaches the second section, every try.
+    const RunResult run = Player("--opening --tries 3");
+    std::string all;
+    for (const std::string& line : run.lines) all += line + "\n";
+    EXPECT_EQ(run.exitStatus, 0) << all;
+    EXPECT_NE(all.find("hold from the tap for 0.5 s: 3 of 3"), std::string::npos) << all;
+    EXPECT_NE(all.find("press for 0.3 s at 1.0 s: 3 of 3"), std::string::npos) << all;
+    EXPECT_NE(all.find("nothing for 1 s: 3 of 3"), std::string::npos) << all;
+}
+
+TEST(LevelPlayerTest, WithoutItsLaunchPadLevelOneKillsANewcomerWhoWaits) {
+    // The same level with its launch pad taken away (the pad drawn as a harmless portal): a robot
+    // let fall for a second meets the floor, and the opening check says so.
+    TempDir dir;
+    const fs::path assets = dir.path() / "assets";
+    fs::copy(fs::path(ORVANTIS_TEST_DIR).parent_path() / "assets", assets, fs::copy_options::recursive);
+    const fs::path level = assets / "Prefabs" / "Level" / "Level1.json";
+    std::string text = Read(level);
+    const std::string pad = "\"Prefabs/Level/Parts/Ground\"";
+    const size_t at = text.find(pad);
+    ASSERT_NE(at, std::string::npos) << "level 1 has no launch pad";
+    text.replace(at, pad.size(), "\"Prefabs/Level/Parts/Portal\"");
+    std::ofstream(level, std::ios::trunc) << text;
+    const RunResult run = Player("--opening --tries 1 --assets '" + assets.string() + "'");
+    std::string all;
+    for (const std::string& line : run.lines) all += line + "\n";
+    EXPECT_EQ(run.exitStatus, 1) << all;
+    EXPECT_NE(all.find("nothing for 1 s: 0 of 1"), std::string::npos) << all;
+}
+
+TEST(LevelPlayerTest, ASampleOfTheFirstChapterLetsAFirstTimerWinEightOfTen) {
+    TempDir dir;
+    const std::string out = (dir.path() / "sample.tsv").string();
+    ASSERT_EQ(Player("--levels 1,6,10 --skills first-timer --tries 10 --jobs 2 --out '" + out + "'").exitStatus, 0);
+    std::istringstream lines(Read(out));
+    std::string line;
+    std::getline(lines, line);
+    int wins[11] = {};
+    while (std::getline(lines, line)) {
+        std::istringstream cells(line);
+        int level = 0, tryNo = 0, won = 0;
+        std::string skill;
+        cells >> level >> skill >> tryNo >> won;
+        if (level >= 1 && level <= 10) wins[level] += won;
+    }
+    for (int level : {1, 6, 10}) EXPECT_GE(wins[level], 8) << "level " << level;
 }
 
 TEST(LevelPlayerTest, RefusesWhatItCannotFly) {
