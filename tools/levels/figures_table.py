@@ -33,7 +33,7 @@ def table():
         figures = ("%s | %s | %s | %s" % (m.group(1), m.group(2), m.group(3), m.group(4))) if m else \
             "%d | not recorded | | " % len(builders)
         rows.append("| %d | %d | %.2f | %s | %s | %s |" % (
-            n, chapter, bl.level_difficulty(n), figures.split(" | ")[0], pieces,
+            n, chapter, bl.level_difficulty(bl.ORDER[n]), figures.split(" | ")[0], pieces,
             " | ".join(figures.split(" | ")[1:]) + " | %d" % BOUND.get(chapter, 3)))
     return "\n".join(rows) + "\n"
 
