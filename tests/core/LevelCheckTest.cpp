@@ -582,11 +582,11 @@ TEST_P(LevelCheckTest, LaserGatesShowTheirLineWhileOff) {
 // moving hazard seen before it can be touched, and a way on from every height a ring takes the
 // player at, for a hand that reacts 0.2 s late.
 
-constexpr float kCruise = 4.2f;        // m/s, how fast a player drifts through a section
-constexpr float kFastest = 5.0f;       // m/s, the fastest the robot flies forwards
-constexpr float kReadingTime = 1.0f;   // s from a section's appearing to its first obstacle
-constexpr float kReaction = 0.2f;      // s, the slowest reaction the levels are made for
-constexpr int kWindowFrames = 8;       // frames the first correction after a ring may move
+constexpr float kCruise = 4.2f;       // m/s, how fast a player drifts through a section
+constexpr float kFastest = 5.0f;      // m/s, the fastest the robot flies forwards
+constexpr float kReadingTime = 1.0f;  // s from a section's appearing to its first obstacle
+constexpr float kReaction = 0.2f;     // s, the slowest reaction the levels are made for
+constexpr int kWindowFrames = 8;      // frames the first correction after a ring may move
 
 /// The player's collider as a circle: its centre's offset from the object and its radius.
 struct PlayerCircle {
@@ -596,13 +596,15 @@ PlayerCircle ReadPlayerCircle() {
     PlayerCircle p;
     const JsonDocument doc = ReadJson(kAssets / "Prefabs" / "Player.json");
     const JsonView pos = doc.Root().Get("transform").Get("position");
-    if (pos.Size() >= 2) p.startX = static_cast<float>(pos.At(0).AsNumber()), p.startY = static_cast<float>(pos.At(1).AsNumber());
+    if (pos.Size() >= 2)
+        p.startX = static_cast<float>(pos.At(0).AsNumber()), p.startY = static_cast<float>(pos.At(1).AsNumber());
     const JsonView comps = doc.Root().Get("components");
     for (size_t k = 0; k < comps.Size(); ++k) {
         if (comps.At(k).Get("type").AsString() != "PolygonCollider2D") continue;
         const JsonView pts = comps.At(k).Get("points");
         for (size_t i = 0; i < pts.Size(); ++i)
-            p.cx += static_cast<float>(pts.At(i).At(0).AsNumber()), p.cy += static_cast<float>(pts.At(i).At(1).AsNumber());
+            p.cx += static_cast<float>(pts.At(i).At(0).AsNumber()),
+                p.cy += static_cast<float>(pts.At(i).At(1).AsNumber());
         p.cx /= pts.Size(), p.cy /= pts.Size();
     }
     p.r = PlayerRadius();
@@ -655,7 +657,8 @@ float CycleOf(const ov::GameObject& mover) {
     if (auto* f = mover.GetComponent<ov::SplineFollower>()) {
         float length = 0;
         const auto& pts = f->points;
-        for (size_t i = 0; i + 1 < pts.size(); ++i) length += std::hypot(pts[i + 1].x - pts[i].x, pts[i + 1].y - pts[i].y);
+        for (size_t i = 0; i + 1 < pts.size(); ++i)
+            length += std::hypot(pts[i + 1].x - pts[i].x, pts[i + 1].y - pts[i].y);
         if (f->wrapMode == ov::SplineFollower::WrapMode::Loop && pts.size() > 1)
             length += std::hypot(pts.front().x - pts.back().x, pts.front().y - pts.back().y);
         else
@@ -809,8 +812,8 @@ std::vector<std::string> CatchHeightFaults(ov::GameObject& level) {
             ov::ColliderGeometry g;
             if (levels::WorldGeometry(*c, g)) shapes.push_back(g);
         }
-        const Openings open = OpeningsAlong(origin.x + first->reach.x0 - 1.0f, pastX + 1.0f, origin.y - 4.6f,
-                                            origin.y + 3.0f, shapes, p);
+        const Openings open =
+            OpeningsAlong(origin.x + first->reach.x0 - 1.0f, pastX + 1.0f, origin.y - 4.6f, origin.y + 3.0f, shapes, p);
         if (std::any_of(open.columns.begin(), open.columns.end(), [](const auto& c) { return c.empty(); })) {
             faults.push_back(first->collider->gameObject().Path() + " leaves no way through");
             continue;
@@ -831,8 +834,10 @@ std::vector<std::string> CatchHeightFaults(ov::GameObject& level) {
                     }
                     if (best < kWindowFrames) {
                         char line[256];
-                        std::snprintf(line, sizeof line, " taken %.2f m from its middle (%s, vertical speed %.0f) leaves %d frames "
-                                      "to get past ", h, hold ? "holding" : "released", vy, best);
+                        std::snprintf(line, sizeof line,
+                                      " taken %.2f m from its middle (%s, vertical speed %.0f) leaves %d frames "
+                                      "to get past ",
+                                      h, hold ? "holding" : "released", vy, best);
                         faults.push_back(cp->gameObject().Path() + line + first->collider->gameObject().Path());
                         h = catchAt + 1;  // one fault a ring is enough
                         break;

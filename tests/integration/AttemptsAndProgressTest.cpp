@@ -38,14 +38,15 @@ protected:
 };
 
 TEST_F(AttemptsAndProgressTest, TheGameOverScreenShowsHowFarTheRunGotAndWhichAttemptItWas) {
-    CrashAfter(40);
+    CrashAfter(120);
     const int first = gm().lastRunPercent;
     EXPECT_GE(first, 0);
     EXPECT_LT(first, 100);
     EXPECT_EQ(ProgressText(), std::to_string(first) + "% OF THE LEVEL · ATTEMPT 1");
     Click("UICanvas/UIGameOver/Panel/RetryBtn");
     Frames(2);
-    // Falling from the start flies further than thrusting into the first pillar.
+    // Falling from the start lands on the launch pad and slides further than thrusting into the
+    // ceiling goes.
     Click("UICanvas/UIStart/StartBtn");
     ASSERT_TRUE(WaitFor([&] { return Exists("UICanvas/UIGameOver"); }, 120 * 12));
     Frames(80);
@@ -61,7 +62,7 @@ TEST_F(AttemptsAndProgressTest, AttemptsAndTheFurthestPointSurviveARelaunchAndAS
     Launch();
     EXPECT_EQ(prefs().GetInt("ORVANTIS_ATTEMPTS1", 0), 1);
     EXPECT_EQ(prefs().GetInt("ORVANTIS_FURTHEST1", 0), best);
-    CrashAfter(40);
+    CrashAfter(120);
     EXPECT_LT(gm().lastRunPercent, best);
     EXPECT_EQ(OVUtility::GetFurthest(1), best) << "the furthest point is a best, never lowered";
     EXPECT_EQ(OVUtility::GetAttempts(1), 2);
@@ -85,7 +86,7 @@ TEST_F(AttemptsAndProgressTest, AStoredCountAtOrPastItsBoundsNeitherWrapsNorShow
     for (const Case& c : cases) {
         c.store(prefs());
         Launch();
-        CrashAfter(40);
+        CrashAfter(120);
         EXPECT_EQ(prefs().GetInt("ORVANTIS_ATTEMPTS1", 0), c.after) << c.name;
         EXPECT_NE(ProgressText().find("ATTEMPT " + std::to_string(c.after)), std::string::npos)
             << c.name << ": " << ProgressText();

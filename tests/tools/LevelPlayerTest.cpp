@@ -80,10 +80,10 @@ TEST(LevelPlayerTest, WithoutItsLaunchPadLevelOneKillsANewcomerWhoWaits) {
     EXPECT_NE(all.find("nothing for 1 s: 0 of 1"), std::string::npos) << all;
 }
 
-TEST(LevelPlayerTest, ASampleOfTheFirstChapterLetsAFirstTimerWinEightOfTen) {
+TEST(LevelPlayerTest, ASampleOfTheFirstChapterLetsAFirstTimerWinEightTriesOfTen) {
     TempDir dir;
     const std::string out = (dir.path() / "sample.tsv").string();
-    ASSERT_EQ(Player("--levels 1,6,10 --skills first-timer --tries 10 --jobs 2 --out '" + out + "'").exitStatus, 0);
+    ASSERT_EQ(Player("--levels 1,6,10 --skills first-timer --tries 20 --jobs 3 --out '" + out + "'").exitStatus, 0);
     std::istringstream lines(Read(out));
     std::string line;
     std::getline(lines, line);
@@ -95,7 +95,7 @@ TEST(LevelPlayerTest, ASampleOfTheFirstChapterLetsAFirstTimerWinEightOfTen) {
         cells >> level >> skill >> tryNo >> won;
         if (level >= 1 && level <= 10) wins[level] += won;
     }
-    for (int level : {1, 6, 10}) EXPECT_GE(wins[level], 8) << "level " << level;
+    for (int level : {1, 6, 10}) EXPECT_GE(wins[level], 16) << "level " << level << ": 8 of 10 or more";
 }
 
 TEST(LevelPlayerTest, RefusesWhatItCannotFly) {

@@ -126,8 +126,8 @@ void PlayerModel::EnterSection(int section) {
         finalRing_ = FieldText(child.get(), "CheckPoint", "isFinal") == "true";
     }
     if (std::getenv("LEVEL_PLAYER_DEBUG"))
-        std::fprintf(stderr, "section %d: ring (%.2f, %.2f) catch %.2f final %d, floor %.2f ceiling %.2f, %zu shapes\n", section,
-                     ringX_, ringY_, ringCatch_, finalRing_, floorTop_, ceilingBottom_, shapes_.size());
+        std::fprintf(stderr, "section %d: ring (%.2f, %.2f) catch %.2f final %d, floor %.2f ceiling %.2f, %zu shapes\n",
+                     section, ringX_, ringY_, ringCatch_, finalRing_, floorTop_, ceilingBottom_, shapes_.size());
     movers_.Record(app_, section, moving);
 }
 
@@ -202,7 +202,8 @@ float PlayerModel::Search(const FlightState& s, int frame, int depth, bool last,
             // floor or the ceiling within a reaction time.
             // And go for the middle of the ring, where a late hand still finds it.
             const float off = std::fabs(st.y + centreY_ - ringY_) / ringCatch_;
-            score = mc + (finalRing_ ? 2.0f : 1.0f) - 0.3f * off - (finalRing_ || Recoverable(st, skill_.reaction) ? 0.0f : 1.0f);
+            score = mc + (finalRing_ ? 2.0f : 1.0f) - 0.3f * off -
+                    (finalRing_ || Recoverable(st, skill_.reaction) ? 0.0f : 1.0f);
         } else if (depth + 1 >= depths) {
             score = mc + Terminal(st);
         } else {
@@ -264,8 +265,8 @@ void PlayerModel::Decide() {
     bool hold = IntendedAt(commit - 1);
     const float score = Search(s, static_cast<int>(std::lround(f)), 0, hold, kComfort, hold);
     if (std::getenv("LEVEL_PLAYER_DEBUG"))
-        std::fprintf(stderr, "f %4d x %6.2f y %5.2f vy %5.2f | at %4d y %5.2f vy %5.2f -> %d (%.2f) actual %d\n", frame_, now_.x,
-                     now_.y, now_.vy, commit, s.y, s.vy, hold, score, ActualAt(frame_));
+        std::fprintf(stderr, "f %4d x %6.2f y %5.2f vy %5.2f | at %4d y %5.2f vy %5.2f -> %d (%.2f) actual %d\n",
+                     frame_, now_.x, now_.y, now_.vy, commit, s.y, s.vy, hold, score, ActualAt(frame_));
     Intend(commit, hold);
 }
 
@@ -298,24 +299,6 @@ TryOutcome PlayerModel::Fly(float maxSeconds) {
         const ov::Vec2 v = rb->velocity();
         now_ = {p.x, p.y, v.x, v.y};
         if (frame_ % kDecideEvery == 0) Decide();
-        if (std::getenv("LEVEL_PLAYER_CHECK") && frame_ % 24 == 0) {
-            // The timeline against the live game: where each mover is now.
-            ov::GameObject* sec = level_->FindChild("Section" + std::to_string(section_));
-            std::vector<ov::Collider*> all;
-            if (sec) sec->GetComponentsInChildren<ov::Collider>(all);
-            int i = 0;
-            for (ov::Collider* c : all) {
-                if (c->isTrigger() || !c->gameObject().GetComponentByTypeName("Obstacle") || !Moves(c->gameObject())) continue;
-                ov::ColliderGeometry live, rec;
-                float box[4];
-                if (WorldGeometry(*c, live) && movers_.Get(section_, i, frame_ - shownAt_, rec, box) && !live.points.empty() &&
-                    !rec.points.empty()) {
-                    const float err = std::hypot(live.points[0].x - rec.points[0].x, live.points[0].y - rec.points[0].y);
-                    if (err > 0.05f) std::fprintf(stderr, "mover %s off by %.2f m at %d\n", c->gameObject().Path().c_str(), err, frame_ - shownAt_);
-                }
-                ++i;
-            }
-        }
         const bool want = ActualAt(frame_);
         if (want != held) {
             app_.driver().Execute(want ? "hold" : "release");
