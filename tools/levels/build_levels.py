@@ -844,7 +844,7 @@ RETUNED[50]["crushers"] = {"step": 1.4, "wider": 0.4, "period": 2.9}
 # set a moving saw just before a ring that sat in its path).
 KINDS = {10: ["lasers", "windows", "pillars", "moving_saws", "cave", "windows", "lasers"]}
 # Recipes that the player model found far harder (or easier) than their neighbours, eased.
-EASED = {8: -0.15, 10: -0.2, 28: -0.15, 31: -0.2, 48: -0.15, 49: -0.35, 50: -0.15}
+EASED = {8: -0.15, 10: -0.2, 45: -0.15, 19: -0.15, 21: -0.2, 47: -0.15, 28: -0.15, 31: -0.2, 48: -0.15, 49: -0.35, 50: -0.15}
 
 
 def level_difficulty(number):
