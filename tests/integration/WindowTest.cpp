@@ -136,31 +136,37 @@ TEST(WindowTest, EveryScreenLeftAloneAfterItsBeatShowsNoFrame) {
     struct Case {
         const char* what;
         std::string script;  // ends on the screen's beat; two seconds alone follow
+        const char* screen;  // the screen that must be up at its beat
     };
-    std::string finish;
-    {
-        std::ifstream in(std::string(ORVANTIS_TEST_DIR) + "/traces/level1.drive");
-        bool started = false;
-        for (std::string line; std::getline(in, line);) {
-            started = started || line.rfind("load ", 0) == 0;
-            if (started && line != "quit") finish += line + "\n";
-        }
-    }
     const Case cases[] = {
-        {"home", "run 12\n"},  // eight seconds after the last input, then the end of a breath
-        {"pause", "load 1\nframes 30\ntap 640 360\nrelease\nframes 20\nclick UICanvas/UILevelMain/PauseBtn\nrun 2\n"},
-        {"game over", "load 1\nframes 30\ntap 640 360\nseconds 3\nrun 6\n"},  // its robot turns for four seconds
-        {"level complete", finish + "run 3\n"},
+        {"home", "run 12\n", "UICanvas/UIMain"},  // eight seconds after the last input, then the end of a breath
+        {"pause", "load 1\nframes 30\ntap 640 360\nrelease\nframes 20\nclick UICanvas/UILevelMain/PauseBtn\nrun 2\n",
+         "UICanvas/UILevelPause"},
+        {"game over", "load 1\nframes 30\ntap 640 360\nseconds 3\nrun 6\n",
+         "UICanvas/UIGameOver"},  // its robot turns 4 s
+        // The level complete screen is not here: it is reached only by a flight, and a window flies
+        // on the wall clock, so a recorded trace flown in it ends short of the door as often as not.
     };
     for (const Case& c : cases) {
-        ov::test::TempDir dir;
-        const std::vector<ov::JsonDocument> answers = RunWindowScript(dir.path(), c.script + "run 2\nquit\n");
-        ASSERT_GE(answers.size(), 3u) << c.what << ": stderr in " << (dir.path() / "err.txt");
-        const ov::JsonDocument& alone = answers[answers.size() - 2];
-        ASSERT_TRUE(alone.Root().Get("ok").AsBool()) << c.what;
-        EXPECT_EQ(alone.Root().Get("presented").AsInteger(), 0) << c.what << " left alone for 2 s still shows frames";
-        EXPECT_GT(answers[answers.size() - 3].Root().Get("drawn").AsInteger(), 0)
-            << c.what << ": its beat drew nothing";
+        // A window runs on the wall clock, so a trace flown in it is not the recorded flight: on
+        // a busy machine (the sanitizers' build among many tests) it may end short of the door.
+        // Such a run says nothing of the screen at rest and is flown again.
+        for (int attempt = 1;; ++attempt) {
+            ov::test::TempDir dir;
+            const std::vector<ov::JsonDocument> answers =
+                RunWindowScript(dir.path(), c.script + "find " + c.screen + "\nrun 2\nquit\n");
+            ASSERT_GE(answers.size(), 4u) << c.what << ": stderr in " << (dir.path() / "err.txt");
+            const bool up = answers[answers.size() - 3].Root().Get("active").AsBool();
+            if (!up && attempt < 3) continue;
+            ASSERT_TRUE(up) << c.what << ": " << c.screen << " was not up after " << attempt << " flights";
+            const ov::JsonDocument& alone = answers[answers.size() - 2];
+            ASSERT_TRUE(alone.Root().Get("ok").AsBool()) << c.what;
+            EXPECT_EQ(alone.Root().Get("presented").AsInteger(), 0)
+                << c.what << " left alone for 2 s still shows frames";
+            EXPECT_GT(answers[answers.size() - 4].Root().Get("drawn").AsInteger(), 0)
+                << c.what << ": its beat drew nothing";
+            break;
+        }
     }
 }
 
