@@ -63,16 +63,7 @@ TEST_F(EditorScreenTest, ALevelBuiltByTapsChecksCleanFliesToItsDoorAndComesBackA
 
     Click("TopBar/Fly");
     EXPECT_FALSE(Active(std::string(kEditor).substr(0, 18))) << "the editor gives way to the flight";
-    Run("frames 30");
-    Run("tap 640 360");
-    Run("release");
-    for (int i = 0; i < 14; ++i) {
-        Run("frames 20");
-        Run("hold");
-        Run("frames 20");
-        Run("release");
-    }
-    Run("frames 200");
+    FlySteadyBurstsToTheDoor();
     ASSERT_TRUE(Active("UICanvas/UILevelFinish")) << "the flight reached the door";
     const int id = static_cast<int>(Run("editor list").Root().Get("ids").At(0).AsInteger());
     EXPECT_GT(prefs().GetInt("ORVANTIS" + std::to_string(1000 + id)), 0) << "the flight's record";

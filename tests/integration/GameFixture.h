@@ -93,6 +93,20 @@ protected:
     JsonDocument Try(const std::string& line) { return JsonDocument::Parse(app_->driver().Execute(line)); }
 
     void Frames(int n) { app_->driver().AdvanceFrames(n); }
+    /// Flies a made level with nothing in its way from before its tap to start to past its door:
+    /// a burst of thrust every 40 frames keeps the robot in the middle of the corridor.
+    void FlySteadyBurstsToTheDoor() {
+        Run("frames 30");
+        Run("tap 640 360");
+        Run("release");
+        for (int i = 0; i < 14; ++i) {
+            Run("frames 20");
+            Run("hold");
+            Run("frames 20");
+            Run("release");
+        }
+        Run("frames 200");
+    }
     /// Runs frames until DONE holds, at most MAXFRAMES of them; whether it holds at the end.
     bool WaitFor(const std::function<bool()>& done, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {

@@ -38,17 +38,7 @@ TEST_F(MadeLevelFlightTest, ALevelBuiltByCommandsIsSharedStoredAndFlownToItsDoor
     ASSERT_GT(id, 0);
     EXPECT_EQ(Run("editor list").Root().Get("ids").Dump(), "[" + std::to_string(id) + "]");
 
-    // A plain climb and drift: a burst of thrust every 40 frames keeps the robot in the middle.
-    Run("frames 30");
-    Run("tap 640 360");
-    Run("release");
-    for (int i = 0; i < 14; ++i) {
-        Run("frames 20");
-        Run("hold");
-        Run("frames 20");
-        Run("release");
-    }
-    Run("frames 200");
+    FlySteadyBurstsToTheDoor();
     const int number = 1000 + id;
     EXPECT_GT(prefs().GetInt("ORVANTIS" + std::to_string(number)), 0) << "the made level's record";
     EXPECT_EQ(prefs().GetInt("ORVANTIS_OPEN_LEVEL", 1), 1) << "a made level opens nothing of the chapters";
