@@ -6,27 +6,11 @@ first so that only runs that reach the door are sent; the service verifies them 
 Usage: demo_runs.py URL [LEVEL] [PLAYERS]"""
 import json, os, random, subprocess, sys, tempfile, urllib.request
 
+from run_trace import steps_of, text_of
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SERVER = os.path.join(ROOT, "build/release/server/orvantis_server")
 NAMES = ["Nova", "Kestrel", "Ada", "Tomo", "Vega", "Rin", "Pilot_7", "Juno", "Orbit", "Lumi", "Zed", "Mika"]
-
-
-def steps_of(text):
-    out = []
-    for token in text.split():
-        out += [1 if token[0] == "h" else 0] * int(token[1:])
-    return out
-
-
-def text_of(steps):
-    out, i = [], 0
-    while i < len(steps):
-        j = i
-        while j < len(steps) and steps[j] == steps[i]:
-            j += 1
-        out.append(("h" if steps[i] else "r") + str(j - i))
-        i = j
-    return " ".join(out)
 
 
 def main():

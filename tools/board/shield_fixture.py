@@ -6,27 +6,11 @@ reaches the door while the same inputs without one crash. Run it again when leve
 Usage: shield_fixture.py [build/release/server/orvantis_server]"""
 import concurrent.futures, json, os, subprocess, sys, tempfile
 
+from run_trace import steps_of, text_of
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SERVER = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build/release/server/orvantis_server")
 OUT = os.path.join(ROOT, "tests/server/fixtures/level1-shield.json")
-
-
-def steps_of(text):
-    out = []
-    for token in text.split():
-        out += [1 if token[0] == "h" else 0] * int(token[1:])
-    return out
-
-
-def text_of(steps):
-    out, i = [], 0
-    while i < len(steps):
-        j = i
-        while j < len(steps) and steps[j] == steps[i]:
-            j += 1
-        out.append(("h" if steps[i] else "r") + str(j - i))
-        i = j
-    return " ".join(out)
 
 
 def replay(trace, shield, scratch):
