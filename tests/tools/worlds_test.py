@@ -286,6 +286,39 @@ class SceneryStyleTest(unittest.TestCase):
             self.assertTrue(self.sharp_tips(f.read()), "the spike tile's teeth are tips")
 
 
+class LaunchPadTest(unittest.TestCase):
+    """Level 1's launch pad, the one solid that does not end a run: its own picture, at its size."""
+    SVG = os.path.join(ROOT, "assets", "Sprites", "Game", "launch_pad.svg")
+
+    def test_the_pad_wears_its_own_picture_drawn_at_its_size_over_the_floor(self):
+        import re
+        with open(os.path.join(ROOT, "assets", "Prefabs", "Level", "Level1.json"), encoding="utf-8") as f:
+            level = json.load(f)
+        pads = [c for sec in level["children"] for c in sec.get("children", [])
+                if c.get("template") == "Prefabs/Level/Parts/Ground"]
+        self.assertEqual(len(pads), 1)
+        size = pads[0]["overrides"][""]["components"]["SpriteRenderer"]["size"]
+        art = next(c for c in build_levels.prefabs.ground()["components"] if c["type"] == "SpriteRenderer")
+        self.assertEqual(art["sprite"], "Sprites/Game/launch_pad")
+        self.assertNotIn(art.get("drawMode", "Simple"), ("Sliced", "Tiled"), "the picture is drawn unstretched")
+        self.assertNotIn("color", art, "no tint: the colours are the picture's")
+        self.assertGreater(art["sortingOrder"], worlds.BAND_ORDER, "its foot is set into the floor's band")
+        with open(self.SVG, encoding="utf-8") as f:
+            head = f.read(300)
+        w, h = (float(re.search(r'%s="([0-9.]+)"' % k, head).group(1)) for k in ("width", "height"))
+        # redraw the picture (draw_sprites.py, LAUNCH_PAD_M) when the pad changes size
+        self.assertEqual((w / art["pixelsPerUnit"], h / art["pixelsPerUnit"]), tuple(size))
+        top = pads[0]["transform"]["position"][1] + size[1] / 2
+        self.assertAlmostEqual(top - build_levels.FLOOR_Y, 0.3, places=3, msg="the deck the picture draws above the floor")
+
+    def test_the_pad_wears_neither_the_hazards_red_nor_a_point(self):
+        with open(self.SVG, encoding="utf-8") as f:
+            svg = f.read()
+        self.assertFalse([c for c in SceneryStyleTest.DANGER if c in svg.upper()])
+        self.assertNotIn("#5B529E", svg.upper(), "the wall's violet")
+        self.assertEqual(SceneryStyleTest.sharp_tips(svg), [])
+
+
 class BlockSpriteTest(unittest.TestCase):
     def test_a_blocks_arrows_point_the_way_it_travels(self):
         for path, sprite in (([[0, 0], [0, 5]], "moving_block_v"), ([[0, 0], [4, 0]], "moving_block"),

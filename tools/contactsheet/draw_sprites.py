@@ -1005,6 +1005,52 @@ def wall():
     ])
 
 
+# The first level's launch pad, drawn at its own size (tools/levels/build_levels.py,
+# opening_ground) so that its lights stay round: 11.5 x 0.5 m at 128 px a metre. Its top 0.3 m
+# stands above the floor; the rest is set into the floor, drawn over the floor's band.
+LAUNCH_PAD_M = (11.5, 0.5)
+LAUNCH_PAD_ABOVE_M = 0.3
+
+
+def launch_pad():
+    """The one solid that does not end a run, so it must not look like a wall: no red seam, no
+    teeth, none of the walls' violet. A steel deck with a green lit top and a row of green
+    landing lights, the friendly colours, and a beacon on its rounded end where the way starts."""
+    w, h = round(LAUNCH_PAD_M[0] * 128), round(LAUNCH_PAD_M[1] * 128)
+    floor = LAUNCH_PAD_ABOVE_M * 128
+    lamp_y = (20 + floor) / 2 + 2
+    items = [
+        rect(0, 0, w, h, 16, fill=INK),
+        rect(4, 4, w - 8, h - 8, 13, fill=STEEL),
+        # the deck's lit face; below the floor's line the pad is in the shade of its socket
+        rect(4, 20, w - 8, 5, 0, fill=STEEL_LIGHT, opacity=0.5),
+        rect(4, floor, w - 8, h - floor - 8, 0, fill=STEEL_DARK),
+        rect(4, floor, w - 8, 3, 0, fill=INK, opacity=0.4),
+        rect(4, h - 14, w - 8, 6, 0, fill=INK, opacity=0.25),
+        # the green deck the robot stands on
+        rect(4, 4, w - 8, 16, 12, fill=SUCCESS),
+        rect(16, 6.5, w - 32, 4, 2, fill=SUCCESS_HI, opacity=0.9),
+        rect(4, 17.5, w - 8, 2.5, 0, fill=SUCCESS_LIP),
+    ]
+    # panel seams between the lights, a bolt on each side of a seam, the feet in the socket
+    for x in range(128, w - 64, 128):
+        items += [rect(x - 1.5, 21, 3, floor - 21, 1.5, fill=INK, opacity=0.3),
+                  circle(x - 9, lamp_y, 2.4, fill=INK, opacity=0.4), circle(x + 9, lamp_y, 2.4, fill=INK, opacity=0.4),
+                  rect(x - 10, floor + 6, 20, h - floor - 16, 4, fill=STEEL, opacity=0.6)]
+    # landing lights, one a metre, halfway between the seams
+    for x in range(64, w - 96, 128):
+        items += [circle(x, lamp_y, 9, fill=SUCCESS_HI, opacity=0.4),
+                  circle(x, lamp_y, 6, fill=SUCCESS_HI),
+                  circle(x - 1.5, lamp_y - 1.5, 2.4, fill=WHITE)]
+    # the beacon on the end of the pad: a bright lamp in a ring of steel
+    bx = w - 30
+    items += [circle(bx, lamp_y, 11, fill=INK),
+              circle(bx, lamp_y, 8.5, fill=SUCCESS),
+              circle(bx, lamp_y, 5, fill=SUCCESS_HI),
+              circle(bx - 1.5, lamp_y - 1.5, 2.4, fill=WHITE)]
+    write("Game/launch_pad", w, h, items)
+
+
 def wall_tile(rel, face, inner, sheen, rim, details=(), rim_opacity=0.35, sheen_opacity=0.16):
     """A 128x128 wall tile in a world's colours: ink outline, lit top bevel, shaded bottom bevel,
     a red seam, an inner plate and bolts at the corners, nine-sliced with a border of 32. DETAILS
@@ -2020,6 +2066,8 @@ def main():
     button("UI/button_success", SUCCESS, SUCCESS_LIP, SUCCESS_HI)
     button("UI/button_success_pressed", SUCCESS, SUCCESS_LIP, SUCCESS_HI, pressed=True)
     button("UI/button_disabled", DISABLED, DISABLED_LIP, DISABLED_HI, sparkle=False)
+    # white-faced, for the consent dialog, which tints it to the colour the dialog is given
+    button("UI/button_plain", WHITE, "#B4B4B4", WHITE)
     round_button("UI/button_round", SECONDARY, SECONDARY_LIP, SECONDARY_HI)
     round_button("UI/button_round_pressed", SECONDARY, SECONDARY_LIP, SECONDARY_HI, pressed=True)
     round_button("UI/button_round_primary", PRIMARY, PRIMARY_LIP, PRIMARY_HI)
@@ -2057,6 +2105,7 @@ def main():
     shield()
     spike()
     wall()
+    launch_pad()
     saw()
     moving_block()
     laser()

@@ -9,7 +9,7 @@ import worlds
 # Draw order of the world, back to front.
 ORDER = {
     "backdrop": -100, "layer": -90, "cloud": -80, "portal": -10, "wall": 0, "spike": 1,
-    "saw": 2, "block": 2, "beam": 3, "emitter": 4, "blackhole": 5, "ring": 6, "door": 5,
+    "saw": 2, "block": 2, "pad": 2, "beam": 3, "emitter": 4, "blackhole": 5, "ring": 6, "door": 5,
     "flame": 19, "player": 20, "shield": 21, "fx": 30,
 }
 
@@ -130,13 +130,15 @@ def wall():
 
 def ground():
     """Solid ground that does not kill: the launch pad the first level opens on, where a robot
-    that was let fall lands and slides until its first press. Green like the meadow's grass, never
-    the wall tile, so it cannot be read as one (override SpriteRenderer.size and BoxCollider2D.size
-    together)."""
+    that was let fall lands and slides until its first press. It wears its own picture, a steel deck
+    with a green top and landing lights, never the wall tile, so it cannot be read as one. The
+    picture is drawn at the pad's size (draw_sprites.py, LAUNCH_PAD_M): override
+    SpriteRenderer.size and BoxCollider2D.size together, and redraw it when they change."""
     return {
         "name": "Ground",
         "components": [
-            sprite("wall", (1, 1), "wall", ppu=128, sliced=True, color=[0.45, 0.85, 0.42, 1]),
+            # over the floor's band: its foot is set into the floor
+            sprite("launch_pad", (1, 1), "pad", ppu=128),
             {"type": "BoxCollider2D", "size": [1, 1], "material": "Physics/Player"},
         ],
     }
