@@ -1,9 +1,11 @@
 #include "services/Analytics.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <nlohmann/json.hpp>
 
 #include "engine/Driver.h"
@@ -29,6 +31,9 @@ Analytics::Analytics(std::filesystem::path dataDir, const ServiceConfig* config)
         optOutFailed_ = config->Bool("analytics", "optOutFail", false);
         optOutError_ = config->String("analytics", "optOutError", optOutError_);
         optOutDelay_ = static_cast<float>(std::max(0.0, config->Number("analytics", "optOutDelay", optOutDelay_)));
+        // Under a line's length every event would start a file of its own; a kilobyte is the floor.
+        fileBytes_ = static_cast<long long>(
+            std::clamp(config->Number("analytics", "fileBytes", kDefaultFileBytes), 1024.0, 1073741824.0));
     }
 }
 
@@ -111,20 +116,102 @@ void Analytics::RegisterDriverCommands(Driver& driver) {
 
 Analytics::~Analytics() = default;
 
+namespace {
+
+/// Writes all of TEXT at the end of FD; a write cut short (a full disk) is taken back, so the file
+/// never ends in half a line that the next line would run into.
+bool WriteWhole(int fd, const std::string& text, off_t size) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (::ftruncate(fd, size) != 0) Log::Info("analytics: a line cut short stays in the file");
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+/// The last whole lines of FD's SIZE bytes that fit in LIMIT.
+std::string TailLines(int fd, off_t size, long long limit) {
+    std::string tail(static_cast<size_t>(std::min<long long>(size, limit)), '\0');
+    const off_t from = size - off_t(tail.size());
+    if (::pread(fd, tail.data(), tail.size(), from) != ssize_t(tail.size())) return {};
+    if (from > 0) {
+        char before = '\n';
+        if (::pread(fd, &before, 1, from - 1) != 1) return {};
+        // A line begun before the tail is not kept in part.
+        if (before != '\n') {
+            const size_t end = tail.find('\n');
+            tail.erase(0, end == std::string::npos ? tail.size() : end + 1);
+        }
+    }
+    return tail;
+}
+
+}  // namespace
+
+bool Analytics::Rotate(DataFolder& folder, int fd, long long size) {
+    bool kept = false;
+    // Left by a crash in the middle of keeping a tail (below).
+    const std::string part = std::string(kPreviousFileName) + ".part";
+    if (size <= fileBytes_) {
+        folder.Remove(part);
+        kept = folder.Rename(kFileName, kPreviousFileName);
+    } else {
+        // A file left larger than the limit (by a build that knew none): only its newest lines are
+        // kept, written whole to a part file first, so that a crash leaves either file as it was.
+        const std::string tail = TailLines(fd, size, fileBytes_);
+        const int out = folder.OpenFile(part, O_WRONLY | O_CREAT | O_TRUNC);
+        if (out >= 0) {
+            kept = WriteWhole(out, tail, 0);
+            kept = ::close(out) == 0 && kept;
+            kept = kept && folder.Rename(part, kPreviousFileName) && folder.Remove(kFileName);
+            if (!kept) folder.Remove(part);
+        }
+    }
+    if (!kept) {
+        // Never past the limit: without a previous file to keep them, the old events go.
+        if (!reportedRotation_)
+            Log::Info("analytics: cannot keep the earlier events in " + (folder.Path() / kPreviousFileName).string() +
+                      "; " + kFileName + " starts again empty");
+        reportedRotation_ = true;
+        return ::ftruncate(fd, 0) == 0;
+    }
+    reportedRotation_ = false;
+    return true;
+}
+
+bool Analytics::AppendLine(DataFolder& folder, std::string text) {
+    // A link planted as the file would have the events appended to whatever it points at.
+    int fd = folder.OpenFile(kFileName, O_RDWR | O_APPEND | O_CREAT);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok && st.st_size > 0 && st.st_size + static_cast<long long>(text.size()) > fileBytes_) {
+        const bool room = Rotate(folder, fd, st.st_size);
+        ::close(fd);
+        fd = room ? folder.OpenFile(kFileName, O_RDWR | O_APPEND | O_CREAT) : -1;
+        if (fd < 0) return false;
+        ok = ::fstat(fd, &st) == 0;
+    }
+    char last = '\n';
+    // A line torn by a power cut keeps to itself rather than spoil the next one.
+    if (ok && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') text.insert(0, 1, '\n');
+    ok = ok && WriteWhole(fd, text, st.st_size);
+    return ::close(fd) == 0 && ok;
+}
+
 void Analytics::CustomEvent(const std::string& name, const std::map<std::string, std::string>& parameters) {
     if (!enabled) return;
     Event e{name, parameters, Time::Current().time};
     if (!dataDir_.empty()) {
         const nlohmann::json line{{"event", name}, {"parameters", parameters}, {"time", e.time}};
         const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-        // A link planted as the file would have the events appended to whatever it points at.
         DataFolder folder(dataDir_, "", DataFolder::Create::No);
-        const int fd = folder.OpenFile(kFileName, O_WRONLY | O_APPEND | O_CREAT);
-        bool written = fd >= 0;
-        if (fd >= 0) {
-            written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
-            written = ::close(fd) == 0 && written;
-        }
+        const bool written = AppendLine(folder, text);
         if (!written && !reportedUnwritable_) {
             reportedUnwritable_ = true;
             Log::Info("analytics: cannot write " + (folder.Why().empty() ? (dataDir_ / kFileName).string() : folder.Why()) +

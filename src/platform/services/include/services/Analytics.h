@@ -16,6 +16,7 @@
 
 namespace ov {
 
+class DataFolder;
 class Driver;
 class ServiceConfig;
 
@@ -23,6 +24,12 @@ class Analytics : public Subsystem {
 public:
     /// Every event is appended to this file in the data folder, one JSON object a line.
     static constexpr const char* kFileName = "analytics.jsonl";
+    /// When the next line would take the file past its limit, the file becomes this one (the one
+    /// before is dropped) and a new file starts: the newest events are always kept, and the two
+    /// together never hold more than twice the limit.
+    static constexpr const char* kPreviousFileName = "analytics.1.jsonl";
+    /// The limit of one file ("analytics.fileBytes" in the configuration).
+    static constexpr double kDefaultFileBytes = 1 << 20;
     struct Event {
         std::string name;
         std::map<std::string, std::string> parameters;
@@ -59,8 +66,15 @@ public:
     void RegisterDriverCommands(Driver& driver);
 
 private:
+    /// Appends TEXT, a whole line, to the file; false when it could not be written whole.
+    bool AppendLine(DataFolder& folder, std::string text);
+    /// Makes the full file the previous one; false (and the file emptied) when that failed.
+    bool Rotate(DataFolder& folder, int fd, long long size);
+
     std::filesystem::path dataDir_;
     bool reportedUnwritable_ = false;
+    bool reportedRotation_ = false;
+    long long fileBytes_ = static_cast<long long>(kDefaultFileBytes);
     RecentList<Event> recorded_;
     ConsentCheck consents_;
     float consentsDelay_ = 0.3f;
