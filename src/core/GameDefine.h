@@ -14,7 +14,11 @@ public:
     /// Levels made in the editor are played under MadeLevelBase plus their id, so that their
     /// records, attempts and ghosts keep to keys of their own; finishing one opens nothing.
     static constexpr int MadeLevelBase = 1000;
-    static constexpr bool IsMadeLevel(int level) { return level > MadeLevelBase; }
+    static constexpr bool IsMadeLevel(int level) { return level >= MadeLevelBase; }
+    /// A test flight of a made level from a later section is played under MadeLevelBase itself
+    /// (no stored level has id 0): it is practice, and keeps no record, attempt, furthest or ghost.
+    static constexpr int MadeTrialLevel = MadeLevelBase;
+    static constexpr bool KeepsRuns(int level) { return level != MadeTrialLevel; }
     static constexpr std::string_view playlistControllerName = "PlaylistController";
     static constexpr std::array<int, 4> LevelNumberBeginArr{1, 11, 23, 33};
     static constexpr std::array<int, 4> LevelNumberEndArr{10, 22, 32, 50};

@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "base/Log.h"
+#include "core/GameDefine.h"
 #include "core/Gamemanager.h"
 #include "core/LeaderboardManager.h"
 #include "data/Prefs.h"
@@ -88,7 +89,7 @@ void GhostManager::FinishRun(int ticks) {
     current_.ticks = ticks;
     current_.splits.push_back(ticks);
     const std::optional<GhostRun> stored = LoadGhost(level_);
-    if (ticks > 0 && (!stored || ticks < stored->ticks))
+    if (GameDefine::KeepsRuns(level_) && ticks > 0 && (!stored || ticks < stored->ticks))
         Store().SetString(kGhostKey + std::to_string(level_), current_.Encode());
     recording_ = false;
 }

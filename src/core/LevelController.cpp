@@ -29,6 +29,7 @@ void LevelController::LevelFinish() {
 OV_REGISTER_COMPONENT(LevelController, [](ov::TypeBuilder<LevelController>& t) {
     t.Field("curSectionId", &LevelController::curSectionId)
         .Field("totalSections", &LevelController::totalSections)
-        .Field("door", &LevelController::door);
+        .Field("door", &LevelController::door)
+        .Field("title", &LevelController::title);
     t.Method("LevelFinish", &LevelController::LevelFinish);
 });

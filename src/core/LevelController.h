@@ -1,6 +1,8 @@
 #pragma once
 // On the root of a level instance: counts the sections the player has passed, and performs the
 // change to the next section and the finish at the door.
+#include <string>
+
 #include "scene/Component.h"
 #include "scene/GameObject.h"
 #include "base/Math.h"
@@ -15,6 +17,9 @@ public:
     int totalSections = 6;
     /// The door at the end of the last section, where the finish animation ends.
     ov::Handle<ov::GameObject> door;
+    /// What the HUD calls the level: a made level's own name; empty for the shipped levels,
+    /// which are called by their number.
+    std::string title;
 
     /// Called by a checkpoint that is not the last: count on, move the camera and the player.
     void NextSection(ov::Vec3 addCameraPos);

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "core/FinishedRun.h"
+#include "core/GameDefine.h"
 #include "data/Prefs.h"
 
 namespace {
@@ -26,13 +27,18 @@ std::string OVUtility::FormatTime(int count) {
            TwoDigits(sixtieths, sixtieths <= 9);
 }
 
-void OVUtility::SetRecord(int level, int count) { Store().SetInt(RecordKey(level), count); }
+void OVUtility::SetRecord(int level, int count) {
+    if (GameDefine::KeepsRuns(level)) Store().SetInt(RecordKey(level), count);
+}
 int OVUtility::GetRecord(int level) { return Store().GetInt(RecordKey(level), 0); }
-void OVUtility::SetEasyRecord(int level, int count) { Store().SetInt(EasyRecordKey(level), count); }
+void OVUtility::SetEasyRecord(int level, int count) {
+    if (GameDefine::KeepsRuns(level)) Store().SetInt(EasyRecordKey(level), count);
+}
 int OVUtility::GetEasyRecord(int level) { return Store().GetInt(EasyRecordKey(level), 0); }
 void OVUtility::SetMaxOpenLevel(int level) { Store().SetInt(kOpenLevelKey, level); }
 int OVUtility::GetMaxOpenLevel() { return Store().GetInt(kOpenLevelKey, 1); }
 void OVUtility::SetAttempts(int level, int attempts) {
+    if (!GameDefine::KeepsRuns(level)) return;
     Store().SetInt("ORVANTIS_ATTEMPTS" + std::to_string(level), attempts);
 }
 int OVUtility::GetAttempts(int level) {
@@ -44,6 +50,7 @@ void OVUtility::CountAttempt(int level) {
     if (attempts < std::numeric_limits<int>::max()) SetAttempts(level, attempts + 1);
 }
 void OVUtility::SetFurthest(int level, int percent) {
+    if (!GameDefine::KeepsRuns(level)) return;
     Store().SetInt("ORVANTIS_FURTHEST" + std::to_string(level), percent);
 }
 int OVUtility::GetFurthest(int level) {
@@ -54,6 +61,7 @@ LevelRecords OVUtility::GetLevelRecords(int level) {
 }
 
 void OVUtility::StoreFinishedRun(const FinishedRun& run, const LevelRecords& after) {
+    if (!GameDefine::KeepsRuns(run.level)) return;
     // The record of the kind not flown stays as it is, written or not.
     Store().SetAll({
         {run.easy ? EasyRecordKey(run.level) : RecordKey(run.level), run.easy ? after.easyRecord : after.record},

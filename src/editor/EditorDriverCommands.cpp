@@ -7,7 +7,7 @@
 //   editor set SECTION PIECE SETTING VALUE | point SECTION PIECE INDEX X Y | addpoint SECTION PIECE X Y
 //   editor removepoint SECTION PIECE INDEX | delete SECTION PIECE | ring SECTION Y
 //   editor section add | section remove SECTION
-//   editor code | import CODE | save | open ID | list | fly | check
+//   editor code | import CODE | save | open ID | list | fly [SECTION] | check
 //
 // Every editing command answers the level's shape ("sections", "pieces" per section); a refused
 // one fails with the reason the editor shows.
@@ -34,17 +34,20 @@ namespace {
 
 using Reply = ov::Driver::Reply;
 
-
 /// A number as the driver writes them: plain decimal, an optional minus and point.
 bool Number(const std::string& text, float& out) {
     if (text.empty() || text.size() > 24) return false;
     bool digit = false, point = false;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c >= '0' && c <= '9') digit = true;
-        else if (c == '-' && i == 0) continue;
-        else if (c == '.' && !point) point = true;
-        else return false;
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c == '-' && i == 0)
+            continue;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
     }
     if (!digit) return false;
     out = static_cast<float>(std::strtod(text.c_str(), nullptr));
@@ -123,7 +126,8 @@ Reply Command(EditorSession& session, const std::string& args) {
     if (verb == "section" && w.size() == 2 && w[1] == "add") return Edited(e.AddSection(), e);
     if (verb == "section" && w.size() == 3 && w[1] == "remove" && Whole(w[2], maxSection, s))
         return Edited(e.RemoveSection(s), e);
-    if (verb == "code" && w.size() == 1) return Reply::Ok("\"code\":" + ov::JsonQuote(MadeLevelCode::Encode(e.Level())));
+    if (verb == "code" && w.size() == 1)
+        return Reply::Ok("\"code\":" + ov::JsonQuote(MadeLevelCode::Encode(e.Level())));
     if (verb == "import" && w.size() == 2) {
         std::string error;
         std::optional<MadeLevel> level = MadeLevelCode::Decode(w[1], error);
@@ -146,13 +150,15 @@ Reply Command(EditorSession& session, const std::string& args) {
     }
     if (verb == "list" && w.size() == 1) {
         std::string ids;
-        for (int id : MadeLevelStore(ov::Engine::Get().prefs()).Ids()) ids += (ids.empty() ? "" : ",") + std::to_string(id);
+        for (int id : MadeLevelStore(ov::Engine::Get().prefs()).Ids())
+            ids += (ids.empty() ? "" : ",") + std::to_string(id);
         return Reply::Ok("\"ids\":[" + ids + "]");
     }
-    if (verb == "fly" && w.size() == 1) {
-        if (std::string why = session.Fly(); !why.empty()) return Reply::Fail(why);
-        return Reply::Ok("\"id\":" + std::to_string(session.storedId) +
-                         ",\"level\":" + std::to_string(GameDefine::MadeLevelBase + session.storedId));
+    if (verb == "fly" && (w.size() == 1 || (w.size() == 2 && Whole(w[1], maxSection, s)))) {
+        const int from = w.size() == 2 ? s : 1;
+        if (std::string why = session.Fly(from); !why.empty()) return Reply::Fail(why);
+        const int level = from == 1 ? GameDefine::MadeLevelBase + session.storedId : GameDefine::MadeTrialLevel;
+        return Reply::Ok("\"id\":" + std::to_string(session.storedId) + ",\"level\":" + std::to_string(level));
     }
     if (verb == "check" && w.size() == 1) {
         std::string list;

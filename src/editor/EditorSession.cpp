@@ -33,22 +33,23 @@ int EditorSession::Section() {
     return section;
 }
 
-std::string EditorSession::Fly() {
+std::string EditorSession::Fly(int from) {
     Gamemanager* gm = Gamemanager::Instance();
     if (!gm) return "no game manager in the scene";
     if (gm->levelGo) return "a level is up; fly works from the menus (go home first)";
     const MadeLevel& level = editor.Level();
+    if (from < 1 || from > static_cast<int>(level.sections.size())) return "there is no such section";
     if (const auto problems = level.Problems(); !problems.empty()) return problems.front().message;
     ov::Engine& engine = ov::Engine::Get();
     MadeLevelStore store(engine.prefs());
     const int id = store.Save(level, storedId);
     if (id == 0) return "the list of made levels is full";
     storedId = id;
-    const int number = GameDefine::MadeLevelBase + storedId;
+    const int number = from == 1 ? GameDefine::MadeLevelBase + storedId : GameDefine::MadeTrialLevel;
     std::string error;
     const WorldDress dress = WorldDress::ForWorld(level.world, engine.templates().AssetsDir());
-    if (!engine.templates().AddFromText(Gamemanager::LevelResourcePath(number), MadeLevelTemplate::Write(level, dress),
-                                        error))
+    if (!engine.templates().AddFromText(Gamemanager::LevelResourcePath(number),
+                                        MadeLevelTemplate::Write(level, dress, from), error))
         return error;
     gm->PlayLevelFromMenus(number);
     return {};

@@ -22,6 +22,7 @@ public:
     void Begin(MadeLevel level, int id);
     /// The section in view, kept within the level after an edit removed sections.
     int Section();
-    /// Stores the level and plays it as its made level number; the reason when it cannot.
-    std::string Fly();
+    /// Stores the level and plays it as its made level number; from a later section FROM, as
+    /// practice that keeps nothing (GameDefine::MadeTrialLevel). The reason when it cannot.
+    std::string Fly(int from = 1);
 };

@@ -60,7 +60,8 @@ std::string Keys2(const std::vector<std::pair<double, double>>& keys) { return P
 std::string Keys3(const std::vector<std::array<double, 3>>& keys) {
     std::string s = "[";
     for (size_t i = 0; i < keys.size(); ++i) {
-        s += (i ? ", " : "") + std::string("[") + Num(keys[i][0]) + ", " + Num(keys[i][1]) + ", " + Num(keys[i][2]) + "]";
+        s += (i ? ", " : "") + std::string("[") + Num(keys[i][0]) + ", " + Num(keys[i][1]) + ", " + Num(keys[i][2]) +
+             "]";
     }
     return s + "]";
 }
@@ -90,8 +91,8 @@ std::string LaserClip(double period, double on, double warn = 0.45) {
         warnKeys.push_back({t0 + warn / n / 2, 0.5});
     }
     warnKeys.push_back({period, kLaserDim});
-    return Clip(period, {Track("Beam", "position", Keys3({{0, 0, 0}, {on, 0, 0}, {on, 0, off}, {period, 0, off},
-                                                          {period, 0, 0}})),
+    return Clip(period, {Track("Beam", "position",
+                               Keys3({{0, 0, 0}, {on, 0, 0}, {on, 0, off}, {period, 0, off}, {period, 0, 0}})),
                          Track("Beam", "alpha", Keys2({{0, 1}, {on - 0.001, 1}, {on, 0}, {period, 0}})),
                          Track("Warn", "alpha", Keys2(warnKeys))});
 }
@@ -189,30 +190,29 @@ public:
                 std::vector<std::pair<double, double>> local;
                 for (ov::Vec2 q : p.points) local.push_back({q.x - cx, q.y - cy});
                 const std::string pts = Points(local);
-                children.push_back(Instance(
-                    "Prefabs/Obstacles/Rock", Name("Rock"), x + cx, y + cy,
-                    "{\"\": {\"components\": {\"SpriteShape\": {\"points\": " + pts + ", \"fillColor\": " +
-                        Str(dress_.rockFill) + ", \"edgeColor\": " + Str(dress_.rockEdge) +
-                        ", \"edgeWidth\": " + Num(dress_.rockEdgeWidth) + "}, \"PolygonCollider2D\": {\"points\": " +
-                        pts + "}}}}"));
+                children.push_back(Instance("Prefabs/Obstacles/Rock", Name("Rock"), x + cx, y + cy,
+                                            "{\"\": {\"components\": {\"SpriteShape\": {\"points\": " + pts +
+                                                ", \"fillColor\": " + Str(dress_.rockFill) + ", \"edgeColor\": " +
+                                                Str(dress_.rockEdge) + ", \"edgeWidth\": " + Num(dress_.rockEdgeWidth) +
+                                                "}, \"PolygonCollider2D\": {\"points\": " + pts + "}}}}"));
                 break;
             }
             case PieceKind::Spikes: {
                 const int count = static_cast<int>(std::lround(S("count")));
-                children.push_back(Instance(
-                    "Prefabs/Obstacles/Spikes", Name("Spikes"), x, y,
-                    "{\"\": {\"components\": {\"SpriteRenderer\": {\"size\": " + Pair(count, 1) + ", \"sprite\": " +
-                        Str(dress_.spikeSprite) + "}, \"PolygonCollider2D\": {\"points\": " +
-                        Points(SpikeOutline(count)) + "}}}}",
-                    p.rotation));
+                children.push_back(
+                    Instance("Prefabs/Obstacles/Spikes", Name("Spikes"), x, y,
+                             "{\"\": {\"components\": {\"SpriteRenderer\": {\"size\": " + Pair(count, 1) +
+                                 ", \"sprite\": " + Str(dress_.spikeSprite) +
+                                 "}, \"PolygonCollider2D\": {\"points\": " + Points(SpikeOutline(count)) + "}}}}",
+                             p.rotation));
                 break;
             }
             case PieceKind::Saw:
-                children.push_back(Instance(
-                    "Prefabs/Obstacles/Saw", Name("Saw"), x, y,
-                    p.points.empty() ? std::string()
-                                     : "{\"\": {\"components\": {" + Follower(p, S("speed"), 0, false) + "}}}",
-                    0, S("scale")));
+                children.push_back(
+                    Instance("Prefabs/Obstacles/Saw", Name("Saw"), x, y,
+                             p.points.empty() ? std::string()
+                                              : "{\"\": {\"components\": {" + Follower(p, S("speed"), 0, false) + "}}}",
+                             0, S("scale")));
                 break;
             case PieceKind::MovingBlock: {
                 double dx = 0, dy = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
@@ -230,24 +230,25 @@ public:
             case PieceKind::LaserGate: {
                 const double length = S("length"), period = S("period");
                 const double beam = std::max(length - 0.5, 0.5), half = length / 2;
-                children.push_back(Instance(
-                    "Prefabs/Obstacles/LaserGate", Name("LaserGate"), x, y,
-                    "{" + AnimatorOverride("Blink", LaserClip(period, S("on")), Phase(S("phase"), period)) +
-                        ", \"Warn\": {\"components\": {\"SpriteRenderer\": {\"size\": " + Pair(beam, 0.12) +
-                        "}}}, \"Beam\": {\"components\": {\"SpriteRenderer\": {\"size\": " + Pair(beam, 0.25) +
-                        "}, \"BoxCollider2D\": {\"size\": " + Pair(beam, 0.12) +
-                        "}}}, \"EmitterTop\": {\"transform\": {\"position\": " + Pair(0, half) +
-                        "}}, \"EmitterBottom\": {\"transform\": {\"position\": " + Pair(0, -half) + "}}}"));
+                children.push_back(
+                    Instance("Prefabs/Obstacles/LaserGate", Name("LaserGate"), x, y,
+                             "{" + AnimatorOverride("Blink", LaserClip(period, S("on")), Phase(S("phase"), period)) +
+                                 ", \"Warn\": {\"components\": {\"SpriteRenderer\": {\"size\": " + Pair(beam, 0.12) +
+                                 "}}}, \"Beam\": {\"components\": {\"SpriteRenderer\": {\"size\": " + Pair(beam, 0.25) +
+                                 "}, \"BoxCollider2D\": {\"size\": " + Pair(beam, 0.12) +
+                                 "}}}, \"EmitterTop\": {\"transform\": {\"position\": " + Pair(0, half) +
+                                 "}}, \"EmitterBottom\": {\"transform\": {\"position\": " + Pair(0, -half) + "}}}"));
                 break;
             }
             case PieceKind::RotatingBar: {
                 const double period = S("period"), turns = S("turns"), phase = Phase(S("phase"), period);
                 const double length = S("length");
-                const std::string clip = Clip(period, {Track("Arm", "rotation", Keys2({{0, 0}, {period, 360.0 * turns}}))});
+                const std::string clip =
+                    Clip(period, {Track("Arm", "rotation", Keys2({{0, 0}, {period, 360.0 * turns}}))});
                 children.push_back(Instance(
                     "Prefabs/Obstacles/RotatingBar", Name("RotatingBar"), x, y,
-                    "{" + AnimatorOverride("Spin", clip, phase) + ", \"Arm\": {\"transform\": {\"rotation\": " +
-                        Num(360.0 * turns * phase / period) +
+                    "{" + AnimatorOverride("Spin", clip, phase) +
+                        ", \"Arm\": {\"transform\": {\"rotation\": " + Num(360.0 * turns * phase / period) +
                         "}}, \"Arm/Bar\": {\"components\": {\"SpriteRenderer\": {\"size\": " + Pair(length, 0.5) +
                         "}, \"BoxCollider2D\": {\"size\": " + Pair(length - 0.04, 0.42) + "}}}}"));
                 break;
@@ -256,17 +257,17 @@ public:
                 const double length = S("length"), radius = S("radius"), period = S("period");
                 const double amplitude = S("amplitude"), phase = Phase(S("phase"), period);
                 const double blade = 2 * radius / 0.84;
-                children.push_back(Instance(
-                    "Prefabs/Obstacles/Pendulum", Name("Pendulum"), x, y,
-                    "{" + AnimatorOverride("Swing", SwingClip(period, amplitude), phase) +
-                        ", \"Arm\": {\"transform\": {\"rotation\": " +
-                        Num(amplitude * std::sin(2 * std::numbers::pi * phase / period)) +
-                        "}}, \"Arm/Rod\": {\"transform\": {\"position\": " + Pair(0, -length / 2) +
-                        "}, \"components\": {\"SpriteRenderer\": {\"size\": " + Pair(length, 0.25) +
-                        "}}}, \"Arm/Bob\": {\"transform\": {\"position\": " + Pair(0, -length) +
-                        "}, \"components\": {\"CircleCollider2D\": {\"radius\": " + Num(radius) +
-                        "}}}, \"Arm/Bob/Blade\": {\"components\": {\"SpriteRenderer\": {\"size\": " + Pair(blade, blade) +
-                        "}}}}"));
+                children.push_back(
+                    Instance("Prefabs/Obstacles/Pendulum", Name("Pendulum"), x, y,
+                             "{" + AnimatorOverride("Swing", SwingClip(period, amplitude), phase) +
+                                 ", \"Arm\": {\"transform\": {\"rotation\": " +
+                                 Num(amplitude * std::sin(2 * std::numbers::pi * phase / period)) +
+                                 "}}, \"Arm/Rod\": {\"transform\": {\"position\": " + Pair(0, -length / 2) +
+                                 "}, \"components\": {\"SpriteRenderer\": {\"size\": " + Pair(length, 0.25) +
+                                 "}}}, \"Arm/Bob\": {\"transform\": {\"position\": " + Pair(0, -length) +
+                                 "}, \"components\": {\"CircleCollider2D\": {\"radius\": " + Num(radius) +
+                                 "}}}, \"Arm/Bob/Blade\": {\"components\": {\"SpriteRenderer\": {\"size\": " +
+                                 Pair(blade, blade) + "}}}}"));
                 break;
             }
             case PieceKind::Crusher: {
@@ -282,28 +283,28 @@ public:
                                    Keys3({{0, 0, 0}, {t1, 0, 0}, {t2, 0, travel}, {t3, 0, travel}, {period, 0, 0}}))});
                 const std::string size = Pair(width, h), col = Pair(width - 0.1, h - 0.08);
                 const std::string ppu = Num(128 / width);
-                children.push_back(Instance(
-                    "Prefabs/Obstacles/Crusher", Name("Crusher"), x, y,
-                    "{" + AnimatorOverride("Crush", clip, Phase(S("phase"), period)) +
-                        ", \"Top/Jaw\": {\"transform\": {\"position\": " + Pair(0, gap / 2 + h / 2) +
-                        "}, \"components\": {\"SpriteRenderer\": {\"size\": " + size + ", \"pixelsPerUnit\": " + ppu +
-                        "}, \"BoxCollider2D\": {\"size\": " + col +
-                        "}}}, \"Bottom/Jaw\": {\"transform\": {\"position\": " + Pair(0, -gap / 2 - h / 2) +
-                        "}, \"components\": {\"SpriteRenderer\": {\"size\": " + size + ", \"pixelsPerUnit\": " + ppu +
-                        "}, \"BoxCollider2D\": {\"size\": " + col + "}}}}"));
+                children.push_back(
+                    Instance("Prefabs/Obstacles/Crusher", Name("Crusher"), x, y,
+                             "{" + AnimatorOverride("Crush", clip, Phase(S("phase"), period)) +
+                                 ", \"Top/Jaw\": {\"transform\": {\"position\": " + Pair(0, gap / 2 + h / 2) +
+                                 "}, \"components\": {\"SpriteRenderer\": {\"size\": " + size +
+                                 ", \"pixelsPerUnit\": " + ppu + "}, \"BoxCollider2D\": {\"size\": " + col +
+                                 "}}}, \"Bottom/Jaw\": {\"transform\": {\"position\": " + Pair(0, -gap / 2 - h / 2) +
+                                 "}, \"components\": {\"SpriteRenderer\": {\"size\": " + size +
+                                 ", \"pixelsPerUnit\": " + ppu + "}, \"BoxCollider2D\": {\"size\": " + col + "}}}}"));
                 break;
             }
             case PieceKind::SweepLaser: {
                 const double length = S("length"), period = S("period"), amplitude = S("amplitude");
                 const double centre = S("centre"), phase = Phase(S("phase"), period);
-                children.push_back(Instance(
-                    "Prefabs/Obstacles/SweepLaser", Name("SweepLaser"), x, y,
-                    "{" + AnimatorOverride("Sweep", SwingClip(period, amplitude, centre), phase) +
-                        ", \"Arm\": {\"transform\": {\"rotation\": " +
-                        Num(centre + amplitude * std::sin(2 * std::numbers::pi * phase / period)) +
-                        "}}, \"Arm/Beam\": {\"transform\": {\"position\": " + Pair(0.25 + length / 2, 0) +
-                        "}, \"components\": {\"SpriteRenderer\": {\"size\": " + Pair(length, 0.25) +
-                        "}, \"BoxCollider2D\": {\"size\": " + Pair(length, 0.12) + "}}}}"));
+                children.push_back(
+                    Instance("Prefabs/Obstacles/SweepLaser", Name("SweepLaser"), x, y,
+                             "{" + AnimatorOverride("Sweep", SwingClip(period, amplitude, centre), phase) +
+                                 ", \"Arm\": {\"transform\": {\"rotation\": " +
+                                 Num(centre + amplitude * std::sin(2 * std::numbers::pi * phase / period)) +
+                                 "}}, \"Arm/Beam\": {\"transform\": {\"position\": " + Pair(0.25 + length / 2, 0) +
+                                 "}, \"components\": {\"SpriteRenderer\": {\"size\": " + Pair(length, 0.25) +
+                                 "}, \"BoxCollider2D\": {\"size\": " + Pair(length, 0.12) + "}}}}"));
                 break;
             }
             case PieceKind::Debris: {
@@ -337,20 +338,30 @@ private:
 
 }  // namespace
 
-std::string MadeLevelTemplate::Write(const MadeLevel& level, const WorldDress& dress) {
-    const int n = static_cast<int>(level.sections.size());
+std::string MadeLevelTemplate::Write(const MadeLevel& level, const WorldDress& dress, int from) {
+    const int total = static_cast<int>(level.sections.size());
+    from = std::clamp(from, 1, total);
+    const int n = total - from + 1;
     std::string out = "{\"name\": \"MadeLevel\", \"components\": [{\"type\": \"LevelController\", \"totalSections\": " +
-                      std::to_string(n) + ", \"door\": \"Section" + std::to_string(n) + "/Door\"}], \"children\": [";
+                      std::to_string(n) + ", \"door\": \"Section" + std::to_string(n) +
+                      "/Door\", \"title\": " + Str(level.name) + "}], \"children\": [";
+    // A flight from a later section is written as a level of that section and those after it,
+    // numbered from 1, the first entered through its portal as the ring before it leaves the player.
     for (int k = 1; k <= n; ++k) {
-        const MadeSection& section = level.sections[static_cast<size_t>(k - 1)];
+        const int source = from + k - 1;
+        const MadeSection& section = level.sections[static_cast<size_t>(source - 1)];
         const bool last = k == n;
         SectionWriter w(dress);
         w.children.push_back(dress.backdrop);
-        if (k > 1) {
-            const double entry = level.sections[static_cast<size_t>(k - 2)].ringY;
-            w.children.push_back("{\"template\": \"Prefabs/Level/Parts/Portal\", \"name\": \"Portal\", \"transform\": "
-                                 "{\"position\": " +
-                                 Pair(kExitX, entry) + "}}");
+        if (source > 1) {
+            const double entry = level.sections[static_cast<size_t>(source - 2)].ringY;
+            w.children.push_back(
+                "{\"template\": \"Prefabs/Level/Parts/Portal\", \"name\": \"Portal\", \"transform\": "
+                "{\"position\": " +
+                Pair(kExitX, entry) + "}}");
+            if (k == 1)
+                w.children.push_back("{\"name\": \"FlightStart\", \"transform\": {\"position\": " +
+                                     Pair(kEntryX, entry) + "}, \"components\": [{\"type\": \"FlightStart\"}]}");
         }
         w.Wall(-12.5, kCeilingY, 12.5, kCeilingY + kCeilingDepth);
         w.Wall(-12.5, kFloorY - kFloorDepth, 12.5, kFloorY);
@@ -358,15 +369,16 @@ std::string MadeLevelTemplate::Write(const MadeLevel& level, const WorldDress& d
         for (const MadePiece& p : section.pieces) w.Piece(p);
         if (last) {
             w.Ring(kDoorX, section.ringY, k, true);
-            w.children.push_back("{\"template\": \"Prefabs/Level/Parts/Door\", \"name\": \"Door\", \"transform\": "
-                                 "{\"position\": " +
-                                 Pair(kDoorX, section.ringY) + "}}");
+            w.children.push_back(
+                "{\"template\": \"Prefabs/Level/Parts/Door\", \"name\": \"Door\", \"transform\": "
+                "{\"position\": " +
+                Pair(kDoorX, section.ringY) + "}}");
         } else {
             w.Ring(kRingX, section.ringY, k, false);
         }
         out += (k > 1 ? ", " : "") + std::string("{\"name\": \"Section") + std::to_string(k) +
-               "\", \"active\": " + (k == 1 ? "true" : "false") + ", \"transform\": {\"position\": " +
-               Pair(kSectionWidth * (k - 1), kCameraY) +
+               "\", \"active\": " + (k == 1 ? "true" : "false") +
+               ", \"transform\": {\"position\": " + Pair(kSectionWidth * (k - 1), kCameraY) +
                "}, \"components\": [{\"type\": \"Rigidbody2D\", \"bodyType\": \"Static\"}], \"children\": [";
         for (size_t i = 0; i < w.children.size(); ++i) out += (i ? ", " : "") + w.children[i];
         out += "]}";

@@ -15,7 +15,10 @@ public:
     static constexpr float kRingX = 11.0f;
     static constexpr float kDoorX = 9.4f;
     static constexpr float kExitX = -10.0f;
+    /// Where a player coming through a portal is, the ring's push past it (PlayerController).
+    static constexpr float kEntryX = -9.5f;
 
-    /// The template JSON of LEVEL (which must have no problems) dressed as DRESS says.
-    static std::string Write(const MadeLevel& level, const WorldDress& dress);
+    /// The template JSON of LEVEL (which must have no problems) dressed as DRESS says; from
+    /// section FROM on, the player starting there as the section before would leave them.
+    static std::string Write(const MadeLevel& level, const WorldDress& dress, int from = 1);
 };

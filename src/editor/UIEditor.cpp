@@ -243,6 +243,8 @@ void UIEditor::UpdateLabels() {
     SetText(root, "TopBar/World/Label", Phrase("EditorWorld") + " " + std::to_string(level.world));
     SetText(root, "TopBar/Section/Label", std::to_string(S().Section()) + "/" + std::to_string(level.sections.size()));
     SetText(root, "TopBar/Snap/Label", Phrase(E().snapping ? "EditorSnapOn" : "EditorSnapOff"));
+    // From the first section, the top bar's test flight is the same flight.
+    if (ov::GameObject* here = root->FindChild("FlyHere")) here->SetActive(S().Section() > 1);
     if (ov::InputField* name = NameField(); name && !name->IsFocused()) name->SetText(level.name);
     for (int k = 0; k < kPieceKindCount; ++k)
         if (ov::GameObject* b = root->FindPath(std::string("Palette/") + kKindNames[k]))
@@ -530,7 +532,10 @@ void UIEditor::OnCheck() {
     if (problem_->piece < 0) Toast(problem_->message);
 }
 
-void UIEditor::OnFly() {
+void UIEditor::OnFly() { Fly(1); }
+void UIEditor::OnFlyHere() { Fly(S().Section()); }
+
+void UIEditor::Fly(int from) {
     CommitName();
     EditorSession& session = S();
     Gamemanager* gm = Gamemanager::Instance();
@@ -539,7 +544,7 @@ void UIEditor::OnFly() {
     if (ov::GameObject* w = world_.Get()) w->scene().Destroy(w);
     world_.Reset();
     session.flying = true;
-    if (std::string why = session.Fly(); !why.empty()) {
+    if (std::string why = session.Fly(from); !why.empty()) {
         session.flying = false;
         Toast(why);
         DrawWorld();
@@ -577,6 +582,7 @@ OV_REGISTER_COMPONENT(UIEditor, [](ov::TypeBuilder<UIEditor>& t) {
         .Method("OnSnap", &UIEditor::OnSnap)
         .Method("OnCheck", &UIEditor::OnCheck)
         .Method("OnFly", &UIEditor::OnFly)
+        .Method("OnFlyHere", &UIEditor::OnFlyHere)
         .Method("OnTurn", &UIEditor::OnTurn)
         .Method("OnDelete", &UIEditor::OnDelete);
 });

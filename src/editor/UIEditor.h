@@ -42,6 +42,8 @@ public:
     void OnSnap();
     void OnCheck();
     void OnFly();
+    /// A test flight from the section in view, entered as the ring before it leaves the player.
+    void OnFlyHere();
     void OnTurn();
     void OnDelete();
 
@@ -69,6 +71,7 @@ private:
     /// The name typed in the name field, given to the level when it differs.
     void CommitName();
     void Step(int setting, int direction);
+    void Fly(int from);
     /// Toasts the editor's reason when an edit was refused; refreshes after one that worked.
     void Edited(bool ok);
     void Toast(const std::string& text);

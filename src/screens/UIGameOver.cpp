@@ -8,6 +8,7 @@
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
 #include "core/OVUtility.h"
+#include "editor/EditorSession.h"
 #include "facades/AdManager.h"
 #include "text/Localization.h"
 #include "audio/AudioManager.h"
@@ -20,6 +21,8 @@ void UIGameOver::OnStart() {
     if (ov::GameObject* o = objSingle.Get()) o->SetActive(level <= 10);
     if (ov::GameObject* o = objUltimate.Get()) o->SetActive(level > 10);
     if (ov::Button* b = StartBtn.Get()) b->onClick.AddListener([this] { GameOver(); });
+    if (ov::GameObject* back = gameObject().FindPath("Panel/EditorBtn"))
+        back->SetActive(EditorSession::Current().flying);
     if (ov::AudioManager* audio = ov::Engine::Get().Find<ov::AudioManager>()) audio->TriggerPlaylistClip("You Lose5");
     if (ov::Localization* loc = ov::Engine::Get().Find<ov::Localization>()) {
         // Only tokens the tables define are updated; a missing one stays missing.
@@ -34,6 +37,10 @@ void UIGameOver::OnStart() {
 
 void UIGameOver::GameOver() {
     if (Gamemanager* gm = Gamemanager::Instance()) gm->ReLoadLevel();
+}
+
+void UIGameOver::BackToEditor() {
+    if (Gamemanager* gm = Gamemanager::Instance()) gm->ComeBackHome();
 }
 
 void UIGameOver::GameOverAddDefenseBuff() { RequestDefenseRewardVideo(); }
@@ -61,5 +68,6 @@ OV_REGISTER_COMPONENT(UIGameOver, [](ov::TypeBuilder<UIGameOver>& t) {
     // The ad facade calls the result handler by name on the requester.
     t.Method("GameOver", &UIGameOver::GameOver)
         .Method("GameOverAddDefenseBuff", &UIGameOver::GameOverAddDefenseBuff)
+        .Method("BackToEditor", &UIGameOver::BackToEditor)
         .Method("OnRewardCallback", &UIGameOver::OnRewardCallback);
 });

@@ -1,6 +1,7 @@
 #pragma once
 // The game over screen: a plain retry, and a rewarded video that banks shields for the level and
-// restarts it. Its labels show the shields one video banks and those already banked (tokens).
+// restarts it; after a test flight, a way back to the editor too. Its labels show the shields
+// one video banks and those already banked (tokens).
 #include "scene/Component.h"
 #include "scene/GameObject.h"
 #include "scene/Object.h"
@@ -27,6 +28,8 @@ public:
     void GameOver();
     /// The ad button: asks the ad facade for a rewarded video, answered in OnRewardCallback.
     void GameOverAddDefenseBuff();
+    /// Back to the editor, shown only when the run was a test flight of a level being made.
+    void BackToEditor();
     /// The ad closed; ISREWARD tells whether it was watched to the end.
     void OnRewardCallback(bool isReward);
 

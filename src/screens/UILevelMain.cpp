@@ -9,6 +9,7 @@
 
 #include "core/AccessibilitySettings.h"
 #include "core/Gamemanager.h"
+#include "core/LevelController.h"
 #include "core/OVUtility.h"
 #include "core/PlayerController.h"
 #include "engine/Engine.h"
@@ -72,7 +73,9 @@ void UILevelMain::SetBoth(const ov::Handle<ov::Text>& main, const ov::Handle<ov:
 
 void UILevelMain::ResetSlider() {
     const Gamemanager* gm = Gamemanager::Instance();
-    SetBoth(curLevel, curLevelShadow, "LEVEL " + std::to_string(gm ? gm->currentLevel : 1));
+    const LevelController* level = gm ? gm->levelController.Get() : nullptr;
+    SetBoth(curLevel, curLevelShadow,
+            level && !level->title.empty() ? level->title : "LEVEL " + std::to_string(gm ? gm->currentLevel : 1));
     if (ov::Slider* s = slider.Get()) {
         // A checkpoint animation still running would drag the bar back up or leave it shaken
         // off its place.

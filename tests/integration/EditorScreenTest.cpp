@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "GameFixture.h"
+#include "core/Gamemanager.h"
+#include "scene/GameObject.h"
 
 namespace ov::test {
 namespace {
@@ -179,6 +182,69 @@ TEST_F(EditorScreenTest, MyLevelsOpensAStoredLevelAndDeletesOne) {
     EXPECT_EQ(Run("get UICanvas/UIMadeLevels/Row0/Label Text text").Root().Get("value").AsString(),
               "Deep caves   World 3   Sections 2")
         << "renamed in the editor's name field and kept on the way home";
+}
+
+TEST_F(EditorScreenTest, AFlightFromTheSectionInViewStartsAtItsPortalShowsTheNameAndKeepsNothing) {
+    OpenNewLevel();
+    Click("Name");
+    Run("type \"Two rooms\\n\"");
+    EXPECT_FALSE(Active("UICanvas/UIEditor/FlyHere")) << "from the first section it is the same flight as TEST FLY";
+    Click("TopBar/SectionAdd");
+    ASSERT_EQ(TextOf("TopBar/Section/Label"), "2/2");
+    Click("FlyHere");
+    Run("frames 5");
+    ASSERT_TRUE(Active("UICanvas/UILevelMain"));
+    EXPECT_EQ(Run("get UICanvas/UILevelMain/LevelChip/Level Text text").Root().Get("value").AsString(), "Two rooms")
+        << "the HUD calls a made level by its name";
+    // The first section's ring stands at -0.8 (in the section, whose middle is 0.54 up): the
+    // player comes out of the portal there, not where a flight from the start begins.
+    const Vec3 at = Gamemanager::Instance()->playerGo->Position();
+    EXPECT_NEAR(at.x, -9.5f, 0.01f);
+    EXPECT_NEAR(at.y, -0.8f + 0.54f, 0.01f);
+    EXPECT_EQ(Run("get UICanvas/UILevelMain/LevelChip/Level Text text").Root().Get("value").AsString(), "Two rooms");
+    FlySteadyBurstsToTheDoor();
+    ASSERT_TRUE(Active("UICanvas/UILevelFinish")) << "the flight from the second section reached the door";
+    // Practice from a later section is no run of the level: no record, attempt, furthest or ghost.
+    JsonDocument stored = Run("prefs");
+    const auto keys = stored.Root().Get("prefs").Keys();
+    EXPECT_FALSE(keys.empty());
+    for (const std::string& key : keys)
+        EXPECT_TRUE(key.find("ORVANTIS") == std::string::npos || key.find("100") == std::string::npos) << key;
+    Run("click UICanvas/UILevelFinish/Panel/HomeBtn");
+    Run("frames 5");
+    EXPECT_TRUE(Active("UICanvas/UIEditor"));
+    EXPECT_EQ(TextOf("TopBar/Section/Label"), "2/2") << "back on the section flown from";
+}
+
+TEST_F(EditorScreenTest, GameOverLeadsBackToTheEditorOnlyFromATestFlight) {
+    // Thrust held from the start flies into the ceiling.
+    auto crash = [this](const char* what) {
+        Run("frames 30");
+        Run("tap 640 360");
+        Run("hold");
+        ASSERT_TRUE(WaitFor([&] { return Exists("UICanvas/UIGameOver"); }, 1200)) << what;
+        Run("release");
+        Run("frames 60");
+    };
+    OpenNewLevel();
+    Click("TopBar/Fly");
+    crash("a test flight");
+    EXPECT_TRUE(Active("UICanvas/UIGameOver/Panel/EditorBtn"));
+    Run("click UICanvas/UIGameOver/Panel/EditorBtn");
+    Run("frames 5");
+    EXPECT_TRUE(Active("UICanvas/UIEditor")) << "one press from game over back to the editor";
+    EXPECT_FALSE(Active("UICanvas/UIGameOver"));
+    EXPECT_FALSE(Active("UICanvas/UILevelMain"));
+
+    Click("TopBar/Back");
+    Run("frames 2");
+    Run("load 1");
+    crash("a shipped level");
+    EXPECT_FALSE(Active("UICanvas/UIGameOver/Panel/EditorBtn")) << "the shipped levels' game over is as it was";
+    Run("click UICanvas/UIGameOver/Panel/RetryBtn");
+    Run("frames 5");
+    EXPECT_FALSE(Active("UICanvas/UIGameOver")) << "retry still retries";
+    EXPECT_TRUE(Active("UICanvas/UILevelMain"));
 }
 
 }  // namespace

@@ -3,9 +3,13 @@
 // the chapters opens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "GameFixture.h"
+#include "core/GhostManager.h"
+#include "core/Gamemanager.h"
+#include "core/OVUtility.h"
 
 namespace ov::test {
 namespace {
@@ -43,6 +47,45 @@ TEST_F(MadeLevelFlightTest, ALevelBuiltByCommandsIsSharedStoredAndFlownToItsDoor
     EXPECT_GT(prefs().GetInt("ORVANTIS" + std::to_string(number)), 0) << "the made level's record";
     EXPECT_EQ(prefs().GetInt("ORVANTIS_OPEN_LEVEL", 1), 1) << "a made level opens nothing of the chapters";
     EXPECT_EQ(prefs().GetInt("ORVANTIS_ATTEMPTS" + std::to_string(number)), 1);
+}
+
+TEST_F(MadeLevelFlightTest, FlownTwiceTheSecondFlightHasTheFirstAsItsGhostAndItsRecord) {
+    Run("editor new 3");
+    Run("editor name Twice");
+    Run("editor place 1 Spikes 2 -4.7");
+    const int id = static_cast<int>(Run("editor fly").Root().Get("id").AsInteger());
+    const std::string number = std::to_string(1000 + id);
+    Run("frames 2");
+    EXPECT_EQ(Run("get UICanvas/UILevelMain/LevelChip/Level Text text").Root().Get("value").AsString(), "Twice");
+    FlySteadyBurstsToTheDoor();
+    const int first = prefs().GetInt("ORVANTIS" + number);
+    ASSERT_GT(first, 0);
+    EXPECT_FALSE(prefs().GetString("ORVANTIS_GHOST" + number, "").empty()) << "the first finish is the ghost";
+    Run("click UICanvas/UILevelFinish/Panel/HomeBtn");
+    Run("frames 5");
+
+    Run("editor fly");
+    Run("frames 30");
+    Run("tap 640 360");
+    Run("frames 10");
+    EXPECT_NE(Gamemanager::Instance()->GhostManagerComp->GhostObject(), nullptr) << "the second flight races the first";
+    Run("release");
+    for (int i = 0; i < 14; ++i) {
+        Run("frames 20");
+        Run("hold");
+        Run("frames 20");
+        Run("release");
+    }
+    Run("frames 200");
+    ASSERT_TRUE(Run("find UICanvas/UILevelFinish").Root().Get("active").AsBool());
+    // Beside the run, the record it was flown against (the beaten one, when it was beaten).
+    EXPECT_EQ(Run("get UICanvas/UILevelFinish/Panel/BestRow/Value Text text").Root().Get("value").AsString(),
+              OVUtility::FormatTime(first));
+    const int second = prefs().GetInt("ORVANTIS" + number);
+    EXPECT_EQ(second, std::min(first, second));
+    EXPECT_EQ(Run("find UICanvas/UILevelFinish/Panel/Badge").Root().Get("active").AsBool(), second < first);
+    EXPECT_EQ(prefs().GetInt("ORVANTIS_ATTEMPTS" + number), 2);
+    EXPECT_EQ(prefs().GetInt("ORVANTIS_FURTHEST" + number), 100);
 }
 
 }  // namespace

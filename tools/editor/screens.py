@@ -114,7 +114,8 @@ def editor():
         outline, problem,
         panel("TopBar", [0, 1], [1, 1], [0.5, 1], [0, 0], [0, 72], "#1C1838DD", top),
         panel("Palette", [0, 0], [0, 1], [0, 0.5], [0, -36], [184, -72], "#1C1838DD", palette),
-        inspector, status, name])
+        inspector, status, name,
+        button("FlyHere", [1, 0], [-124, 36], [216, 52], key="EditorFlyHere", style="primary", method="OnFlyHere")])
 
 
 def made_levels():
