@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "app/ScriptBatch.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvantis: %s\n%s", options.error.c_str(), ov::AppOptions::Usage().c_str());
         return 2;
     }
+    if (options.scripts.size() > 1) return ov::ScriptBatch(std::move(options)).Run();
     ov::Application app(std::move(options));
     return app.Run();
 }

@@ -46,6 +46,23 @@ TEST_F(HitboxesTest, TheSwitchStoresTheChoiceAndTheOverlayComesBackAfterARelaunc
     EXPECT_EQ(prefs().GetInt(AccessibilitySettings::kShowHitboxesKey, 1), 0);
 }
 
+TEST_F(HitboxesTest, OnlyASwitchThatShowsOrHidesTheOverlayAsksForAFrame) {
+    // A headless run draws only what it is asked for; the setting applied at start with the
+    // overlay already hidden must not cost a whole frame of rasterised pictures.
+    Renderer& renderer = app().engine().Require<Renderer>();
+    ColliderOverlay& overlay = app().engine().Require<ColliderOverlay>();
+    EXPECT_EQ(renderer.RenderedFrames(), 0u) << "nothing drawn through a headless start";
+    struct Step {
+        bool shown;
+        uint64_t framesAfter;
+    };
+    for (const Step& step : {Step{false, 0}, Step{true, 1}, Step{true, 1}, Step{false, 2}}) {
+        overlay.SetShown(step.shown);
+        Run("frames 2");
+        EXPECT_EQ(renderer.RenderedFrames(), step.framesAfter) << "after SetShown(" << step.shown << ")";
+    }
+}
+
 TEST_F(HitboxesTest, TheFlagShowsTheOverlayForOneRunAndStoresNothing) {
     EXPECT_TRUE(AppOptions::Parse({"--headless", "--show-hitboxes"}).showHitboxes);
     EXPECT_FALSE(AppOptions::Parse({"--headless"}).showHitboxes);

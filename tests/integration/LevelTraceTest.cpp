@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -104,6 +105,80 @@ TEST_P(LevelTraceTest, PlaysTheSameRunEveryTime) {
 std::string TraceName(const ::testing::TestParamInfo<Trace>& info) { return "Level" + std::to_string(info.param.level); }
 
 INSTANTIATE_TEST_SUITE_P(RecordedTraces, LevelTraceTest, ::testing::ValuesIn(Traces()), TraceName);
+
+/// The game run once with every script of SCRIPTS given to --script, in one process.
+Replay ReplayInOneProcess(const std::vector<fs::path>& scripts, const fs::path& dataDir, const fs::path& log) {
+    std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen '" + std::string(ORVANTIS_BINARY) +
+                          "' --headless --data-dir '" + dataDir.string() + "'";
+    for (const fs::path& script : scripts) command += " --script '" + script.string() + "'";
+    return RunCommand(command + " 2>'" + log.string() + "'");
+}
+
+/// The closing line of one script of a batch, split from the script's own answers.
+struct BatchPart {
+    std::vector<std::string> answers;
+    JsonDocument closing;
+};
+std::vector<BatchPart> SplitBatch(const std::vector<std::string>& lines) {
+    std::vector<BatchPart> parts(1);
+    for (const std::string& line : lines) {
+        if (line.rfind("{\"script\":", 0) == 0) {
+            parts.back().closing = JsonDocument::Parse(line);
+            parts.emplace_back();
+        } else {
+            parts.back().answers.push_back(line);
+        }
+    }
+    parts.pop_back();
+    return parts;
+}
+
+TEST(LevelTraceFiles, TracesReplayedInOneProcessEndAsEachInAFreshProcess) {
+    // Level 1 twice: the second game must not inherit the first one's record, open levels or
+    // objects. The query shows the whole end state: every stored preference and the dump of the
+    // scene (every object, its place and its fields).
+    TempDir dir;
+    const std::string query = "prefs\ndump\nframes 0";
+    std::vector<fs::path> scripts;
+    std::vector<Replay> alone;
+    for (int level : {1, 45, 1, 50}) {
+        const fs::path own = dir.path() / ("alone" + std::to_string(scripts.size()));
+        fs::create_directories(own);
+        alone.push_back(ReplayTrace({level, kTraces / ("level" + std::to_string(level) + ".drive")}, query, own));
+        ASSERT_EQ(alone.back().exitStatus, 0) << "level " << level << ":\n" << Tail(own / "stderr.txt");
+        scripts.push_back(own / "replay.drive");
+    }
+    const Replay batch = ReplayInOneProcess(scripts, dir.path() / "batch", dir.path() / "batch.txt");
+    ASSERT_EQ(batch.exitStatus, 0) << Tail(dir.path() / "batch.txt");
+    const std::vector<BatchPart> parts = SplitBatch(batch.lines);
+    ASSERT_EQ(parts.size(), scripts.size());
+    for (size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_EQ(parts[i].answers, alone[i].lines) << "script " << i;
+        EXPECT_EQ(parts[i].closing.Root().Get("exit").AsNumber(), 0);
+        EXPECT_EQ(parts[i].closing.Root().Get("data").AsString(),
+                  (dir.path() / "batch" / (std::to_string(i + 1) + "-replay")).string());
+    }
+    EXPECT_NE(parts[0].answers, parts[1].answers) << "two levels end apart: the comparison can tell";
+}
+
+TEST(LevelTraceFiles, AOneProcessReplayLeavesAFolderWithDataAloneAndGoesOn) {
+    TempDir dir;
+    const fs::path script = dir.path() / "quit.drive";
+    std::ofstream(script) << "frames 2\nquit\n";
+    const fs::path taken = dir.path() / "batch" / "1-quit";
+    fs::create_directories(taken);
+    std::ofstream(taken / "prefs.db") << "someone's data";
+    const Replay batch = ReplayInOneProcess({script, script}, dir.path() / "batch", dir.path() / "log.txt");
+    EXPECT_EQ(batch.exitStatus, 2);
+    const std::vector<BatchPart> parts = SplitBatch(batch.lines);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].closing.Root().Get("exit").AsNumber(), 2);
+    EXPECT_TRUE(parts[0].answers.empty()) << "no game ran on the folder";
+    EXPECT_EQ(parts[1].closing.Root().Get("exit").AsNumber(), 0) << "the next script still runs";
+    std::ifstream kept(taken / "prefs.db");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "someone's data");
+    EXPECT_NE(Tail(dir.path() / "log.txt").find("is not empty"), std::string::npos);
+}
 
 TEST(LevelTraceFiles, EveryShippedLevelHasATrace) {
     const fs::path levels = fs::path(ORVANTIS_TEST_DIR).parent_path() / "assets" / "Prefabs" / "Level";

@@ -1,22 +1,25 @@
 #!/usr/bin/env python3
 """Replays every recorded level trace (tests/traces/level<N>.drive) with the built game, headless,
-each in a fresh data folder as the trace tests do, and prints the wall time of the whole batch:
+all of them in ONE process held to one core (the game's --script given once per trace: each trace
+is replayed by a fresh game in a fresh data folder of its own), and prints the wall time:
 
-    all traces replayed: 2.47 s wall (50 traces, 1 at once on one core; 0.05 s a replay, 0.02 s of it start and exit)
+    all traces replayed: 1.76 s wall (50 traces in one process on one core; 0.033 s a replay median, 0.061 s p99; 1.71 s of processor)
 
-The replays run one after another on one core (each process is held to the core this script
-starts on), so the figure is what the replays cost, not how many cores the machine lends them;
---jobs N runs N side by side instead (still on one core each, not the same one). A replay that
-fails is named and the script exits 1. The start-and-exit figure is the median of a few runs of a
-script that only quits.
+--separate replays them instead one process each, one after another on the same core, as the
+trace tests do (the start and exit of each process counted too), for the figure beside it:
 
-    tools/perf/replay_traces.py [--build build/release] [--jobs N]
+    all traces replayed, a process each: 2.87 s wall (50 traces one after another on one core; ...)
+
+A replay that fails is named and the script exits 1.
+
+    tools/perf/replay_traces.py [--build build/release] [--separate]
 """
 import argparse
-import concurrent.futures
 import glob
+import json
 import os
 import re
+import resource
 import shutil
 import statistics
 import subprocess
@@ -25,37 +28,69 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+ENV = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="offscreen")
 
 
-def one_core(cpu):
-    """A preexec function holding the child to CPU (where the platform allows it)."""
+def one_core():
+    """A preexec function holding the child to the first core this script may use."""
+    cpu = min(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else None
+
     def pin():
-        if hasattr(os, "sched_setaffinity"):
+        if cpu is not None:
             os.sched_setaffinity(0, {cpu})
     return pin
 
 
-CORES = sorted(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else [0]
+def p99(values):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(round(0.99 * (len(ordered) - 1))))] if ordered else 0
 
 
-def replay(binary, script, slot=0):
-    """Runs SCRIPT in a fresh data folder, on one core: (seconds, exit status)."""
-    work = tempfile.mkdtemp(prefix="orvantis-replay-")
-    try:
-        env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="offscreen")
-        start = time.monotonic()
-        status = subprocess.run([binary, "--headless", "--data-dir", os.path.join(work, "data"), "--script", script],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env, timeout=300,
-                                preexec_fn=one_core(CORES[slot % len(CORES)])).returncode
-        return time.monotonic() - start, status
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+def children_cpu():
+    r = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return r.ru_utime + r.ru_stime
+
+
+def in_one_process(binary, traces, work):
+    """(wall seconds, [seconds of each replay], [failed trace names])."""
+    args = [binary, "--headless", "--data-dir", os.path.join(work, "data")]
+    for t in traces:
+        args += ["--script", t]
+    start = time.monotonic()
+    done = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=ENV, text=True, timeout=600,
+                          preexec_fn=one_core())
+    wall = time.monotonic() - start
+    each, failed = [], []
+    for line in done.stdout.splitlines():
+        if not line.startswith('{"script":'):
+            continue
+        closing = json.loads(line)
+        each.append(closing["seconds"])
+        if closing["exit"] != 0:
+            failed.append(os.path.basename(closing["script"]))
+    if len(each) != len(traces):
+        failed.append("(the batch ended after %d of %d traces, status %d)" % (len(each), len(traces), done.returncode))
+    return wall, each, failed
+
+
+def a_process_each(binary, traces, work):
+    each, failed = [], []
+    start = time.monotonic()
+    for i, t in enumerate(traces):
+        began = time.monotonic()
+        status = subprocess.run([binary, "--headless", "--data-dir", os.path.join(work, str(i)), "--script", t],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=ENV, timeout=300,
+                                preexec_fn=one_core()).returncode
+        each.append(time.monotonic() - began)
+        if status != 0:
+            failed.append(os.path.basename(t))
+    return time.monotonic() - start, each, failed
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
-    parser.add_argument("--jobs", type=int, default=1)
+    parser.add_argument("--separate", action="store_true", help="a process a trace instead of one for all")
     args = parser.parse_args()
     binary = os.path.join(args.build, "orvantis")
     if not os.access(binary, os.X_OK):
@@ -63,19 +98,17 @@ def main():
         return 1
     traces = sorted(glob.glob(os.path.join(ROOT, "tests", "traces", "level*.drive")),
                     key=lambda p: int(re.search(r"level(\d+)", p).group(1)))
-    with tempfile.TemporaryDirectory() as tmp:
-        quit_script = os.path.join(tmp, "quit.drive")
-        with open(quit_script, "w") as f:
-            f.write("quit\n")
-        start_exit = statistics.median(replay(binary, quit_script)[0] for _ in range(5))
-    start = time.monotonic()
-    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        results = list(pool.map(lambda it: replay(binary, it[1], it[0] % max(1, args.jobs)), enumerate(traces)))
-    wall = time.monotonic() - start
-    failed = [os.path.basename(t) for t, (_, status) in zip(traces, results) if status != 0]
-    each = statistics.median(s for s, _ in results) if results else 0
-    print("all traces replayed: %.2f s wall (%d traces, %d at once on one core each; %.2f s a replay, "
-          "%.2f s of it start and exit)" % (wall, len(traces), args.jobs, each, start_exit))
+    work = tempfile.mkdtemp(prefix="orvantis-replay-")
+    try:
+        cpu0 = children_cpu()
+        wall, each, failed = (a_process_each if args.separate else in_one_process)(binary, traces, work)
+        cpu = children_cpu() - cpu0
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    how = ("all traces replayed, a process each", "one after another on one core") if args.separate else \
+          ("all traces replayed", "in one process on one core")
+    print("%s: %.2f s wall (%d traces %s; %.3f s a replay median, %.3f s p99; %.2f s of processor)" %
+          (how[0], wall, len(traces), how[1], statistics.median(each) if each else 0, p99(each), cpu))
     if failed:
         print("failed: " + " ".join(failed))
         return 1

@@ -159,7 +159,7 @@ ROWS = [
         "figures": [figure(r"UI input share of a frame: ([0-9.]+) %", "% of a frame", 10)],
     },
     {
-        "what": "replay of all level traces, one at a time on one core",
+        "what": "replay of all level traces, in one process on one core",
         "bench": "tools/perf/replay_traces.py",
         "args": [],
         "figures": [figure(r"all traces replayed: ([0-9.]+) s", "s wall", 3)],

@@ -24,7 +24,8 @@ std::string AppOptions::Usage() {
     return "usage: orvantis [options]\n"
            "  --headless         run without a window, with a fixed frame time and no sleeping\n"
            "  --drive            read driver commands from standard input, answer on standard output\n"
-           "  --script FILE      read driver commands from FILE\n"
+           "  --script FILE      read driver commands from FILE; given again, each file is replayed in\n"
+           "                     turn in this process by a fresh game, in DATA-DIR/<n>-<file name>\n"
            "  --data-dir DIR     preferences and log folder (default $XDG_DATA_HOME/orvantis)\n"
            "  --assets DIR       assets folder (default: the source tree's assets/)\n"
            "  --region ISO3      device region, e.g. FRA (default: from LC_ALL, LC_MESSAGES, LANG)\n"
@@ -72,7 +73,7 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--script") {
-            if ((v = need(i))) o.script = *v;
+            if ((v = need(i))) o.scripts.push_back(*v);
         } else if (a == "--data-dir") {
             if ((v = need(i))) o.dataDir = *v;
         } else if (a == "--assets") {

@@ -270,10 +270,14 @@ int Application::Run() {
     return 0;
 #endif
     int status = 0;
-    if (!options_.script.empty()) {
-        std::ifstream file(options_.script);
+    if (options_.scripts.size() > 1) {
+        // One game runs one script: a batch is ScriptBatch's, a fresh game for each.
+        Log::Warning("an application runs one script; ScriptBatch replays several");
+        status = 2;
+    } else if (!options_.scripts.empty()) {
+        std::ifstream file(options_.scripts.front());
         if (!file) {
-            Log::Info("cannot read the script " + options_.script.string());
+            Log::Info("cannot read the script " + options_.scripts.front().string());
             status = 2;
         } else {
             status = RunCommands(file);

@@ -37,6 +37,10 @@ void ColliderOverlay::Update() {
     } else if (!Visible() && drawer_) {
         renderer->RemoveOverlay(drawer_);
         drawer_ = 0;
+    } else {
+        // Nothing to show or hide: a headless run must not draw a whole frame (every picture of
+        // the screen rasterised) for a setting read again at start.
+        return;
     }
     renderer->RequestFrame();
 }

@@ -1,5 +1,7 @@
 #include "scene/Object.h"
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace ov {
@@ -45,7 +47,12 @@ Object::~Object() {
     // Generation 0 is the null id, so skip it when the counter wraps.
     if (++slot.generation == 0) slot.generation = 1;
     t.free.push_back(id_.index);
-    --t.live;
+    if (--t.live == 0) {
+        // The last object has gone (a game ended): the next game is handed the slots in the
+        // order a fresh process would hand them out, so that whatever orders objects by id
+        // (contact pairs do) orders them alike. Generations keep counting: old handles stay empty.
+        std::sort(t.free.begin(), t.free.end(), std::greater<uint32_t>());
+    }
 }
 
 Object* Object::Resolve(ObjectId id) {

@@ -2,7 +2,9 @@
 // walk, inside callbacks, twice, or a parent and its child in the same frame.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/CoreFixture.h"
 #include "platform/scene/LifecycleProbe.h"
@@ -97,6 +99,28 @@ TEST_F(HandleTest, DestroyedObjectsFreeTheirSlots) {
     scene().Destroy(root);
     scene().FlushDestroyed();
     EXPECT_EQ(Object::LiveCount(), before);
+}
+
+TEST(ObjectSlotsTest, OnceTheLastObjectIsGoneTheNextAreNumberedAsInAFreshProcess) {
+    // Games replayed one after another in one process (ScriptBatch) must see the ids a fresh
+    // process would give, whatever order the last game's objects went in.
+    ASSERT_EQ(Object::LiveCount(), 0u) << "this test needs a process with no object alive";
+    auto make = [] {
+        std::vector<std::unique_ptr<Object>> made;
+        for (int i = 0; i < 5; ++i) made.push_back(std::make_unique<Object>());
+        return made;
+    };
+    std::vector<std::unique_ptr<Object>> first = make();
+    std::vector<ObjectId> ids;
+    for (const auto& o : first) ids.push_back(o->Id());
+    for (int i : {2, 0, 4, 1, 3}) first[i].reset();
+    ASSERT_EQ(Object::LiveCount(), 0u);
+
+    std::vector<std::unique_ptr<Object>> second = make();
+    for (size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(second[i]->Id().index, ids[i].index) << "object " << i;
+        EXPECT_EQ(Object::Resolve(ids[i]), nullptr) << "an old id still reads empty";
+    }
 }
 
 // A component destroying another during the update walk.

@@ -10,7 +10,9 @@ namespace ov {
 struct AppOptions {
     bool headless = false;
     bool drive = false;
-    std::filesystem::path script;
+    /// Driver command files. Given more than once, the game replays them one after another in this
+    /// process, each by a fresh game in a data folder of its own (ScriptBatch).
+    std::vector<std::filesystem::path> scripts;
     std::filesystem::path dataDir;
     std::filesystem::path assetsDir;
     std::filesystem::path configFile;
