@@ -49,8 +49,8 @@ int ScriptBatch::Run() {
         char took[32];
         std::snprintf(took, sizeof took, "%.3f", seconds);
         std::cout << "{\"script\":" << JsonQuote(one.scripts.front().string())
-                  << ",\"data\":" << JsonQuote(one.dataDir.string()) << ",\"exit\":" << exit
-                  << ",\"seconds\":" << took << "}\n";
+                  << ",\"data\":" << JsonQuote(one.dataDir.string()) << ",\"exit\":" << exit << ",\"seconds\":" << took
+                  << "}\n";
         std::cout.flush();
     }
     return status;

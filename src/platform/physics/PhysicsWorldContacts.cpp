@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
@@ -142,7 +143,18 @@ void PhysicsWorld::CollectAndDispatch() {
 
     // Callbacks may destroy, disable or create anything: only handles are kept across them, and
     // whatever they do to Box2D is recorded for the next dispatch.
-    for (const Event& e : events) Dispatch(e);
+    for (const Event& e : events) {
+        if (!measuring_) {
+            Dispatch(e);
+            continue;
+        }
+        // A measured step tells the game's callbacks apart from the ledger around them.
+        StepCost* cost = measuring_;
+        const auto t0 = std::chrono::steady_clock::now();
+        Dispatch(e);
+        cost->callbacks += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+        ++cost->callbacksTimed;
+    }
 }
 
 void PhysicsWorld::Dispatch(const Event& e) {

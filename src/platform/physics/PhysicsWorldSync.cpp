@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "scene/GameObject.h"
@@ -465,11 +466,41 @@ void PhysicsWorld::AfterStep() {
 void PhysicsWorld::PhysicsStep(float dt) {
     if (!(dt > 0) || !std::isfinite(dt)) return;
     lastDt_ = dt;
+    if (onStepMeasured) return MeasuredStep(dt);
     BeforeStep(dt);
     ++stepCount_;
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     AfterStep();
     CollectAndDispatch();
+}
+
+void PhysicsWorld::MeasuredStep(float dt) {
+    // The same calls in the same order as PhysicsStep, a clock read between each two.
+    using Clock = std::chrono::steady_clock;
+    const auto nanos = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::nano>(b - a).count();
+    };
+    const Clock::time_point t0 = Clock::now();
+    BeforeStep(dt);
+    const Clock::time_point t1 = Clock::now();
+    ++stepCount_;
+    world_->Step(dt, kVelocityIterations, kPositionIterations);
+    const Clock::time_point t2 = Clock::now();
+    AfterStep();
+    StepCost cost;
+    measuring_ = &cost;
+    const Clock::time_point t3 = Clock::now();
+    CollectAndDispatch();
+    const Clock::time_point t4 = Clock::now();
+    measuring_ = nullptr;
+    cost.whole = nanos(t0, t4);
+    cost.sync = nanos(t0, t1);
+    cost.box2d = nanos(t1, t2);
+    cost.writeBack = nanos(t2, t3);
+    cost.dispatch = nanos(t3, t4);
+    // The callback may unset itself: keep it alive through the call.
+    const std::function<void(const StepCost&)> report = onStepMeasured;
+    report(cost);
 }
 
 }  // namespace ov

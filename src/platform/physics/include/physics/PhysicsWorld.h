@@ -90,6 +90,20 @@ public:
     /// The Box2D world beneath, for benchmarks that time its own step inside this one.
     const b2World& Native() const { return *world_; }
 
+    /// What one PhysicsStep cost, in nanoseconds of the steady clock: the whole step and its
+    /// parts, b2World::Step among them (benchmarks put the rest beside it).
+    struct StepCost {
+        double whole = 0;
+        double sync = 0;       // catching up with the scene, physics moves, frozen axes
+        double box2d = 0;      // b2World::Step, the contact listener's records included
+        double writeBack = 0;  // poses and velocities back to the objects
+        double dispatch = 0;   // the contact ledger and the contact and trigger callbacks
+        double callbacks = 0;  // of dispatch: the game's own callbacks, a clock read around each
+        int callbacksTimed = 0;
+    };
+    /// Called after every step with its cost while set; unset, a step reads no clock.
+    std::function<void(const StepCost&)> onStepMeasured;
+
 private:
     friend class Rigidbody2D;
     friend class Collider;
@@ -152,6 +166,7 @@ private:
     void PushPose(PhysicsBody& pb);
     void BeforeStep(float dt);
     void AfterStep();
+    void MeasuredStep(float dt);
     void SetType(PhysicsBody& pb, int type);
     void SyncScene();
     void TakeSceneChanges();
@@ -210,6 +225,7 @@ private:
     bool topologyDirty_ = false;
     bool suspendEnds_ = false;
     bool anySuspended_ = false;  // a touch was suspended since the last dispatch
+    StepCost* measuring_ = nullptr;  // the step being measured, while its callbacks are timed
     float lastDt_ = 0.02f;
 };
 
