@@ -47,12 +47,12 @@ double Median(const std::vector<double>& v) { return Quantile(v, 0.5); }
 
 /// One flight of a level: the figures of its steps.
 struct Flight {
-    double ratio = 0;                // all the steps' time over all their b2World::Step time
+    double ratio = 0;                      // all the steps' time over all their b2World::Step time
     double stepMedian = 0, stepP99 = 0;    // of the per-step ratios
     double wholeMedian = 0, wholeP99 = 0;  // microseconds a step
     double box2dMedian = 0, box2dP99 = 0;
     double sync = 0, writeBack = 0, dispatch = 0;  // shares of all the steps' time
-    double callbacks = 0;  // the game's contact callbacks, beside the steps' time
+    double callbacks = 0;                          // the game's contact callbacks, beside the steps' time
     size_t steps = 0;
     bool reached = false;  // the trace ended with the level's record stored
 };
@@ -105,8 +105,8 @@ Flight Fly(int level, const fs::path& dir, double read) {
                 std::fprintf(stderr, "level %d: \"%s\" answered %s\n", level, line.c_str(), answer.c_str());
         }
         world->onStepMeasured = nullptr;
-        f.reached = app.driver().Execute("prefs").find("\"ORVANTIS" + std::to_string(level) + "\":") !=
-                    std::string::npos;
+        f.reached =
+            app.driver().Execute("prefs").find("\"ORVANTIS" + std::to_string(level) + "\":") != std::string::npos;
         app.engine().Shutdown();
     }
     fs::remove_all(dir, ec);
@@ -215,17 +215,19 @@ int main(int argc, char** argv) {
             status = 1;
             continue;
         }
-        std::printf("level %d physics step in place: %.3f x b2World::Step (per step: median %.3f, p99 %.2f; step "
-                    "%.2f us median, %.2f us p99; b2World::Step %.2f us median, %.2f us p99; %zu steps; of the "
-                    "step: sync %.1f %%, write back %.1f %%, contact ledger %.1f %%; the game's callbacks besides: %.0f %%)\n",
-                    level, f.ratio, f.stepMedian, f.stepP99, f.wholeMedian, f.wholeP99, f.box2dMedian, f.box2dP99,
-                    f.steps, 100 * f.sync, 100 * f.writeBack, 100 * f.dispatch, 100 * f.callbacks);
+        std::printf(
+            "level %d physics step in place: %.3f x b2World::Step (per step: median %.3f, p99 %.2f; step "
+            "%.2f us median, %.2f us p99; b2World::Step %.2f us median, %.2f us p99; %zu steps; of the "
+            "step: sync %.1f %%, write back %.1f %%, contact ledger %.1f %%; the game's callbacks besides: %.0f %%)\n",
+            level, f.ratio, f.stepMedian, f.stepP99, f.wholeMedian, f.wholeP99, f.box2dMedian, f.box2dP99, f.steps,
+            100 * f.sync, 100 * f.writeBack, 100 * f.dispatch, 100 * f.callbacks);
         ratios.push_back(f.ratio);
         if (f.ratio > worstRatio) worstRatio = f.ratio, worst = level;
     }
     if (!ratios.empty())
-        std::printf("every level physics step in place, worst: %.3f x b2World::Step (level %d); median of levels "
-                    "%.3f, %d rounds, a clock read of %.1f ns taken off each part of a step\n",
-                    worstRatio, worst, Median(ratios), rounds, read);
+        std::printf(
+            "every level physics step in place, worst: %.3f x b2World::Step (level %d); median of levels "
+            "%.3f, %d rounds, a clock read of %.1f ns taken off each part of a step\n",
+            worstRatio, worst, Median(ratios), rounds, read);
     return status;
 }
