@@ -183,7 +183,7 @@ TEST_F(UISettingTest, TheSecondColumnsLabelsShareOneSizeInEveryLanguage) {
         loc_->SetLanguage(language);
         Frames(2);
         std::set<int> sizes;
-        for (const char* row : {"GhostRow", "ToggleThrustRow", "ReducedMotionRow", "LargeTextRow"}) {
+        for (const char* row : {"GhostRow", "ToggleThrustRow", "ReducedMotionRow", "LargeTextRow", "HitboxesRow"}) {
             Text* label = Get<Text>(std::string(kPanel) + row + "/Label");
             UINodeState state;
             ASSERT_TRUE(UILayout::StateOf(label->gameObject(), state));

@@ -375,6 +375,12 @@ def dropdown():
         rect(16, 61, 288, 3, 1.5, fill=INK, opacity=0.1),
     ]
     write("UI/dropdown_item_selected", 320, 64, sel, slices=[20, 20, 20, 20])
+    # the open list behind the items: a white card in the drop-down's own ink outline and shadow
+    card = [
+        rect(4, 8, 122, 118, 16, fill=BLACK, opacity=0.2),
+        rect(2, 2, 122, 118, 16, fill=WHITE, stroke=INK, stroke_width=4),
+    ]
+    write("UI/dropdown_list", 128, 128, card, slices=[24, 24, 24, 24])
 
 
 def badge():

@@ -86,16 +86,17 @@ void Dropdown::Show() {
     // Below the drop-down when the list fits there, else above, else on the roomier side with
     // the items squeezed to fit.
     const float below = own.y, above = canvasH - (own.y + own.h);
+    const float pad = std::clamp(listPadding, 0.0f, own.w / 4);
     bool downwards = true;
-    if (n * ih > below) {
-        if (n * ih <= above) {
+    if (n * ih + 2 * pad > below) {
+        if (n * ih + 2 * pad <= above) {
             downwards = false;
         } else {
             downwards = below >= above;
-            if (n > 0) ih = std::max(below, above) / static_cast<float>(n);
+            if (n > 0) ih = std::max(0.0f, std::max(below, above) - 2 * pad) / static_cast<float>(n);
         }
     }
-    const float listH = ih * static_cast<float>(n);
+    const float listH = ih * static_cast<float>(n) + 2 * pad;
     Scene& scene = gameObject().scene();
 
     GameObject* blocker = scene.CreateObject("Blocker", &canvasObject);
@@ -130,8 +131,8 @@ void Dropdown::Show() {
         ir->anchorMin = {0, 1};
         ir->anchorMax = {1, 1};
         ir->pivot = {0.5f, 1};
-        ir->sizeDelta = {0, ih};
-        ir->anchoredPosition = {0, -ih * static_cast<float>(i)};
+        ir->sizeDelta = {-2 * pad, ih};
+        ir->anchoredPosition = {0, -pad - ih * static_cast<float>(i)};
         item->AddComponent<Image>()->color = i == value ? selectedItemColor : itemColor;
         DropdownItem* di = item->AddComponent<DropdownItem>();
         di->owner = this;
@@ -185,6 +186,7 @@ OV_REGISTER_COMPONENT(Dropdown, [](TypeBuilder<Dropdown>& t) {
         .Field("onValueChanged", &Dropdown::onValueChanged)
         .Field("itemHeight", &Dropdown::itemHeight)
         .Field("listSprite", &Dropdown::listSprite)
+        .Field("listPadding", &Dropdown::listPadding)
         .Field("listColor", &Dropdown::listColor)
         .Field("itemColor", &Dropdown::itemColor)
         .Field("selectedItemColor", &Dropdown::selectedItemColor)

@@ -372,6 +372,22 @@ TEST_F(DropdownTest, ListOpensAboveWhenThereIsNoRoomBelow) {
     ExpectRectNear(r, {490, 450, 300, 180});
 }
 
+TEST_F(DropdownTest, APaddedListFramesItsItemsAndStillOpensWhereItFits) {
+    dropdown->listPadding = 8;
+    Tap(kCentre);
+    ASSERT_TRUE(dropdown->IsExpanded());
+    ExpectRectNear(dropdown->ListRoot()->GetComponent<RectTransform>()->ScreenRect(), {490, 390, 300, 196});
+    ExpectRectNear(scene().Find("Canvas/Dropdown List/Item 2: English")->GetComponent<RectTransform>()->ScreenRect(),
+                   {498, 518, 284, 60});
+    EXPECT_EQ(ui().EventTargetAt({640, 398 + 60 * 2 + 30})->name, "Item 2: English");
+    Tap({640, 700});
+    // 196 high no longer fits below a drop-down whose bottom is at screen y 530 (190 left): above.
+    dropdown->gameObject().GetComponent<RectTransform>()->anchoredPosition = {0, -140};
+    Tap({640, 500});
+    ASSERT_TRUE(dropdown->IsExpanded());
+    ExpectRectNear(dropdown->ListRoot()->GetComponent<RectTransform>()->ScreenRect(), {490, 274, 300, 196});
+}
+
 TEST_F(DropdownTest, SetValueClampsAndReportsOnlyChanges) {
     dropdown->SetValue(7);
     EXPECT_EQ(dropdown->value, 2);

@@ -26,6 +26,8 @@ public:
     /// Height of one item; 0 takes the drop-down's own height.
     float itemHeight = 0;
     std::string listSprite;
+    /// Room between the list's edge and its items (a framed list sprite keeps its frame clear).
+    float listPadding = 0;
     Color listColor{0.12f, 0.12f, 0.16f, 0.96f};
     Color itemColor{1, 1, 1, 0};
     Color selectedItemColor{1, 1, 1, 0.22f};
