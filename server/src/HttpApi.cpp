@@ -7,12 +7,17 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "LevelCatalog.h"
 #include "PgConnection.h"
+#include "Publication.h"
+#include "PublishedLevels.h"
 #include "RateLimiter.h"
 #include "SecretHash.h"
 #include "Store.h"
@@ -35,6 +40,26 @@ nlohmann::json Rows(const std::vector<BoardRow>& rows) {
     for (const BoardRow& r : rows)
         out.push_back({{"rank", r.rank}, {"run", r.runId}, {"name", r.name}, {"ticks", r.ticks}, {"mine", r.mine}});
     return out;
+}
+
+nlohmann::json StateJson(const PublicationState& s) {
+    nlohmann::json out = {{"state", s.state}};
+    if (!s.reason.empty()) out["reason"] = s.reason;
+    if (s.levelId) out["level"] = s.levelId;
+    return out;
+}
+
+nlohmann::json LevelJson(const ListedLevel& l) {
+    return {{"id", l.id},       {"name", l.name},   {"creator", l.creator}, {"world", l.world},
+            {"sections", l.sections}, {"plays", l.plays}, {"best", l.bestTicks}};
+}
+
+/// A whole number of at most DIGITS digits in [LO, HI], or nothing.
+std::optional<long long> Whole(const std::string& text, size_t digits, long long lo, long long hi) {
+    if (text.empty() || text.size() > digits || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    const long long v = std::stoll(text);
+    if (v < lo || v > hi) return std::nullopt;
+    return v;
 }
 
 nlohmann::json StateJson(const SubmissionState& s) {
@@ -75,11 +100,13 @@ struct HttpApi::Impl {
     ApiLimits limits;
     RateLimiter perPlayer;
     RateLimiter perAddress;
+    RateLimiter publishes;
     httplib::Server server;
 
     Impl(std::string c, const LevelCatalog& l, ApiLimits lim)
         : conninfo(std::move(c)), levels(l), limits(lim), perPlayer(lim.submitsPerMinutePerPlayer, lim.submitBurstPerPlayer),
-          perAddress(lim.requestsPerMinutePerAddress, lim.requestBurstPerAddress) {}
+          perAddress(lim.requestsPerMinutePerAddress, lim.requestBurstPerAddress),
+          publishes(lim.publishesPerHourPerPlayer / 60, lim.publishBurstPerPlayer) {}
 
     /// Each server thread keeps its own connection, made again after a loss.
     PgConnection& Db() {
@@ -133,9 +160,10 @@ struct HttpApi::Impl {
     }
 
     static bool Level(const std::string& text, int& level) {
-        if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-        level = std::stoi(text);
-        return level >= 1 && level <= GameDefine::MaxLevel;
+        const std::optional<long long> v = Whole(text, 10, 1, std::numeric_limits<int32_t>::max());
+        if (!v || !Submission::IsBoardLevel(*v)) return false;
+        level = static_cast<int>(*v);
+        return true;
     }
 
     void Routes() {
@@ -159,11 +187,11 @@ struct HttpApi::Impl {
             if (!Admit(req, res)) return;
             const std::string player = Player(req, res);
             if (player.empty()) return;
-            std::string error;
-            const std::optional<Submission> s = Submission::Parse(req.body, levels, error);
-            if (!s) return Refuse(res, 422, error);
-            if (!perPlayer.Allow(player)) return Refuse(res, 429, "too many runs sent at once; they wait on your device");
             WithDb(res, [&](PgConnection& db) {
+                std::string error;
+                const std::optional<Submission> s = Submission::Parse(req.body, PublishedLevels::Lookup(db, levels), error);
+                if (!s) return Refuse(res, 422, error);
+                if (!perPlayer.Allow(player)) return Refuse(res, 429, "too many runs sent at once; they wait on your device");
                 const SubmissionState state = Store::Submit(db, *s, player);
                 Answer(res, 202, StateJson(state));
             });
@@ -218,6 +246,59 @@ struct HttpApi::Impl {
                 nlohmann::json records = nlohmann::json::array();
                 for (const auto& [level, ticks] : Store::Records(db, first, last)) records.push_back({{"level", level}, {"ticks", ticks}});
                 Answer(res, 200, {{"records", records}});
+            });
+        });
+        server.Post("/v1/made", [this](const httplib::Request& req, httplib::Response& res) {
+            if (!Admit(req, res)) return;
+            const std::string player = Player(req, res);
+            if (player.empty()) return;
+            std::string error;
+            const std::optional<Publication> p = Publication::Parse(req.body, error);
+            if (!p) return Refuse(res, 422, error);
+            if (!publishes.Allow(player)) return Refuse(res, 429, "too many levels published at once; try again in an hour");
+            WithDb(res, [&](PgConnection& db) {
+                const PublicationState state = PublishedLevels::Submit(db, *p, player);
+                Answer(res, state.state == "pending" ? 202 : 200, StateJson(state));
+            });
+        });
+        server.Get(R"(/v1/made/requests/([A-Za-z0-9-]{8,64})/state)", [this](const httplib::Request& req, httplib::Response& res) {
+            if (!Admit(req, res)) return;
+            const std::string player = Player(req, res);
+            if (player.empty()) return;
+            WithDb(res, [&](PgConnection& db) {
+                const PublicationState state = PublishedLevels::StateOf(db, player, req.matches[1]);
+                if (!state.known) return Refuse(res, 404, "no such request");
+                Answer(res, 200, StateJson(state));
+            });
+        });
+        server.Get("/v1/made", [this](const httplib::Request& req, httplib::Response& res) {
+            if (!Admit(req, res)) return;
+            const std::string order = req.has_param("order") ? req.get_param_value("order") : "newest";
+            if (order != "newest" && order != "played") return Refuse(res, 400, "order is newest or played");
+            const std::optional<long long> page =
+                req.has_param("page") ? Whole(req.get_param_value("page"), 3, 0, PublishedLevels::kMaxPage) : 0;
+            if (!page) return Refuse(res, 400, "page is a whole number from 0 to " + std::to_string(PublishedLevels::kMaxPage));
+            WithDb(res, [&](PgConnection& db) {
+                std::vector<ListedLevel> listed = PublishedLevels::List(
+                    db, order == "newest" ? PublishedLevels::Order::Newest : PublishedLevels::Order::MostPlayed,
+                    static_cast<int>(*page));
+                const bool more = listed.size() > static_cast<size_t>(PublishedLevels::kPageSize);
+                if (more) listed.pop_back();
+                nlohmann::json levels = nlohmann::json::array();
+                for (const ListedLevel& l : listed) levels.push_back(LevelJson(l));
+                Answer(res, 200, {{"order", order}, {"page", *page}, {"more", more}, {"levels", levels}});
+            });
+        });
+        server.Get(R"(/v1/made/([0-9]{1,10}))", [this](const httplib::Request& req, httplib::Response& res) {
+            if (!Admit(req, res)) return;
+            WithDb(res, [&](PgConnection& db) {
+                std::string code;
+                const std::optional<ListedLevel> level = PublishedLevels::Find(db, std::stoll(req.matches[1]), &code);
+                if (!level) return Refuse(res, 404, "no such level");
+                nlohmann::json out = LevelJson(*level);
+                out["code"] = code;
+                out["level"] = GameDefine::SharedLevelBase + level->id;
+                Answer(res, 200, out);
             });
         });
         server.set_error_handler([](const httplib::Request&, httplib::Response& res) {

@@ -8,6 +8,7 @@
 #include "core/GhostManager.h"
 #include "core/PlayerController.h"
 #include "data/Prefs.h"
+#include "editor/MadeLevelPlay.h"
 #include "screens/UILevelMain.h"
 #include "screens/UIManager.h"
 
@@ -24,7 +25,7 @@ constexpr size_t kGraceSteps = 100;
 Replayer::Replayer(std::filesystem::path assets, std::filesystem::path scratch)
     : assets_(std::move(assets)), scratch_(std::move(scratch)) {}
 
-ReplayResult Replayer::Fly(int level, bool shield, const RunTrace& trace) const {
+ReplayResult Replayer::Fly(int level, bool shield, const RunTrace& trace, const MadeLevel* made) const {
     std::error_code ec;
     std::filesystem::remove_all(scratch_, ec);
     std::filesystem::create_directories(scratch_, ec);
@@ -51,7 +52,15 @@ ReplayResult Replayer::Fly(int level, bool shield, const RunTrace& trace) const 
         gm->currentLevel = level;
         if (BuffManager* buff = gm->BuffManagerComp.Get()) buff->AddDefenseBuffCount(1);
     }
-    driver.Execute("load " + std::to_string(level));
+    if (made) {
+        // Loaded as the game loads a downloaded level: its template under its number, then the
+        // level screen's own call (the driver's load takes the fifty only).
+        std::string error;
+        if (!MadeLevelPlay::Install(*made, level, error)) return result;
+        gm->PlayLevelFromMenus(level);
+    } else {
+        driver.Execute("load " + std::to_string(level));
+    }
     driver.Execute("frames 30");
     PlayerController* player = gm->playerController.Get();
     if (!player) return result;

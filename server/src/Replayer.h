@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/RunTrace.h"
+#include "editor/MadeLevel.h"
 
 namespace board {
 
@@ -23,8 +24,9 @@ public:
     Replayer(std::filesystem::path assets, std::filesystem::path scratch);
 
     /// Flies LEVEL with TRACE; with SHIELD, one shield is banked for the level first, as a
-    /// watched ad would have.
-    ReplayResult Fly(int level, bool shield, const RunTrace& trace) const;
+    /// watched ad would have. A published level comes with MADE, played as level LEVEL as the
+    /// game plays a downloaded one.
+    ReplayResult Fly(int level, bool shield, const RunTrace& trace, const MadeLevel* made = nullptr) const;
 
 private:
     std::filesystem::path assets_;

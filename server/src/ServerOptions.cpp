@@ -9,7 +9,9 @@ std::string ServerOptions::Usage() {
     return "usage: orvantis_server MODE [options] [words]\n"
            "  serve    the HTTP API, with --workers verifier processes beside it\n"
            "  verify   one verifier worker\n"
-           "  record   LEVEL FILE.drive: plays a driver trace and prints the run as a submission\n"
+           "  record   LEVEL FILE.drive: plays a driver trace and prints the run as a submission;\n"
+           "           LEVEL made: the trace makes a level in the editor and flies it, and what is\n"
+           "           printed is the request that publishes it\n"
            "  replay   LEVEL TRACE: replays a run trace and prints what the replay saw\n"
            "options:\n"
            "  --db CONNINFO        libpq connection string (serve, verify)\n"
@@ -21,6 +23,7 @@ std::string ServerOptions::Usage() {
            "  --max-body BYTES     largest request body (default 65536)\n"
            "  --player-rate N      runs a player may submit a minute (default 12)\n"
            "  --address-rate N     requests an address may make a minute (default 600)\n"
+           "  --publish-rate N     levels a player may publish an hour (default 20)\n"
            "  --shield             record: bank a shield before the level loads\n";
 }
 
@@ -80,6 +83,10 @@ ServerOptions ServerOptions::Parse(const std::vector<std::string>& args) {
             if (!number(args[++i], 1, 1e7, v)) return o;
             o.limits.submitsPerMinutePerPlayer = v;
             o.limits.submitBurstPerPlayer = std::max(1.0, v / 2);
+        } else if (a == "--publish-rate") {
+            if (!number(args[++i], 1, 1e7, v)) return o;
+            o.limits.publishesPerHourPerPlayer = v;
+            o.limits.publishBurstPerPlayer = std::max(1.0, v / 4);
         } else if (a == "--address-rate") {
             if (!number(args[++i], 1, 1e9, v)) return o;
             o.limits.requestsPerMinutePerAddress = v;

@@ -25,13 +25,16 @@ constexpr const char* kStateOf =
 
 }  // namespace
 
+std::string Store::PlayerId(PgConnection& db, const std::string& secretHash, const std::string& name) {
+    return db.Exec("INSERT INTO players (secret_hash, display_name) VALUES ($1::bytea, $2) "
+                   "ON CONFLICT (secret_hash) DO UPDATE SET display_name = EXCLUDED.display_name RETURNING id",
+                   {secretHash, name})
+        .Text(0, 0);
+}
+
 SubmissionState Store::Submit(PgConnection& db, const Submission& s, const std::string& secretHash) {
     return InTransaction(db, [&] {
-        const PgRows player = db.Exec(
-            "INSERT INTO players (secret_hash, display_name) VALUES ($1::bytea, $2) "
-            "ON CONFLICT (secret_hash) DO UPDATE SET display_name = EXCLUDED.display_name RETURNING id",
-            {secretHash, s.name});
-        const std::string playerId = player.Text(0, 0);
+        const std::string playerId = PlayerId(db, secretHash, s.name);
         const PgRows inserted = db.Exec(
             "INSERT INTO submissions (player_id, client_id, level, ticks, shield, game_version, level_hash, trace) "
             "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (player_id, client_id) DO NOTHING RETURNING id",

@@ -39,6 +39,9 @@ public:
     static constexpr int kTopSize = 100;
     static constexpr int kAround = 5;
 
+    /// The id of the player SECRETHASH, made on their first request, with NAME as the name the
+    /// boards show from now on; in the caller's transaction.
+    static std::string PlayerId(PgConnection& db, const std::string& secretHash, const std::string& name);
     /// Keeps S as a submission of the player SECRETHASH and queues its verification; a second
     /// submission of the same id by the same player changes nothing. The state it has now.
     static SubmissionState Submit(PgConnection& db, const Submission& s, const std::string& secretHash);

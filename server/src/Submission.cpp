@@ -1,27 +1,29 @@
 #include "Submission.h"
 
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "core/GameVersion.h"
-#include "LevelCatalog.h"
 #include "core/DisplayName.h"
 #include "core/GameDefine.h"
 #include "core/RunTrace.h"
 
 namespace board {
 
-namespace {
-
-bool IsClientId(const std::string& id) {
+bool Submission::IsClientId(const std::string& id) {
     if (id.size() < 8 || id.size() > 64) return false;
     for (char c : id)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-')) return false;
     return true;
 }
 
-}  // namespace
+bool Submission::IsBoardLevel(long long level) {
+    return (level >= 1 && level <= GameDefine::MaxLevel) ||
+           (level > GameDefine::SharedLevelBase && level <= std::numeric_limits<int32_t>::max());
+}
 
-std::optional<Submission> Submission::Parse(const std::string& body, const LevelCatalog& levels, std::string& error) {
+std::optional<Submission> Submission::Parse(const std::string& body, const LevelLookup& levels, std::string& error) {
     const nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         error = "the request is not a JSON object";
@@ -58,12 +60,12 @@ std::optional<Submission> Submission::Parse(const std::string& body, const Level
         return std::nullopt;
     }
     const long long lv = level->get<long long>();
-    if (lv < 1 || lv > GameDefine::MaxLevel) {
+    if (!IsBoardLevel(lv)) {
         error = "there is no level " + std::to_string(lv);
         return std::nullopt;
     }
     s.level = static_cast<int>(lv);
-    const LevelContent* content = levels.Find(s.level);
+    const std::optional<LevelContent> content = levels(s.level);
     if (!content) {
         error = "level " + std::to_string(s.level) + " has no leaderboard";
         return std::nullopt;

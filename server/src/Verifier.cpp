@@ -6,16 +6,35 @@
 
 #include "LevelCatalog.h"
 #include "PgConnection.h"
+#include "Publication.h"
+#include "PublishedLevels.h"
+#include "SecretHash.h"
 #include "Store.h"
 #include "Verdict.h"
+#include "core/GameDefine.h"
+#include "core/GameVersion.h"
 #include "core/RunTrace.h"
+#include "editor/MadeLevelCode.h"
 
 namespace board {
 
 Verifier::Verifier(PgConnection& db, const LevelCatalog& levels, const Replayer& replayer)
     : db_(db), levels_(levels), replayer_(replayer) {}
 
-bool Verifier::VerifyOne() {
+bool Verifier::VerifyOne() { return VerifyPublication() || VerifyRun(); }
+
+long long Verifier::KeepRun(const std::string& submissionId, const std::string& playerId, int level, bool easy, int ticks,
+                            const std::string& trace, const std::string& ghost) {
+    const PgRows run = db_.Exec(
+        "INSERT INTO runs (submission_id, player_id, level, easy, ticks, trace, ghost) "
+        "VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING id, accepted_at",
+        {submissionId, playerId, std::to_string(level), easy ? "true" : "false", std::to_string(ticks), trace, ghost});
+    Store::KeepBest(db_, level, easy, playerId, run.Text(0, 0), ticks, run.Text(0, 1));
+    PublishedLevels::CountRun(db_, level, easy, ticks);
+    return run.Int(0, 0);
+}
+
+bool Verifier::VerifyRun() {
     return InTransaction(db_, [&] {
         const PgRows job = db_.Exec(
             "SELECT s.id, s.level, s.ticks, s.shield, s.trace, s.player_id FROM verify_jobs j "
@@ -30,32 +49,94 @@ bool Verifier::VerifyOne() {
 
         std::optional<std::string> refusal;
         ReplayResult replay;
-        const LevelContent* content = levels_.Find(level);
+        const std::optional<LevelContent> content = PublishedLevels::Lookup(db_, levels_)(level);
+        const std::optional<MadeLevel> made = PublishedLevels::Level(db_, level);
         std::string why;
         const std::optional<RunTrace> trace =
             content ? RunTrace::Decode(traceText, content->MaxSteps(), &why) : std::nullopt;
         if (!trace) {
             // Checked when it came in; only a change of the service's levels since gets here.
             refusal = content ? "the run's trace cannot be read: " + why : "the level has no leaderboard";
+        } else if (GameDefine::IsSharedLevel(level) && !made) {
+            refusal = "the published level cannot be read";
         } else {
             claim.steps = trace->steps.size();
-            replay = replayer_.Fly(level, claim.shield, *trace);
+            replay = replayer_.Fly(level, claim.shield, *trace, made ? &*made : nullptr);
             refusal = Verdict::Refusal(claim, replay);
         }
         if (refusal) {
             db_.Exec("UPDATE submissions SET state = 'refused', reason = $2, verified_at = now() WHERE id = $1", {id, *refusal});
         } else {
-            const std::string easy = claim.shield ? "true" : "false";
-            const PgRows run = db_.Exec(
-                "INSERT INTO runs (submission_id, player_id, level, easy, ticks, trace, ghost) "
-                "VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING id, accepted_at",
-                {id, job.Text(0, 5), std::to_string(level), easy, std::to_string(claim.ticks), traceText, replay.ghost});
-            Store::KeepBest(db_, level, claim.shield, job.Text(0, 5), run.Text(0, 0), claim.ticks, run.Text(0, 1));
+            KeepRun(id, job.Text(0, 5), level, claim.shield, claim.ticks, traceText, replay.ghost);
             db_.Exec("UPDATE submissions SET state = 'accepted', verified_at = now() WHERE id = $1", {id});
         }
         db_.Exec("DELETE FROM verify_jobs WHERE submission_id = $1", {id});
         // The submission's number only: which player sent it is not the log's business.
         std::cerr << "verifier: submission " << id << (refusal ? " refused: " + *refusal : std::string(" accepted")) << "\n";
+        return true;
+    });
+}
+
+bool Verifier::VerifyPublication() {
+    return InTransaction(db_, [&] {
+        const PgRows job = db_.Exec(
+            "SELECT u.id, u.code, u.ticks, u.trace, u.player_id FROM publication_jobs j "
+            "JOIN publications u ON u.id = j.publication_id ORDER BY j.publication_id LIMIT 1 FOR UPDATE OF j SKIP LOCKED");
+        if (job.Count() == 0) return false;
+        const std::string id = job.Text(0, 0), code = job.Text(0, 1), traceText = job.Text(0, 3), playerId = job.Text(0, 4);
+        Claim claim;
+        claim.ticks = static_cast<int>(job.Int(0, 2));
+
+        // Read and judged again by this process: the rules are the service's as it runs now.
+        std::string why;
+        std::optional<std::string> refusal;
+        const std::optional<MadeLevel> level = MadeLevelCode::Decode(code, why);
+        std::optional<RunTrace> trace;
+        if (!level) {
+            refusal = "the level's code cannot be read: " + why;
+        } else if ((refusal = Publication::BrokenRule(*level))) {
+        } else if (!(trace = RunTrace::Decode(traceText, level->sections.size() * LevelContent::kMaxStepsPerSection, &why))) {
+            refusal = "the flight's trace cannot be read: " + why;
+        }
+        long long levelId = 0;
+        if (!refusal) {
+            // The level is flown under the number it will have; when the flight fails, the row
+            // goes with the savepoint and nothing of the level stays.
+            db_.Exec("SAVEPOINT level");
+            const std::string contentHash = LevelContent::HashOf(code);
+            const PgRows made = db_.Exec(
+                "INSERT INTO made_levels (code_hash, code, content_hash, creator_id, name, world, sections) "
+                "VALUES ($1::bytea, $2, $3, $4, $5, $6, $7) ON CONFLICT (code_hash) DO NOTHING RETURNING id",
+                {SecretHash::ForDatabase(code), code, contentHash, playerId, level->name, std::to_string(level->world),
+                 std::to_string(level->sections.size())});
+            levelId = made.Count() > 0 ? made.Int(0, 0)
+                                       : db_.Exec("SELECT id FROM made_levels WHERE code_hash = $1::bytea",
+                                                  {SecretHash::ForDatabase(code)})
+                                             .Int(0, 0);
+            const int number = static_cast<int>(GameDefine::SharedLevelBase + levelId);
+            claim.steps = trace->steps.size();
+            const ReplayResult replay = replayer_.Fly(number, false, *trace, &*level);
+            if (std::optional<std::string> failed = Verdict::Refusal(claim, replay)) {
+                refusal = "the creator's flight was not confirmed: " + *failed;
+                db_.Exec("ROLLBACK TO SAVEPOINT level");
+            } else {
+                // The creator's flight is the level's first verified run, under an id no request can
+                // take (a colon is not among the characters of one).
+                const PgRows submission = db_.Exec(
+                    "INSERT INTO submissions (player_id, client_id, level, ticks, shield, game_version, level_hash, trace, "
+                    "state, verified_at) VALUES ($1, $2, $3, $4, false, $5, $6, $7, 'accepted', now()) RETURNING id",
+                    {playerId, "publication:" + id, std::to_string(number), std::to_string(claim.ticks), GameVersion::kText,
+                     contentHash, traceText});
+                KeepRun(submission.Text(0, 0), playerId, number, false, claim.ticks, traceText, replay.ghost);
+                db_.Exec("UPDATE publications SET state = 'accepted', level_id = $2, verified_at = now() WHERE id = $1",
+                         {id, std::to_string(levelId)});
+            }
+        }
+        if (refusal)
+            db_.Exec("UPDATE publications SET state = 'refused', reason = $2, verified_at = now() WHERE id = $1", {id, *refusal});
+        db_.Exec("DELETE FROM publication_jobs WHERE publication_id = $1", {id});
+        std::cerr << "verifier: publication " << id << (refusal ? " refused: " + *refusal : " accepted as level " + std::to_string(levelId))
+                  << "\n";
         return true;
     });
 }

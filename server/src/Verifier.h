@@ -18,13 +18,19 @@ class Verifier {
 public:
     Verifier(PgConnection& db, const LevelCatalog& levels, const Replayer& replayer);
 
-    /// Verifies the oldest free job; false when there was none.
+    /// Verifies the oldest free job, a level to publish before a run; false when there was none.
     bool VerifyOne();
     /// Verifies jobs until STOP is set, waiting a little whenever there is none or the database
     /// is away.
     void Run(const std::atomic<bool>& stop);
 
 private:
+    bool VerifyRun();
+    /// A level is published only when it reads, keeps the fairness rules, and the creator's
+    /// flight replays to its door; then it is stored with that flight as its first run.
+    bool VerifyPublication();
+    long long KeepRun(const std::string& submissionId, const std::string& playerId, int level, bool easy, int ticks,
+                      const std::string& trace, const std::string& ghost);
     PgConnection& db_;
     const LevelCatalog& levels_;
     const Replayer& replayer_;

@@ -26,6 +26,8 @@
 #include "core/Gamemanager.h"
 #include "core/LevelContent.h"
 #include "core/PlayerController.h"
+#include "editor/EditorSession.h"
+#include "editor/MadeLevelCode.h"
 #include "screens/UILevelMain.h"
 #include "screens/UIManager.h"
 
@@ -189,7 +191,10 @@ int Record(const ServerOptions& o) {
         std::cerr << "record takes LEVEL FILE.drive\n";
         return 2;
     }
-    const int level = std::stoi(o.rest[0]);
+    // "made": the script builds a level with the editor's commands and flies it, and what is
+    // printed is the request that publishes it.
+    const bool made = o.rest[0] == "made";
+    const int level = made ? 0 : std::stoi(o.rest[0]);
     std::ifstream in(o.rest[1]);
     if (!in) {
         std::cerr << "record: cannot read " << o.rest[1] << "\n";
@@ -206,6 +211,7 @@ int Record(const ServerOptions& o) {
     int ticks = 0;
     bool shield = false;
     RunTrace trace;
+    std::string code;
     {
         ov::Application game(app);
         game.Start();
@@ -227,8 +233,14 @@ int Record(const ServerOptions& o) {
         if (UIManager* ui = gm->UIManagerComp.Get())
             if (UILevelMain* hud = ui->GetUILevelMainComp()) ticks = hud->GetTimerCount();
         if (BuffManager* buff = gm->BuffManagerComp.Get()) shield = buff->UsingDefenseBuff;
+        if (made) code = MadeLevelCode::Encode(EditorSession::Current().editor.Level());
     }
     std::filesystem::remove_all(data, ec);
+    if (made) {
+        std::cout << "{\"code\":" << Quote(code) << ",\"ticks\":" << ticks << ",\"version\":" << Quote(GameVersion::kText)
+                  << ",\"trace\":" << Quote(trace.Encode()) << "}" << std::endl;
+        return 0;
+    }
     const std::optional<LevelContent> content = LevelContent::Read(o.assets, level);
     std::cout << "{\"level\":" << level << ",\"ticks\":" << ticks << ",\"shield\":" << (shield ? "true" : "false")
               << ",\"version\":" << Quote(GameVersion::kText) << ",\"levelHash\":" << Quote(content ? content->hash : "")

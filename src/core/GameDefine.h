@@ -19,6 +19,10 @@ public:
     /// (no stored level has id 0): it is practice, and keeps no record, attempt, furthest or ghost.
     static constexpr int MadeTrialLevel = MadeLevelBase;
     static constexpr bool KeepsRuns(int level) { return level != MadeTrialLevel; }
+    /// Levels published to the leaderboard service are played under SharedLevelBase plus the
+    /// service's id of them, on every device alike; they are made levels too.
+    static constexpr int SharedLevelBase = 1000000;
+    static constexpr bool IsSharedLevel(int level) { return level > SharedLevelBase; }
     static constexpr std::string_view playlistControllerName = "PlaylistController";
     static constexpr std::array<int, 4> LevelNumberBeginArr{1, 11, 23, 33};
     static constexpr std::array<int, 4> LevelNumberEndArr{10, 22, 32, 50};

@@ -5,11 +5,9 @@
 
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
+#include "editor/MadeLevelPlay.h"
 #include "editor/MadeLevelStore.h"
-#include "editor/MadeLevelTemplate.h"
-#include "editor/WorldDress.h"
 #include "engine/Engine.h"
-#include "templates/TemplateLibrary.h"
 
 namespace {
 std::unique_ptr<EditorSession>& Slot() {
@@ -47,10 +45,7 @@ std::string EditorSession::Fly(int from) {
     storedId = id;
     const int number = from == 1 ? GameDefine::MadeLevelBase + storedId : GameDefine::MadeTrialLevel;
     std::string error;
-    const WorldDress dress = WorldDress::ForWorld(level.world, engine.templates().AssetsDir());
-    if (!engine.templates().AddFromText(Gamemanager::LevelResourcePath(number),
-                                        MadeLevelTemplate::Write(level, dress, from), error))
-        return error;
+    if (!MadeLevelPlay::Install(level, number, error, from)) return error;
     gm->PlayLevelFromMenus(number);
     return {};
 }
