@@ -17,10 +17,10 @@ protected:
         static std::string flown;
         if (flown.empty()) {
             ov::test::TempDir scratch;
-            const ov::test::RunResult r = ov::test::RunCommand(
-                "'" + std::string(ORVANTIS_SERVER_BINARY) + "' record made '" +
-                (kRepo / "tests/server/fixtures/made-level.drive").string() + "' --scratch '" + scratch.path().string() +
-                "' 2>/dev/null");
+            const ov::test::RunResult r =
+                ov::test::RunCommand("'" + std::string(ORVANTIS_SERVER_BINARY) + "' record made '" +
+                                     (kRepo / "tests/server/fixtures/made-level.drive").string() + "' --scratch '" +
+                                     scratch.path().string() + "' 2>/dev/null");
             EXPECT_EQ(r.exitStatus, 0) << "the made level's flight did not reach its door";
             flown = r.lines.empty() ? "{}" : r.lines.back();
         }
@@ -29,7 +29,8 @@ protected:
     /// The same request for the fixture's level under another NAME (so another code).
     static std::string Renamed(const std::string& request, const std::string& name) {
         std::string error;
-        std::optional<MadeLevel> level = MadeLevelCode::Decode(ov::JsonDocument::Parse(request).Root().Get("code").AsString(), error);
+        std::optional<MadeLevel> level =
+            MadeLevelCode::Decode(ov::JsonDocument::Parse(request).Root().Get("code").AsString(), error);
         EXPECT_TRUE(level) << error;
         if (!level) return request;
         level->name = name;
@@ -54,13 +55,14 @@ protected:
         return verdict.Root().Get("level").AsInteger();
     }
     /// A run on the published level ID as the game submits it: the creator's flight flown again.
-    static std::string RunOn(long long level, const std::string& flight, const std::string& id, const std::string& name) {
+    static std::string RunOn(long long level, const std::string& flight, const std::string& id,
+                             const std::string& name) {
         std::string error;
         const std::string code = ov::JsonDocument::Parse(flight).Root().Get("code").AsString();
-        return "{\"id\":\"" + id + "\",\"name\":\"" + name + "\",\"level\":" +
-               std::to_string(GameDefine::SharedLevelBase + level) + ",\"ticks\":" + Field(flight, "ticks") +
-               ",\"shield\":false,\"version\":" + Field(flight, "version") + ",\"levelHash\":\"" +
-               LevelContent::HashOf(code) + "\",\"trace\":" + Field(flight, "trace") + "}";
+        return "{\"id\":\"" + id + "\",\"name\":\"" + name +
+               "\",\"level\":" + std::to_string(GameDefine::SharedLevelBase + level) +
+               ",\"ticks\":" + Field(flight, "ticks") + ",\"shield\":false,\"version\":" + Field(flight, "version") +
+               ",\"levelHash\":\"" + LevelContent::HashOf(code) + "\",\"trace\":" + Field(flight, "trace") + "}";
     }
     void ExpectNothingStored() {
         EXPECT_EQ(Count("SELECT count(*) FROM made_levels"), 0);
@@ -186,7 +188,8 @@ TEST_F(SharedLevelServiceTest, VerifiedRunsCountAsPlaysAndTheListingOrdersByThem
     // Bea flies the first level as its creator did; a forged time is refused and counts nothing.
     ASSERT_EQ(Request("POST", "/v1/runs", RunOn(first, flight, "bea-run-01", "Bea"), kPlayerB).status, 202);
     EXPECT_EQ(Verdict("bea-run-01", kPlayerB).Root().Get("state").AsString(), "accepted");
-    const std::string forged = With(RunOn(first, flight, "bea-run-02", "Bea"), "ticks", std::to_string(std::stoi(Field(flight, "ticks")) - 2));
+    const std::string forged =
+        With(RunOn(first, flight, "bea-run-02", "Bea"), "ticks", std::to_string(std::stoi(Field(flight, "ticks")) - 2));
     ASSERT_EQ(Request("POST", "/v1/runs", forged, kPlayerB).status, 202);
     EXPECT_EQ(Verdict("bea-run-02", kPlayerB).Root().Get("state").AsString(), "refused");
     // A run on a level that was never published, or flown on another layout, is refused at once.
@@ -201,7 +204,8 @@ TEST_F(SharedLevelServiceTest, VerifiedRunsCountAsPlaysAndTheListingOrdersByThem
     EXPECT_EQ(played.body.Root().Get("levels").At(1).Get("plays").AsInteger(), 1);
     const Reply newest = Request("GET", "/v1/made?order=newest", {}, "");
     EXPECT_EQ(newest.body.Root().Get("levels").At(0).Get("id").AsInteger(), second);
-    const Reply board = Request("GET", "/v1/levels/" + std::to_string(GameDefine::SharedLevelBase + first) + "/top", {}, "");
+    const Reply board =
+        Request("GET", "/v1/levels/" + std::to_string(GameDefine::SharedLevelBase + first) + "/top", {}, "");
     EXPECT_EQ(board.body.Root().Get("rows").Size(), 2u) << "the creator and Bea";
 }
 
@@ -209,8 +213,9 @@ TEST_F(SharedLevelServiceTest, TheBestTimeIsTheFastestVerifiedRunWithoutAShield)
     StartService(0);
     PgConnection db(conninfo_);
     db.Exec("INSERT INTO players (id, secret_hash, display_name) VALUES (1, '\\x01', 'Ada')");
-    db.Exec("INSERT INTO made_levels (code_hash, code, content_hash, creator_id, name, world, sections) "
-            "VALUES ('\\x02', 'ORV1-x', '0', 1, 'Made', 1, 1)");
+    db.Exec(
+        "INSERT INTO made_levels (code_hash, code, content_hash, creator_id, name, world, sections) "
+        "VALUES ('\\x02', 'ORV1-x', '0', 1, 'Made', 1, 1)");
     const long long id = Count("SELECT id FROM made_levels");
     struct Run {
         int ticks;
@@ -230,8 +235,8 @@ TEST_F(SharedLevelServiceTest, TheBestTimeIsTheFastestVerifiedRunWithoutAShield)
 TEST_F(SharedLevelServiceTest, TheListingChecksItsBoundsAndPublishingItsRate) {
     StartService(0, {"--publish-rate", "4"});
     const std::vector<std::pair<std::string, int>> asks = {
-        {"/v1/made?order=oldest", 400}, {"/v1/made?page=-1", 400},  {"/v1/made?page=1000", 400},
-        {"/v1/made?page=abc", 400},     {"/v1/made?page=999", 200}, {"/v1/made/77", 404},
+        {"/v1/made?order=oldest", 400}, {"/v1/made?page=-1", 400},       {"/v1/made?page=1000", 400},
+        {"/v1/made?page=abc", 400},     {"/v1/made?page=999", 200},      {"/v1/made/77", 404},
         {"/v1/made/12345678901", 404},  {"/v1/levels/1000077/top", 200}, {"/v1/levels/999999/top", 404},
     };
     for (const auto& [path, status] : asks) EXPECT_EQ(Request("GET", path, {}, "").status, status) << path;
