@@ -15,6 +15,7 @@
 #include "net/WebRequests.h"
 #include "templates/TemplateLibrary.h"
 #include "templates/TypeRegistry.h"
+#include "core/GameDefine.h"
 #include "core/Gamemanager.h"
 
 namespace {
@@ -91,13 +92,23 @@ std::vector<std::string> LeaderboardManager::Queued() {
     return ids;
 }
 
+std::string LeaderboardManager::NewId() { return RandomHex(24); }
+
 void LeaderboardManager::RunFinished(int level, int ticks, bool shield, const std::vector<uint8_t>& steps) {
+    // A made level of this device has no board: its flight to the door is what publishing it
+    // sends, kept whether or not the player takes part.
+    if (GameDefine::IsMadeLevel(level) && !GameDefine::IsSharedLevel(level)) {
+        if (!shield) shared_.KeepFlight(level, ticks, steps);
+        return;
+    }
     if (!TakingPart() || ticks <= 0) return;
-    const std::optional<LevelContent> content = LevelContent::Read(ov::Engine::Get().templates().AssetsDir(), level);
+    const std::optional<LevelContent> content =
+        GameDefine::IsSharedLevel(level) ? shared_.ContentOf(level)
+                                         : LevelContent::Read(ov::Engine::Get().templates().AssetsDir(), level);
     if (!content) return;
     RunTrace trace;
     trace.steps = steps;
-    const std::string id = RandomHex(24);
+    const std::string id = NewId();
     const std::string body = "{\"id\":" + ov::JsonQuote(id) + ",\"level\":" + std::to_string(level) +
                              ",\"ticks\":" + std::to_string(ticks) + ",\"shield\":" + (shield ? "true" : "false") +
                              ",\"version\":" + ov::JsonQuote(GameVersion::kText) +
@@ -301,6 +312,7 @@ void LeaderboardManager::OnUpdate() {
         SendQueued();
     }
     if (!awaited_.empty() && now >= nextAsk_) AskVerdicts();
+    shared_.Update(now);
 }
 
 OV_REGISTER_COMPONENT(LeaderboardManager, [](ov::TypeBuilder<LeaderboardManager>&) {});

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/GhostRun.h"
+#include "core/SharedLevels.h"
 #include "scene/Component.h"
 #include "templates/ComponentType.h"
 
@@ -56,6 +57,13 @@ public:
     static std::optional<std::string> SetName(const std::string& name);
     /// The ids of the runs waiting to be sent.
     static std::vector<std::string> Queued();
+    /// The installation's secret, made on first use.
+    static std::string Secret();
+    /// A fresh id for a request the service keeps one row of.
+    static std::string NewId();
+
+    /// The levels players publish: publishing, the listing, downloading.
+    SharedLevels& Shared() { return shared_; }
 
     /// The run of LEVEL reached the door at TICKS: queued, and sent at once when it can be.
     void RunFinished(int level, int ticks, bool shield, const std::vector<uint8_t>& steps);
@@ -80,7 +88,6 @@ protected:
     void OnUpdate() override;
 
 private:
-    static std::string Secret();
     void SendQueued();
     void AskVerdicts();
     void Fetched(int level, bool easy, bool top, int status, const std::string& body);
@@ -104,4 +111,5 @@ private:
     std::optional<GhostRun> race_;
     int raceLevel_ = 0;
     std::string raceName_;
+    SharedLevels shared_;
 };

@@ -5,6 +5,8 @@
 
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
+#include "core/LeaderboardManager.h"
+#include "editor/MadeLevelCode.h"
 #include "editor/MadeLevelPlay.h"
 #include "editor/MadeLevelStore.h"
 #include "engine/Engine.h"
@@ -46,6 +48,9 @@ std::string EditorSession::Fly(int from) {
     const int number = from == 1 ? GameDefine::MadeLevelBase + storedId : GameDefine::MadeTrialLevel;
     std::string error;
     if (!MadeLevelPlay::Install(level, number, error, from)) return error;
+    // A whole flight to the door is kept with the code flown, for publishing.
+    if (LeaderboardManager* board = gm->LeaderboardManagerComp.Get(); board && from == 1)
+        board->Shared().Flying(number, MadeLevelCode::Encode(level), static_cast<int>(level.sections.size()));
     gm->PlayLevelFromMenus(number);
     return {};
 }

@@ -88,6 +88,13 @@ void UIMadeLevels::OnBack() {
 
 void UIMadeLevels::OnNew() { Edit(MadeLevel::New(1), 0); }
 
+void UIMadeLevels::OnShared() {
+    if (UIManager* ui = Screens()) {
+        ui->ShowUISharedLevels();
+        ui->CloseUIMadeLevels();
+    }
+}
+
 void UIMadeLevels::OnPrev() {
     first -= kRows;
     Fill();
@@ -118,6 +125,7 @@ OV_REGISTER_COMPONENT(UIMadeLevels, [](ov::TypeBuilder<UIMadeLevels>& t) {
     t.Field("first", &UIMadeLevels::first)
         .Method("OnBack", &UIMadeLevels::OnBack)
         .Method("OnNew", &UIMadeLevels::OnNew)
+        .Method("OnShared", &UIMadeLevels::OnShared)
         .Method("OnPrev", &UIMadeLevels::OnPrev)
         .Method("OnNext", &UIMadeLevels::OnNext);
 });

@@ -16,6 +16,8 @@ public:
 
     void OnBack();
     void OnNew();
+    /// "Shared levels": the levels players published.
+    void OnShared();
     void OnPrev();
     void OnNext();
     void Open(int row);

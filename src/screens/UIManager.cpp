@@ -27,6 +27,7 @@ constexpr const char* kUINetError = "Prefabs/UI/UINetError";
 constexpr const char* kUIAntiAddictionTips = "Prefabs/UI/UIAntiAddictionTips";
 constexpr const char* kUIEditor = "Prefabs/UI/UIEditor";
 constexpr const char* kUIMadeLevels = "Prefabs/UI/UIMadeLevels";
+constexpr const char* kUISharedLevels = "Prefabs/UI/UISharedLevels";
 
 void SetActiveIfPresent(const ov::Handle<ov::GameObject>& object, bool active) {
     if (ov::GameObject* o = object.Get()) o->SetActive(active);
@@ -63,6 +64,8 @@ void UIManager::ShowUIEditor() { Show(UIEditorGo, kUIEditor, UICanvas.Get()); }
 void UIManager::CloseUIEditor() { Close(UIEditorGo); }
 void UIManager::ShowUIMadeLevels() { Show(UIMadeLevelsGo, kUIMadeLevels, UICanvas.Get()); }
 void UIManager::CloseUIMadeLevels() { Close(UIMadeLevelsGo); }
+void UIManager::ShowUISharedLevels() { Show(UISharedLevelsGo, kUISharedLevels, UICanvas.Get()); }
+void UIManager::CloseUISharedLevels() { Close(UISharedLevelsGo); }
 void UIManager::ShowUIStart() { Show(UIStartGo, kUIStart, UICanvas.Get()); }
 void UIManager::CloseUIStart() { Close(UIStartGo); }
 void UIManager::ShowUIGameOver() {
@@ -218,5 +221,7 @@ OV_REGISTER_COMPONENT(UIManager, [](ov::TypeBuilder<UIManager>& t) {
         .Method("ShowUIEditor", &UIManager::ShowUIEditor)
         .Method("CloseUIEditor", &UIManager::CloseUIEditor)
         .Method("ShowUIMadeLevels", &UIManager::ShowUIMadeLevels)
-        .Method("CloseUIMadeLevels", &UIManager::CloseUIMadeLevels);
+        .Method("CloseUIMadeLevels", &UIManager::CloseUIMadeLevels)
+        .Method("ShowUISharedLevels", &UIManager::ShowUISharedLevels)
+        .Method("CloseUISharedLevels", &UIManager::CloseUISharedLevels);
 });

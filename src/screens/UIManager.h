@@ -32,6 +32,7 @@ public:
     ov::Handle<ov::GameObject> UIAntiAddictionTipsGo;
     ov::Handle<ov::GameObject> UIEditorGo;
     ov::Handle<ov::GameObject> UIMadeLevelsGo;
+    ov::Handle<ov::GameObject> UISharedLevelsGo;
 
     void ShowUIStart();
     void CloseUIStart();
@@ -65,6 +66,9 @@ public:
     void CloseUIEditor();
     void ShowUIMadeLevels();
     void CloseUIMadeLevels();
+    /// The levels players published ("Shared levels", from "My levels").
+    void ShowUISharedLevels();
+    void CloseUISharedLevels();
 
     /// The HUD of the shown in-level screen, or null when it is not shown.
     UILevelMain* GetUILevelMainComp() const;

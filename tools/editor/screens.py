@@ -139,6 +139,8 @@ def made_levels():
                icon="icon_home"),
         button("New", [1, 1], [-150, -60], [240, 64], key="EditorNewLevel", style="primary", method="OnNew",
                screen="UIMadeLevels"),
+        button("Shared", [1, 1], [-430, -60], [280, 64], key="SharedButton", style="success", method="OnShared",
+               screen="UIMadeLevels"),
         node("Empty", [rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [800, 80]),
                        {"type": "Text", "text": "", "fontSize": 28, "color": "#B8B1E6", "alignment": "MiddleCenter"},
                        {"type": "LocalizedText", "key": "EditorNoLevels"}], active=False),
@@ -147,5 +149,6 @@ def made_levels():
     ] + rows)
 
 
-for name, tree in (("UIEditor", editor()), ("UIMadeLevels", made_levels())):
-    (ROOT / "assets/Prefabs/UI" / f"{name}.json").write_text(json.dumps(tree, indent=1) + "\n")
+if __name__ == "__main__":
+    for name, tree in (("UIEditor", editor()), ("UIMadeLevels", made_levels())):
+        (ROOT / "assets/Prefabs/UI" / f"{name}.json").write_text(json.dumps(tree, indent=1) + "\n")
