@@ -34,9 +34,9 @@ def fill(name, pos, size, font, color, align):
 def shared_levels():
     rows = []
     for i in range(6):
-        rows.append(panel(f"Row{i}", [0.5, 1], [0.5, 1], [0.5, 1], [0, -170 - 80 * i], [1100, 70], "#2A2350E6", [
+        rows.append(panel(f"Row{i}", [0.5, 1], [0.5, 1], [0.5, 1], [0, -212 - 72 * i], [1100, 64], "#2A2350E6", [
             fill("Label", [-230, 0], [-500, -8], 26, "#FFFFFF", "MiddleLeft"),
-            fill("Figures", [270, 0], [-720, -8], 22, "#FFE08A", "MiddleRight"),
+            fill("Figures", [200, 0], [-710, -8], 22, "#FFE08A", "MiddleRight"),
             button("Play", [1, 0.5], [-80, 0], [140, 54], key="SharedPlay", style="primary", screen="UISharedLevels"),
         ], active=False))
     screen = "UISharedLevels"
@@ -44,10 +44,10 @@ def shared_levels():
                          {"type": "FocusScope", "defaultSelection": "Newest", "cancelButton": "Back"}], [
         panel("Night", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0], "#1C1838", []),
         text("Title", [0, -24], [600, 70], 48, "#FFFFFF", "MiddleCenter", key="SharedTitle"),
-        text("Order", [0, -100], [600, 40], 24, "#B8B1E6", "MiddleCenter"),
+        text("Order", [0, -176], [600, 36], 22, "#B8B1E6", "MiddleCenter"),
         button("Back", [0, 1], [70, -60], [80, 72], style="round", method="OnBack", screen=screen, icon="icon_home"),
-        button("Newest", [1, 1], [-430, -60], [240, 64], key="SharedNewest", method="OnNewest", screen=screen),
-        button("MostPlayed", [1, 1], [-160, -60], [260, 64], key="SharedMostPlayed", method="OnMostPlayed",
+        button("Newest", [0.5, 1], [-140, -128], [260, 56], key="SharedNewest", method="OnNewest", screen=screen),
+        button("MostPlayed", [0.5, 1], [140, -128], [260, 56], key="SharedMostPlayed", method="OnMostPlayed",
                screen=screen),
         node("Status", [rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [1000, 120]),
                         {"type": "Text", "text": "", "fontSize": 28, "color": "#B8B1E6", "alignment": "MiddleCenter",

@@ -139,7 +139,7 @@ def made_levels():
                icon="icon_home"),
         button("New", [1, 1], [-150, -60], [240, 64], key="EditorNewLevel", style="primary", method="OnNew",
                screen="UIMadeLevels"),
-        button("Shared", [1, 1], [-430, -60], [280, 64], key="SharedButton", style="success", method="OnShared",
+        button("Shared", [1, 0], [-170, 50], [280, 60], key="SharedButton", style="success", method="OnShared",
                screen="UIMadeLevels"),
         node("Empty", [rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [800, 80]),
                        {"type": "Text", "text": "", "fontSize": 28, "color": "#B8B1E6", "alignment": "MiddleCenter"},
