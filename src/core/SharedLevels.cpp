@@ -57,7 +57,8 @@ void SharedLevels::KeepFlight(int number, int ticks, const std::vector<uint8_t>&
 std::optional<std::string> SharedLevels::Publish(int number, const std::string& code) {
     ov::WebRequests* net = Net();
     if (!net || !net->Enabled()) return std::string("SharedNoService");
-    const ov::JsonDocument flight = ov::JsonDocument::Parse(Store().GetString(kFlightPrefix + std::to_string(number), ""));
+    const ov::JsonDocument flight =
+        ov::JsonDocument::Parse(Store().GetString(kFlightPrefix + std::to_string(number), ""));
     // The flight must be of the level as it is now: an edit since means flying it again.
     if (flight.Root().Get("code").AsString() != code) return std::string("SharedPublishFlyFirst");
     if (!LeaderboardManager::TakingPart()) return std::string("SharedPublishTakePart");

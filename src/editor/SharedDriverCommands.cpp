@@ -75,8 +75,8 @@ Reply Shared(const std::string& args) {
                       ",\"creator\":" + ov::JsonQuote(s.creator) + ",\"plays\":" + std::to_string(s.plays) +
                       ",\"best\":" + std::to_string(s.best) + "}";
         }
-        return Reply::Ok("\"state\":\"" + std::string(StateName(l.state)) + "\",\"more\":" + (l.more ? "true" : "false") +
-                         ",\"levels\":" + levels + "]");
+        return Reply::Ok("\"state\":\"" + std::string(StateName(l.state)) +
+                         "\",\"more\":" + (l.more ? "true" : "false") + ",\"levels\":" + levels + "]");
     }
     if (word == "play") {
         std::string rest;

@@ -33,7 +33,8 @@ std::string Phrase(const char* key) {
 }
 
 void Toast(const char* key) {
-    if (PopUpTipsManager* tips = Game() ? Game()->PopUpTipsManagerComp.Get() : nullptr) tips->ShowPopUpTips(Phrase(key));
+    if (PopUpTipsManager* tips = Game() ? Game()->PopUpTipsManagerComp.Get() : nullptr)
+        tips->ShowPopUpTips(Phrase(key));
 }
 
 void SetText(ov::GameObject* parent, const std::string& path, const std::string& text) {
@@ -101,18 +102,23 @@ void UISharedLevels::Fill() {
         r->SetActive(shown);
         if (!shown) continue;
         const SharedLevels::Listed& l = listing.levels[static_cast<size_t>(row)];
-        SetText(r, "Label", l.name + "   " + Phrase("SharedBy") + " " + l.creator + "   " + Phrase("EditorWorld") + " " +
-                                std::to_string(l.world));
+        SetText(r, "Label",
+                l.name + "   " + Phrase("SharedBy") + " " + l.creator + "   " + Phrase("EditorWorld") + " " +
+                    std::to_string(l.world));
         SetText(r, "Figures",
                 Phrase("SharedPlays") + " " + std::to_string(l.plays) + "   " + Phrase("SharedBest") + " " +
                     (l.best > 0 ? OVUtility::FormatTime(l.best) : Phrase("SharedNoTime")));
     }
     const ov::WebRequests* net = ov::Engine::Get().Find<ov::WebRequests>();
     const char* status = nullptr;
-    if (!net || !net->Enabled()) status = "SharedNoService";
-    else if (listing.state == State::Offline) status = "SharedOffline";
-    else if (listing.state == State::Loading) status = "SharedLoading";
-    else if (listing.state == State::Ready && listing.levels.empty()) status = "SharedEmpty";
+    if (!net || !net->Enabled())
+        status = "SharedNoService";
+    else if (listing.state == State::Offline)
+        status = "SharedOffline";
+    else if (listing.state == State::Loading)
+        status = "SharedLoading";
+    else if (listing.state == State::Ready && listing.levels.empty())
+        status = "SharedEmpty";
     if (ov::GameObject* s = gameObject().FindChild("Status")) {
         s->SetActive(status != nullptr);
         if (status) SetText(&gameObject(), "Status", Phrase(status));

@@ -75,10 +75,12 @@ protected:
     void OpenSharedLevels() {
         // The start-up checks run under the loading overlay first.
         ASSERT_TRUE(FramesUntil(
-            [&] { return Exists("UICanvas/UIMain/CreateBtn") && !Exists("LoadingCanvas/LoadingMiddle/UILoading"); }, 10));
+            [&] { return Exists("UICanvas/UIMain/CreateBtn") && !Exists("LoadingCanvas/LoadingMiddle/UILoading"); },
+            10));
         Run("frames 10");
         const ov::JsonDocument create = Run("click UICanvas/UIMain/CreateBtn");
-        EXPECT_EQ(create.Root().Get("hit").AsString().rfind("UICanvas/UIMain/CreateBtn", 0), 0u) << create.Root().Dump();
+        EXPECT_EQ(create.Root().Get("hit").AsString().rfind("UICanvas/UIMain/CreateBtn", 0), 0u)
+            << create.Root().Dump();
         Run("frames 2");
         const ov::JsonDocument hit = Run("click UICanvas/UIMadeLevels/Shared");
         EXPECT_EQ(hit.Root().Get("hit").AsString().rfind("UICanvas/UIMadeLevels/Shared", 0), 0u) << hit.Root().Dump();
@@ -99,7 +101,8 @@ TEST_F(SharedLevelClientTest, ALevelPublishedOfflineIsPublishedLaterListedAndPla
     Launch(port);
     MakeAndFly();
     ASSERT_EQ(Refusal("shared publish"), "");
-    EXPECT_TRUE(FramesUntil([&] { return shared().PublishVerdict() == "SharedPublishWaiting"; }, 5)) << shared().PublishVerdict();
+    EXPECT_TRUE(FramesUntil([&] { return shared().PublishVerdict() == "SharedPublishWaiting"; }, 5))
+        << shared().PublishVerdict();
     EXPECT_EQ(SharedLevels::QueuedPublications().size(), 1u);
     game_.reset();  // closed with the level still waiting to be published
 
@@ -114,7 +117,8 @@ TEST_F(SharedLevelClientTest, ALevelPublishedOfflineIsPublishedLaterListedAndPla
 
     // The list screen, from "My levels": the level with its one play (the creator's) and time.
     OpenSharedLevels();
-    ASSERT_TRUE(FramesUntil([&] { return shared().CurrentListing().state == SharedLevels::Listing::State::Ready; }, 10));
+    ASSERT_TRUE(
+        FramesUntil([&] { return shared().CurrentListing().state == SharedLevels::Listing::State::Ready; }, 10));
     Run("frames 2");
     EXPECT_NE(TextOf("UICanvas/UISharedLevels/Row0/Label").find("Spike Walk"), std::string::npos)
         << TextOf("UICanvas/UISharedLevels/Row0/Label");
@@ -127,7 +131,8 @@ TEST_F(SharedLevelClientTest, ALevelPublishedOfflineIsPublishedLaterListedAndPla
     // its run verified on that level's board.
     Run("click UICanvas/UISharedLevels/Row0/Play");
     const int number = static_cast<int>(GameDefine::SharedLevelBase + id);
-    ASSERT_TRUE(FramesUntil([&] { return Gamemanager::Instance()->currentLevel == number && Gamemanager::Instance()->levelGo; }, 10));
+    ASSERT_TRUE(FramesUntil(
+        [&] { return Gamemanager::Instance()->currentLevel == number && Gamemanager::Instance()->levelGo; }, 10));
     FlyAgain();
     ASSERT_EQ(Gamemanager::Instance()->lastRunPercent, 100);
     EXPECT_TRUE(FramesUntil([&] { return Count("SELECT plays FROM made_levels") == 2; }, 20));
@@ -157,7 +162,8 @@ TEST_F(SharedLevelClientTest, PublishingSaysWhyItCannotAndTheListSaysWhenThereIs
     EXPECT_EQ(shared().Publish(GameDefine::MadeLevelBase + 1, "ORV1-x"), "SharedNoService");
     OpenSharedLevels();
     Run("frames 2");
-    EXPECT_EQ(TextOf("UICanvas/UISharedLevels/Status"), ov::Engine::Get().Find<ov::Localization>()->GetText("SharedNoService"));
+    EXPECT_EQ(TextOf("UICanvas/UISharedLevels/Status"),
+              ov::Engine::Get().Find<ov::Localization>()->GetText("SharedNoService"));
 }
 
 }  // namespace
