@@ -9,5 +9,6 @@
 bool MadeLevelPlay::Install(const MadeLevel& level, int number, std::string& error, int from) {
     ov::TemplateLibrary& templates = ov::Engine::Get().templates();
     const WorldDress dress = WorldDress::ForWorld(level.world, templates.AssetsDir());
-    return templates.AddFromText(Gamemanager::LevelResourcePath(number), MadeLevelTemplate::Write(level, dress, from), error);
+    return templates.AddFromText(Gamemanager::LevelResourcePath(number), MadeLevelTemplate::Write(level, dress, from),
+                                 error);
 }
