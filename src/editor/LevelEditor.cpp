@@ -23,6 +23,12 @@ ov::Vec2 LevelEditor::Snap(ov::Vec2 p) const {
     return snapped;
 }
 
+ov::Vec2 LevelEditor::SnapOffset(ov::Vec2 offset) const {
+    // An offset is a step from the piece, not a place: the floor and the ceiling do not catch it.
+    if (!snapping) return {Centimetres(offset.x), Centimetres(offset.y)};
+    return {Centimetres(std::round(offset.x / kGrid) * kGrid), Centimetres(std::round(offset.y / kGrid) * kGrid)};
+}
+
 bool LevelEditor::Refuse(std::string why) {
     refusal_ = std::move(why);
     return false;
@@ -85,18 +91,19 @@ bool LevelEditor::SetPoint(int section, int piece, int point, ov::Vec2 offset) {
     return Apply(section, piece, [&](MadeLevel&, MadeSection& s) {
         MadePiece& p = s.pieces[static_cast<size_t>(piece)];
         if (point < 0 || point >= static_cast<int>(p.points.size())) return Refuse("There is no such point.");
-        p.points[static_cast<size_t>(point)] = Snap(offset);
+        p.points[static_cast<size_t>(point)] = SnapOffset(offset);
         return true;
     });
 }
 
-bool LevelEditor::AddPoint(int section, int piece, ov::Vec2 offset) {
+bool LevelEditor::AddPoint(int section, int piece, ov::Vec2 offset, int at) {
     return Apply(section, piece, [&](MadeLevel&, MadeSection& s) {
         MadePiece& p = s.pieces[static_cast<size_t>(piece)];
         if (static_cast<int>(p.points.size()) >= MadePiece::Info(p.kind).maxPoints) {
             return Refuse("This piece takes no more points.");
         }
-        p.points.push_back(Snap(offset));
+        const int n = static_cast<int>(p.points.size());
+        p.points.insert(p.points.begin() + (at < 0 || at > n ? n : at), SnapOffset(offset));
         return true;
     });
 }

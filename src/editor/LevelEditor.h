@@ -29,7 +29,8 @@ public:
     bool Rotate(int section, int piece, float degrees);
     bool SetSetting(int section, int piece, std::string_view name, float value);
     bool SetPoint(int section, int piece, int point, ov::Vec2 offset);
-    bool AddPoint(int section, int piece, ov::Vec2 offset);
+    /// Adds a point before index AT (-1: after the last).
+    bool AddPoint(int section, int piece, ov::Vec2 offset, int at = -1);
     bool RemovePoint(int section, int piece, int point);
     bool Delete(int section, int piece);
     bool AddSection();
@@ -44,6 +45,7 @@ private:
     template <typename Edit>
     bool Apply(int section, int piece, Edit&& edit);
     ov::Vec2 Snap(ov::Vec2 p) const;
+    ov::Vec2 SnapOffset(ov::Vec2 offset) const;
     bool Refuse(std::string why);
 
     EditorHistory history_;

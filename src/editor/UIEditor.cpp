@@ -13,6 +13,7 @@
 #include "editor/WorldDress.h"
 #include "engine/Engine.h"
 #include "input/Input.h"
+#include "physics/Collider.h"
 #include "render/Camera.h"
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
@@ -36,11 +37,17 @@ constexpr const char* kKindNames[kPieceKindCount] = {"Wall",        "Rock",     
 constexpr ov::Color kSelected{1.0f, 0.86f, 0.3f, 1};
 constexpr ov::Color kFailing{1.0f, 0.22f, 0.25f, 1};
 constexpr ov::Color kPicked{0.55f, 0.95f, 0.6f, 1};
+/// Dots drawn along each leg of a path or an outline.
+constexpr int kDotsPerLeg = 3;
 /// How far from a piece's edge a tap still takes it, and round the ring (metres).
 constexpr float kReach = 0.3f;
 constexpr float kRingReach = 0.9f;
-/// How tall a row of spikes stands from its base (metres).
-constexpr float kSpikeHeight = 0.7f;
+/// How near to a point's handle a press takes the handle (pixels).
+constexpr float kHandleReach = 28;
+/// How far an arrow key nudges, and with Shift (metres).
+constexpr float kNudge = 0.25f, kShiftNudge = 1.0f;
+/// The range of the zoom, from a close look at a piece to the section with its margins.
+constexpr float kMinZoom = 0.6f, kMaxZoom = 1.5f;
 
 EditorSession& S() { return EditorSession::Current(); }
 LevelEditor& E() { return S().editor; }
@@ -65,55 +72,22 @@ std::string Number(float v) {
     return s;
 }
 
-/// Half the size of what a piece covers, round where it stands (metres), for picking and outlines.
-ov::Vec2 Extent(const MadePiece& p) {
-    auto s = [&p](const char* name) { return p.Setting(name); };
-    switch (p.kind) {
-        case PieceKind::Wall: {
-            const float a = p.rotation * 3.14159265f / 180, w = s("width") / 2, h = s("height") / 2;
-            return {std::fabs(w * std::cos(a)) + std::fabs(h * std::sin(a)),
-                    std::fabs(w * std::sin(a)) + std::fabs(h * std::cos(a))};
-        }
-        case PieceKind::Rock: {
-            ov::Vec2 half{0.3f, 0.3f};
-            for (ov::Vec2 q : p.points) half = {std::max(half.x, std::fabs(q.x)), std::max(half.y, std::fabs(q.y))};
-            return half;
-        }
-        case PieceKind::Spikes: {
-            const bool upright = std::fabs(std::remainder(p.rotation, 180.0f)) < 45;
-            const ov::Vec2 h{s("count") * 0.5f, kSpikeHeight / 2};
-            return upright ? h : ov::Vec2{h.y, h.x};
-        }
-        case PieceKind::Saw:
-            return {s("scale") * 0.9f, s("scale") * 0.9f};  // the teeth reach past the blade
-        case PieceKind::MovingBlock:
-            return {0.6f, 0.6f};
-        case PieceKind::LaserGate:
-            return {0.3f, s("length") / 2};
-        case PieceKind::RotatingBar:
-            return {s("length") / 2, s("length") / 2};
-        case PieceKind::Pendulum: {
-            const float reach = s("length") + s("radius");
-            return {reach * std::sin(std::min(s("amplitude"), 90.0f) * 3.14159265f / 180) + s("radius"), reach / 2};
-        }
-        case PieceKind::Crusher:
-            return {s("width") / 2, s("gap") / 2 + 1};
-        case PieceKind::SweepLaser:
-            return {s("length"), s("length")};
-        case PieceKind::Debris:
-            return {s("size") / 2, s("size") / 2};
-    }
-    return {0.5f, 0.5f};
+/// A point's distance to the segment A-B.
+float ToSegment(ov::Vec2 p, ov::Vec2 a, ov::Vec2 b) {
+    const float dx = b.x - a.x, dy = b.y - a.y, len = dx * dx + dy * dy;
+    const float t = len > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len, 0.0f, 1.0f) : 0.0f;
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
-/// The middle of what a piece covers: spikes stand on their base, a pendulum hangs from its pivot.
-ov::Vec2 Middle(const MadePiece& p) {
-    // A pendulum hangs from where it stands.
-    if (p.kind == PieceKind::Pendulum)
-        return {p.position.x, p.position.y - (p.Setting("length") + p.Setting("radius")) / 2};
-    if (p.kind != PieceKind::Spikes) return p.position;
-    const float a = p.rotation * 3.14159265f / 180;
-    return {p.position.x - std::sin(a) * kSpikeHeight / 2, p.position.y + std::cos(a) * kSpikeHeight / 2};
+/// What each setting is counted in, after its value on the settings panel.
+const char* UnitOf(std::string_view setting) {
+    for (const char* metres : {"width", "height", "length", "distance", "gap", "radius", "size"})
+        if (setting == metres) return " m";
+    if (setting == "speed") return " m/s";
+    for (const char* seconds : {"period", "on", "phase", "closed"})
+        if (setting == seconds) return " s";
+    if (setting == "amplitude" || setting == "centre") return "°";
+    return "";  // a count, a scale, turns a period
 }
 
 /// The x of the ring of SECTION (the door's, in the last).
@@ -142,6 +116,13 @@ void UIEditor::OnStart() {
                 });
         }
     }
+    for (int dir : {-1, 1}) {
+        ov::GameObject* b = gameObject().FindPath(dir < 0 ? "Inspector/Points/Minus" : "Inspector/Points/Plus");
+        if (ov::Button* button = b ? b->GetComponent<ov::Button>() : nullptr)
+            button->onClick.AddListener([self, dir] {
+                if (UIEditor* e = self.Get()) dir < 0 ? e->OnPointRemove() : e->OnPointAdd();
+            });
+    }
     if (ov::InputField* name = NameField())
         name->onSubmit.AddListener([self] {
             if (UIEditor* e = self.Get()) e->CommitName();
@@ -152,6 +133,7 @@ void UIEditor::OnStart() {
 }
 
 void UIEditor::OnDestroyed() {
+    if (ov::Input* input = ov::Engine::Get().Find<ov::Input>()) input->SetShortcutCapture(false);
     if (ov::GameObject* w = world_.Get()) w->scene().Destroy(w);
     if (Gamemanager* gm = Gamemanager::Instance()) gm->ResetCameraPos();
     if (ov::Camera* cam = ov::Camera::Main()) cam->orthographicSize /= zoom_;
@@ -170,15 +152,79 @@ void UIEditor::CommitName() {
 void UIEditor::OnUpdate() {
     // The level may change under the screen (the driver's editor commands share the table).
     if (!(E().Level() == drawn_)) Refresh();
-    // The wheel zooms between a close look at a piece and the section with its margins.
-    const ov::Input* input = ov::Engine::Get().Find<ov::Input>();
+    ov::Input* input = ov::Engine::Get().Find<ov::Input>();
+    if (!input) return;
+    if (input->WheelDelta() != 0) SetZoom(zoom_ * std::pow(0.9f, input->WheelDelta()));
+    // Two fingers pinch: the zoom follows their spread, and what the first finger had taken is let go.
+    const std::vector<ov::Touch>& touches = input->Touches();
+    if (touches.size() >= 2) {
+        const float spread =
+            std::hypot(touches[0].position.x - touches[1].position.x, touches[0].position.y - touches[1].position.y);
+        if (pinchFrom_ <= 0) {
+            pinchFrom_ = std::max(spread, 1.0f);
+            pinchZoom_ = zoom_;
+            pinching_ = true;
+            grab_ = Grab::None;
+            dragged_ = false;
+        } else {
+            SetZoom(pinchZoom_ * pinchFrom_ / std::max(spread, 1.0f));
+        }
+    } else {
+        pinchFrom_ = 0;
+    }
+    const std::vector<ov::KeyChord> keys = input->KeyPresses();
+    for (const ov::KeyChord& key : keys) Shortcut(key);
+    // Arrows nudge and Esc lets go of what is selected; with nothing selected they walk the buttons.
+    input->SetShortcutCapture(selected >= 0 || picked >= 0);
+    // Moving pieces move on while they are edited: the outline keeps to where they are.
+    if (selected >= 0 || problem_) UpdateOutline();
+}
+
+void UIEditor::SetZoom(float zoom) {
     ov::Camera* cam = ov::Camera::Main();
-    if (!input || !cam || input->WheelDelta() == 0) return;
+    if (!cam) return;
     const float base = cam->orthographicSize / zoom_;
-    zoom_ = std::clamp(zoom_ * std::pow(0.9f, input->WheelDelta()), 0.6f, 1.5f);
+    zoom_ = std::clamp(zoom, kMinZoom, kMaxZoom);
     cam->orthographicSize = base * zoom_;
-    DrawWorld();
+    PlaceCamera();
     UpdateOutline();
+}
+
+void UIEditor::Shortcut(const ov::KeyChord& key) {
+    if (key.ctrl && key.key == "z" && !key.shift) return OnUndo();
+    if (key.ctrl && (key.key == "y" || (key.key == "z" && key.shift))) return OnRedo();
+    if (key.ctrl) return;
+    if (key.key == "delete" || key.key == "backspace") return point_ >= 0 ? OnPointRemove() : OnDelete();
+    if (key.key == "r") return OnTurn();
+    if (key.key == "escape") {
+        // One press lets go of one thing: the point, then the piece, then the kind picked.
+        if (point_ >= 0)
+            point_ = -1;
+        else if (selected >= 0)
+            selected = -1;
+        else
+            picked = -1;
+        UpdateLabels();
+        UpdateOutline();
+        return;
+    }
+    const float by = key.shift ? kShiftNudge : kNudge;
+    if (key.key == "left") Nudge({-by, 0});
+    if (key.key == "right") Nudge({by, 0});
+    if (key.key == "up") Nudge({0, by});
+    if (key.key == "down") Nudge({0, -by});
+}
+
+void UIEditor::Nudge(ov::Vec2 by) {
+    if (selected < 0) return;
+    const int s = S().Section();
+    const MadePiece& p = E().Level().sections[static_cast<size_t>(s - 1)].pieces[static_cast<size_t>(selected)];
+    if (point_ >= 0 && point_ < static_cast<int>(p.points.size())) {
+        const ov::Vec2 at = p.points[static_cast<size_t>(point_)];
+        Edited(E().SetPoint(s, selected, point_, {at.x + by.x, at.y + by.y}));
+    } else {
+        Edited(E().Move(s, selected, {p.position.x + by.x, p.position.y + by.y}));
+    }
 }
 
 std::string UIEditor::Phrase(const char* key) const {
@@ -195,6 +241,9 @@ void UIEditor::Toast(const std::string& text) {
 void UIEditor::Refresh() {
     const int count = static_cast<int>(E().Level().sections[static_cast<size_t>(S().Section() - 1)].pieces.size());
     if (selected >= count) selected = -1;
+    const MadeSection& section = E().Level().sections[static_cast<size_t>(S().Section() - 1)];
+    if (selected < 0 || point_ >= static_cast<int>(section.pieces[static_cast<size_t>(selected)].points.size()))
+        point_ = -1;
     DrawWorld();
     UpdateLabels();
     UpdateOutline();
@@ -219,11 +268,15 @@ void UIEditor::DrawWorld() {
     if (!w) return;
     const int section = S().Section();
     for (size_t i = 0; i < w->ChildCount(); ++i) w->Child(i)->SetActive(static_cast<int>(i) + 1 == section);
-    if (gm) {
-        gm->ResetCameraPos();
-        gm->SetNextSectionCameraPos(
-            {MadeLevelTemplate::kSectionWidth * static_cast<float>(section - 1) - PaletteShift(), 0, 0});
-    }
+    PlaceCamera();
+}
+
+void UIEditor::PlaceCamera() {
+    Gamemanager* gm = Gamemanager::Instance();
+    if (!gm) return;
+    gm->ResetCameraPos();
+    gm->SetNextSectionCameraPos(
+        {MadeLevelTemplate::kSectionWidth * static_cast<float>(S().Section() - 1) - PaletteShift(), 0, 0});
 }
 
 float UIEditor::PaletteShift() const {
@@ -269,7 +322,8 @@ void UIEditor::UpdateLabels() {
         const bool left = ToScreen(piece.position).x > ov::Camera::ScreenSize().x * 0.42f;
         rt->anchorMin = rt->anchorMax = rt->pivot = {left ? 0.0f : 1.0f, 1};
         rt->anchoredPosition = {left ? 192.0f : -8.0f, -80};
-        rt->sizeDelta.y = 140 + 62 * static_cast<float>(MadePiece::Info(piece.kind).settings.size());
+        const PieceKindInfo& kind = MadePiece::Info(piece.kind);
+        rt->sizeDelta.y = 140 + 62 * static_cast<float>(kind.settings.size() + (kind.maxPoints > 0 ? 1 : 0));
     }
     const PieceKindInfo& info = MadePiece::Info(piece.kind);
     SetText(inspector, "Title/Label", Phrase((std::string("EditorPiece") + info.name).c_str()));
@@ -285,10 +339,20 @@ void UIEditor::UpdateLabels() {
         if (!row) continue;
         const bool has = i < static_cast<int>(info.settings.size());
         row->SetActive(has);
-        if (has)
-            SetText(row, "Label",
-                    Phrase((std::string("EditorSetting_") + info.settings[static_cast<size_t>(i)].name).c_str()) +
-                        "  " + Number(piece.settings[static_cast<size_t>(i)]));
+        if (!has) continue;
+        const char* name = info.settings[static_cast<size_t>(i)].name;
+        SetText(row, "Label",
+                Phrase((std::string("EditorSetting_") + name).c_str()) + "  " +
+                    Number(piece.settings[static_cast<size_t>(i)]) + UnitOf(name));
+    }
+    // A path or an outline: its points are counted under the settings, each one a handle on the piece.
+    if (ov::GameObject* row = inspector->FindChild("Points")) {
+        row->SetActive(info.maxPoints > 0);
+        if (ov::RectTransform* rt = row->GetComponent<ov::RectTransform>())
+            rt->anchoredPosition.y = -132 - 62 * static_cast<float>(info.settings.size());
+        SetText(row, "Label",
+                Phrase(piece.kind == PieceKind::Rock ? "EditorOutline" : "EditorPath") + "  " +
+                    std::to_string(piece.points.size()));
     }
 }
 
@@ -309,33 +373,92 @@ ov::Vec2 UIEditor::ToScreen(ov::Vec2 at) const {
     return cam->WorldToScreen(section->TransformPoint({at.x, at.y, 0}));
 }
 
-void UIEditor::Frame(ov::GameObject* frame, ov::Vec2 centre, ov::Vec2 half, ov::Color color) {
+ov::Vec2 UIEditor::ToCanvas(ov::Vec2 screen) const {
     const ov::RectTransform* root = gameObject().GetComponent<ov::RectTransform>();
+    if (!root) return {};
+    const ov::Rect r = root->ScreenRect(), canvas = root->CanvasRect();
+    if (r.w <= 0 || canvas.w <= 0) return {};
+    const float scale = r.w / canvas.w;
+    return {(screen.x - r.x) / scale, (r.y + r.h - screen.y) / scale};
+}
+
+void UIEditor::Frame(ov::GameObject* frame, ov::Vec2 centre, ov::Vec2 half, ov::Color color) {
     ov::RectTransform* rt = frame->GetComponent<ov::RectTransform>();
-    if (!root || !rt) return;
-    const ov::Rect screen = root->ScreenRect(), canvas = root->CanvasRect();
-    if (screen.w <= 0 || canvas.w <= 0) return;
-    const float scale = screen.w / canvas.w;
-    const ov::Vec2 a = ToScreen({centre.x - half.x, centre.y + half.y}),
-                   b = ToScreen({centre.x + half.x, centre.y - half.y});
-    rt->anchoredPosition = {((a.x + b.x) / 2 - screen.x) / scale, (screen.y + screen.h - (a.y + b.y) / 2) / scale};
-    rt->sizeDelta = {std::fabs(b.x - a.x) / scale + 12, std::fabs(b.y - a.y) / scale + 12};
+    if (!rt) return;
+    const ov::Vec2 a = ToCanvas(ToScreen({centre.x - half.x, centre.y + half.y})),
+                   b = ToCanvas(ToScreen({centre.x + half.x, centre.y - half.y}));
+    rt->anchoredPosition = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+    rt->sizeDelta = {std::fabs(b.x - a.x) + 12, std::fabs(b.y - a.y) + 12};
     for (size_t i = 0; i < frame->ChildCount(); ++i)
         if (ov::Image* img = frame->Child(i)->GetComponent<ov::Image>()) img->color = color;
     frame->SetActive(true);
 }
 
+ov::GameObject* UIEditor::PieceObject(int piece) const {
+    const ov::GameObject* w = world_.Get();
+    const int s = S().Section();
+    ov::GameObject* section = w ? w->Child(static_cast<size_t>(s - 1)) : nullptr;
+    if (!section || s > static_cast<int>(drawn_.sections.size())) return nullptr;
+    // A section is written as its frame, its pieces in order, then its ring (and the door, in the last).
+    const size_t count = drawn_.sections[static_cast<size_t>(s - 1)].pieces.size();
+    const size_t tail = s == static_cast<int>(drawn_.sections.size()) ? 2 : 1;
+    if (piece < 0 || static_cast<size_t>(piece) >= count || section->ChildCount() < count + tail) return nullptr;
+    return section->Child(section->ChildCount() - tail - count + static_cast<size_t>(piece));
+}
+
+std::vector<UIEditor::PieceShape> UIEditor::ShapesOf(int piece) const {
+    std::vector<PieceShape> out;
+    ov::GameObject* o = PieceObject(piece);
+    const ov::GameObject* section = o ? o->Parent() : nullptr;
+    if (!section) return out;
+    std::vector<ov::Collider*> colliders;
+    o->GetComponentsInChildren(colliders);
+    for (const ov::Collider* c : colliders) {
+        ov::ColliderGeometry g;
+        std::string error;
+        if (!c->Describe(g, error) || g.points.empty()) continue;
+        // From the collider's object to the section, through every turn, scale and animation between.
+        auto place = [&](ov::Vec2 q) {
+            const ov::Vec3 at = section->InverseTransformPoint(c->gameObject().TransformPoint({q.x, q.y, 0}));
+            return ov::Vec2{at.x, at.y};
+        };
+        PieceShape shape;
+        shape.circle = g.kind == ov::ColliderGeometry::Kind::Circle;
+        for (ov::Vec2 q : g.points) shape.points.push_back(place(q));
+        if (shape.circle) {
+            const ov::Vec2 edge = place({g.points[0].x + g.radius, g.points[0].y});
+            shape.radius = std::hypot(edge.x - shape.points[0].x, edge.y - shape.points[0].y);
+        }
+        out.push_back(std::move(shape));
+    }
+    return out;
+}
+
+void UIEditor::BoundsOf(int piece, ov::Vec2& centre, ov::Vec2& half) const {
+    const MadePiece& p = drawn_.sections[static_cast<size_t>(S().Section() - 1)].pieces[static_cast<size_t>(piece)];
+    // Where the piece stands is in its bounds: a pendulum's pivot, the start of a path.
+    ov::Vec2 lo = p.position, hi = p.position;
+    for (const PieceShape& shape : ShapesOf(piece))
+        for (ov::Vec2 q : shape.points) {
+            lo = {std::min(lo.x, q.x - shape.radius), std::min(lo.y, q.y - shape.radius)};
+            hi = {std::max(hi.x, q.x + shape.radius), std::max(hi.y, q.y + shape.radius)};
+        }
+    centre = {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2};
+    half = {std::max((hi.x - lo.x) / 2, 0.15f), std::max((hi.y - lo.y) / 2, 0.15f)};
+}
+
 void UIEditor::UpdateOutline() {
+    UpdateHandles();
     ov::GameObject* outline = gameObject().FindChild("Outline");
     ov::GameObject* note = gameObject().FindChild("Problem");
     if (!outline || !note) return;
-    const MadeSection& section = E().Level().sections[static_cast<size_t>(S().Section() - 1)];
+    const int count = static_cast<int>(drawn_.sections[static_cast<size_t>(S().Section() - 1)].pieces.size());
     outline->SetActive(false);
     note->SetActive(false);
-    if (problem_ && problem_->section == S().Section() && problem_->piece >= 0 &&
-        problem_->piece < static_cast<int>(section.pieces.size())) {
-        const MadePiece& p = section.pieces[static_cast<size_t>(problem_->piece)];
-        Frame(outline, Middle(p), Extent(p), kFailing);
+    ov::Vec2 centre, half;
+    if (problem_ && problem_->section == S().Section() && problem_->piece >= 0 && problem_->piece < count) {
+        BoundsOf(problem_->piece, centre, half);
+        Frame(outline, centre, half, kFailing);
         // The rule's message beside the piece, on whichever side leaves it on screen.
         ov::RectTransform* nt = note->GetComponent<ov::RectTransform>();
         const ov::RectTransform* ot = outline->GetComponent<ov::RectTransform>();
@@ -351,12 +474,74 @@ void UIEditor::UpdateOutline() {
         note->SetActive(true);
         return;
     }
-    if (selected >= 0 && selected < static_cast<int>(section.pieces.size())) {
-        const MadePiece& p = section.pieces[static_cast<size_t>(selected)];
-        ov::Vec2 at = Middle(p);
-        if (grab_ == Grab::Piece && dragged_) at = {at.x + dragAt_.x - p.position.x, at.y + dragAt_.y - p.position.y};
-        Frame(outline, at, Extent(p), kSelected);
+    if (selected >= 0 && selected < count) {
+        BoundsOf(selected, centre, half);
+        const MadePiece& p =
+            drawn_.sections[static_cast<size_t>(S().Section() - 1)].pieces[static_cast<size_t>(selected)];
+        if (grab_ == Grab::Piece && dragged_)
+            centre = {centre.x + dragAt_.x - p.position.x, centre.y + dragAt_.y - p.position.y};
+        Frame(outline, centre, half, kSelected);
     }
+}
+
+const MadePiece* UIEditor::Selected() const {
+    const MadeSection& section = E().Level().sections[static_cast<size_t>(S().Section() - 1)];
+    return selected >= 0 && selected < static_cast<int>(section.pieces.size())
+               ? &section.pieces[static_cast<size_t>(selected)]
+               : nullptr;
+}
+
+void UIEditor::UpdateHandles() {
+    ov::GameObject* handles = gameObject().FindChild("Handles");
+    if (!handles) return;
+    const MadePiece* p = problem_ ? nullptr : Selected();
+    const int n = p ? static_cast<int>(p->points.size()) : 0;
+    // A piece being dragged takes its points along.
+    ov::Vec2 origin = p ? p->position : ov::Vec2{};
+    if (p && grab_ == Grab::Piece && dragged_) origin = dragAt_;
+    // Where point K stands on the canvas, following a drag.
+    auto at = [&](int k) {
+        const ov::Vec2 offset =
+            grab_ == Grab::Point && dragged_ && k == point_ ? pointAt_ : p->points[static_cast<size_t>(k)];
+        return ToCanvas(ToScreen({origin.x + offset.x, origin.y + offset.y}));
+    };
+    for (int k = 0; k < kMaxPiecePoints; ++k) {
+        ov::GameObject* h = handles->FindChild("P" + std::to_string(k));
+        if (!h) continue;
+        h->SetActive(k < n);
+        if (k >= n) continue;
+        if (ov::RectTransform* rt = h->GetComponent<ov::RectTransform>()) rt->anchoredPosition = at(k);
+        if (ov::Image* img = h->GetComponent<ov::Image>())
+            img->sprite = k == point_ ? "Sprites/UI/button_round_primary" : "Sprites/UI/button_round";
+        SetText(h, "Label", std::to_string(k + 1));
+    }
+    // An outline closes on its first point; a path ends at its last.
+    const int legs = p ? (p->kind == PieceKind::Rock ? n : n - 1) : 0;
+    for (int d = 0; d < kMaxPiecePoints * kDotsPerLeg; ++d) {
+        ov::GameObject* dot = handles->FindChild("D" + std::to_string(d));
+        if (!dot) continue;
+        const int leg = d / kDotsPerLeg;
+        dot->SetActive(leg < legs);
+        if (leg >= legs) continue;
+        const float t = static_cast<float>(d % kDotsPerLeg + 1) / (kDotsPerLeg + 1);
+        const ov::Vec2 a = at(leg), b = at((leg + 1) % n);
+        if (ov::RectTransform* rt = dot->GetComponent<ov::RectTransform>())
+            rt->anchoredPosition = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+    }
+}
+
+int UIEditor::HandleAt(ov::Vec2 screen) const {
+    const MadePiece* p = Selected();
+    if (!p) return -1;
+    int best = -1;
+    float bestDistance = kHandleReach;
+    for (int k = 0; k < static_cast<int>(p->points.size()); ++k) {
+        const ov::Vec2 q = p->points[static_cast<size_t>(k)];
+        const ov::Vec2 at = ToScreen({p->position.x + q.x, p->position.y + q.y});
+        const float d = std::hypot(at.x - screen.x, at.y - screen.y);
+        if (d <= bestDistance) best = k, bestDistance = d;
+    }
+    return best;
 }
 
 void UIEditor::Edited(bool ok) {
@@ -369,15 +554,34 @@ void UIEditor::Edited(bool ok) {
 }
 
 int UIEditor::PieceAt(ov::Vec2 at) const {
-    const MadeSection& section = E().Level().sections[static_cast<size_t>(S().Section() - 1)];
+    const MadeSection& section = drawn_.sections[static_cast<size_t>(S().Section() - 1)];
     int best = -1;
     float bestArea = 0;
-    // The smallest piece under the point wins, so a saw on a long wall can still be taken.
+    // A piece is taken where its colliders are, a little round them, or where it stands. The
+    // smallest piece under the point wins, so a saw on a long wall can still be taken.
     for (int i = 0; i < static_cast<int>(section.pieces.size()); ++i) {
         const MadePiece& p = section.pieces[static_cast<size_t>(i)];
-        const ov::Vec2 h = Extent(p), m = Middle(p);
-        if (std::fabs(at.x - m.x) > h.x + kReach || std::fabs(at.y - m.y) > h.y + kReach) continue;
-        const float area = h.x * h.y;
+        bool hit = std::hypot(at.x - p.position.x, at.y - p.position.y) <= kReach;
+        for (const PieceShape& shape : ShapesOf(i)) {
+            if (hit) break;
+            const std::vector<ov::Vec2>& q = shape.points;
+            if (shape.circle) {
+                hit = std::hypot(at.x - q[0].x, at.y - q[0].y) <= shape.radius + kReach;
+                continue;
+            }
+            bool inside = false;
+            for (size_t j = 0, k = q.size() - 1; j < q.size(); k = j++) {
+                if ((q[j].y > at.y) != (q[k].y > at.y) &&
+                    at.x < (q[k].x - q[j].x) * (at.y - q[j].y) / (q[k].y - q[j].y) + q[j].x)
+                    inside = !inside;
+                hit = hit || ToSegment(at, q[j], q[k]) <= kReach;
+            }
+            hit = hit || inside;
+        }
+        if (!hit) continue;
+        ov::Vec2 centre, half;
+        BoundsOf(i, centre, half);
+        const float area = half.x * half.y;
         if (best < 0 || area < bestArea) best = i, bestArea = area;
     }
     return best;
@@ -394,36 +598,50 @@ void UIEditor::OnPointerDown(const ov::PointerEventData& e) {
     if (!e.hit || e.hit->name != "Board") return;
     const ov::Vec2 at = ToSection(e.position);
     dragged_ = false;
+    pinching_ = false;
     grab_ = Grab::None;
     if (picked >= 0) return;  // placed on release, where the finger leaves the world
-    if (const int hit = PieceAt(at); hit >= 0) {
+    problem_.reset();
+    if (const int k = HandleAt(e.position); k >= 0) {
+        grab_ = Grab::Point;
+        point_ = k;
+        pointAt_ = Selected()->points[static_cast<size_t>(k)];
+    } else if (const int hit = PieceAt(at); hit >= 0) {
+        if (hit != selected) point_ = -1;
         selected = hit;
         grab_ = Grab::Piece;
-        const MadePiece& p =
-            E().Level().sections[static_cast<size_t>(S().Section() - 1)].pieces[static_cast<size_t>(hit)];
+        const MadePiece& p = *Selected();
         grabOffset_ = {p.position.x - at.x, p.position.y - at.y};
         dragAt_ = p.position;
-    } else if (OnRing(at)) {
-        grab_ = Grab::Ring;
-        selected = -1;
     } else {
+        grab_ = OnRing(at) ? Grab::Ring : Grab::None;
         selected = -1;
+        point_ = -1;
     }
-    problem_.reset();
     UpdateLabels();
     UpdateOutline();
 }
 
 void UIEditor::OnDrag(const ov::PointerEventData& e) {
-    if (grab_ == Grab::None) return;
+    if (grab_ == Grab::None || pinching_) return;
     const ov::Vec2 at = ToSection(e.position);
     dragged_ = dragged_ || std::hypot(e.position.x - e.pressPosition.x, e.position.y - e.pressPosition.y) > 6;
-    dragAt_ = {at.x + grabOffset_.x, at.y + grabOffset_.y};
+    if (grab_ == Grab::Point) {
+        const MadePiece* p = Selected();
+        if (p) pointAt_ = {at.x - p->position.x, at.y - p->position.y};
+    } else {
+        dragAt_ = {at.x + grabOffset_.x, at.y + grabOffset_.y};
+    }
     UpdateOutline();
 }
 
 void UIEditor::OnPointerUp(const ov::PointerEventData& e) {
     const Grab grab = std::exchange(grab_, Grab::None);
+    // The end of a pinch places and moves nothing.
+    if (pinching_) {
+        UpdateOutline();
+        return;
+    }
     const int s = S().Section();
     if (picked >= 0) {
         if (!e.hit || e.hit->name != "Board") return;
@@ -431,20 +649,56 @@ void UIEditor::OnPointerUp(const ov::PointerEventData& e) {
         if (index >= 0) {
             picked = -1;
             selected = index;
+            point_ = -1;
         }
         Edited(index >= 0);
         UpdateLabels();
         return;
     }
-    if (!dragged_) return;
+    if (!dragged_) {
+        UpdateOutline();
+        return;
+    }
     if (grab == Grab::Piece && selected >= 0) Edited(E().Move(s, selected, dragAt_));
+    if (grab == Grab::Point && selected >= 0) Edited(E().SetPoint(s, selected, point_, pointAt_));
     if (grab == Grab::Ring) Edited(E().SetRing(s, ToSection(e.position).y));
     UpdateOutline();
+}
+
+void UIEditor::OnPointAdd() {
+    const MadePiece* p = Selected();
+    if (!p) return;
+    const std::vector<ov::Vec2>& q = p->points;
+    const int n = static_cast<int>(q.size());
+    // After the point selected (else the last): halfway to the next one, round an outline's end;
+    // past a path's end, on along its last leg.
+    const int after = point_ >= 0 && point_ < n ? point_ : n - 1;
+    ov::Vec2 at{};
+    if (n > 0 && (after + 1 < n || p->kind == PieceKind::Rock)) {
+        const ov::Vec2 a = q[static_cast<size_t>(after)], b = q[static_cast<size_t>((after + 1) % n)];
+        at = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+    } else if (n > 0) {
+        const ov::Vec2 last = q.back(), before = n > 1 ? q[q.size() - 2] : ov::Vec2{last.x - 2, last.y};
+        at = {last.x + (last.x - before.x) / 2, last.y + (last.y - before.y) / 2};
+    }
+    const bool ok = E().AddPoint(S().Section(), selected, at, after + 1);
+    if (ok) point_ = after + 1;
+    Edited(ok);
+}
+
+void UIEditor::OnPointRemove() {
+    const MadePiece* p = Selected();
+    if (!p || p->points.empty()) return;
+    const int n = static_cast<int>(p->points.size());
+    const bool ok = E().RemovePoint(S().Section(), selected, point_ >= 0 && point_ < n ? point_ : n - 1);
+    if (ok) point_ = -1;
+    Edited(ok);
 }
 
 void UIEditor::Pick(int kind) {
     picked = picked == kind ? -1 : kind;
     selected = -1;
+    point_ = -1;
     UpdateLabels();
     UpdateOutline();
 }
@@ -565,6 +819,7 @@ void UIEditor::OnTurn() {
 void UIEditor::OnDelete() {
     if (selected < 0) return;
     const int piece = std::exchange(selected, -1);
+    point_ = -1;
     Edited(E().Delete(S().Section(), piece));
 }
 
@@ -584,5 +839,7 @@ OV_REGISTER_COMPONENT(UIEditor, [](ov::TypeBuilder<UIEditor>& t) {
         .Method("OnFly", &UIEditor::OnFly)
         .Method("OnFlyHere", &UIEditor::OnFlyHere)
         .Method("OnTurn", &UIEditor::OnTurn)
-        .Method("OnDelete", &UIEditor::OnDelete);
+        .Method("OnDelete", &UIEditor::OnDelete)
+        .Method("OnPointAdd", &UIEditor::OnPointAdd)
+        .Method("OnPointRemove", &UIEditor::OnPointRemove);
 });

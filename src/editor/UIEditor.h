@@ -18,6 +18,7 @@
 namespace ov {
 class GameObject;
 class InputField;
+struct KeyChord;
 }  // namespace ov
 
 class UIEditor : public ov::Component,
@@ -46,6 +47,9 @@ public:
     void OnFlyHere();
     void OnTurn();
     void OnDelete();
+    /// A point after the one selected (else after the last), or the one selected taken away.
+    void OnPointAdd();
+    void OnPointRemove();
 
     void OnPointerDown(const ov::PointerEventData& e) override;
     void OnPointerUp(const ov::PointerEventData& e) override;
@@ -57,15 +61,40 @@ protected:
     void OnDestroyed() override;
 
 private:
-    enum class Grab { None, Piece, Ring };
+    enum class Grab { None, Piece, Ring, Point };
+    /// A collider of a piece as it stands now, in the section's metres.
+    struct PieceShape {
+        bool circle = false;
+        std::vector<ov::Vec2> points;  // a circle's centre, or a polygon's corners
+        float radius = 0;
+    };
 
     /// Writes the level again, shows the section in view and brings every label up to date.
     void Refresh();
     void DrawWorld();
+    /// The camera on the section in view, at the zoom, clear of the palette.
+    void PlaceCamera();
+    void SetZoom(float zoom);
+    /// The editor's keys on the desktop: Ctrl+Z, Ctrl+Y (Ctrl+Shift+Z), Delete, R, arrows, Esc.
+    void Shortcut(const ov::KeyChord& key);
+    /// Moves the selected point, or else the selected piece, by BY metres.
+    void Nudge(ov::Vec2 by);
     /// How far the camera stands left of the section's centre (metres).
     float PaletteShift() const;
     void UpdateLabels();
     void UpdateOutline();
+    /// A handle on each point of the selected piece's path or outline.
+    void UpdateHandles();
+    /// The point of the selected piece whose handle is under SCREEN, or -1.
+    int HandleAt(ov::Vec2 screen) const;
+    const MadePiece* Selected() const;
+    /// The object the drawn world has for PIECE of the section in view, or null.
+    ov::GameObject* PieceObject(int piece) const;
+    std::vector<PieceShape> ShapesOf(int piece) const;
+    /// The rectangle round PIECE's colliders as they stand and the place it stands on.
+    void BoundsOf(int piece, ov::Vec2& centre, ov::Vec2& half) const;
+    /// A screen point in the canvas units of this screen, from its bottom-left corner.
+    ov::Vec2 ToCanvas(ov::Vec2 screen) const;
     void Pick(int kind);
     ov::InputField* NameField() const;
     /// The name typed in the name field, given to the level when it differs.
@@ -90,6 +119,10 @@ private:
     ov::Vec2 dragAt_;
     bool dragged_ = false;
     float zoom_ = 1.25f;
+    int point_ = -1;                       // the selected point of the selected piece, or -1
+    ov::Vec2 pointAt_;                     // where the point being dragged is (an offset from its piece)
+    float pinchFrom_ = 0, pinchZoom_ = 1;  // the fingers' spread and the zoom when a pinch began
+    bool pinching_ = false;
     std::optional<MadeProblem> problem_;
     /// The level as last drawn.
     MadeLevel drawn_;

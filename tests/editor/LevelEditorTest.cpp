@@ -110,6 +110,12 @@ TEST(LevelEditorTest, PathsGainAndLosePointsWithinTheirKindsBounds) {
     EXPECT_EQ(editor.Level().sections[0].pieces[0].points[1], ov::Vec2(0, 2.5f));
     ASSERT_TRUE(editor.RemovePoint(1, block, 2));
     EXPECT_FALSE(editor.SetPoint(1, block, 1, {0, 20})) << "a path leaving the section";
+    // An offset is a step from the piece: 3 m up is not the ceiling's 3.1 m, which catches places.
+    ASSERT_TRUE(editor.SetPoint(1, block, 1, {0, 3.05f}));
+    EXPECT_EQ(editor.Level().sections[0].pieces[0].points[1], ov::Vec2(0, 3.0f));
+    // A point put between two goes where it is asked, the rest keep their order.
+    ASSERT_TRUE(editor.AddPoint(1, block, {0, 1.5f}, 1));
+    EXPECT_EQ(editor.Level().sections[0].pieces[0].points, (std::vector<ov::Vec2>{{0, 0}, {0, 1.5f}, {0, 3.0f}}));
 }
 
 }  // namespace

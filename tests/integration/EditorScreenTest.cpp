@@ -1,7 +1,8 @@
 // The editor as a player uses it: reached from "Create", built by taps on the palette and the
 // world, checked, test-flown and back, undone and redone by its buttons, a refused edit toasted,
 // and the list of made levels opening and deleting what is stored. Every step is a driver click
-// or tap; the driver's own `editor` commands only read the level back.
+// or tap, a key or a touch; the driver's own `editor` commands read the level back (and lay out
+// one fixture the taps could not draw exactly).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,10 @@
 
 #include "GameFixture.h"
 #include "core/Gamemanager.h"
+#include "editor/LevelEditor.h"
+#include "editor/MadeLevelCode.h"
+#include "input/Input.h"
+#include "render/Camera.h"
 #include "scene/GameObject.h"
 
 namespace ov::test {
@@ -38,6 +43,34 @@ protected:
         return Run(std::string("get ") + kEditor + path + " Text text").Root().Get("value").AsString();
     }
     bool Active(const std::string& path) { return Run("find " + path).Root().Get("active").AsBool(); }
+    /// The level on the table, read back from its share code.
+    MadeLevel Table() {
+        std::string error;
+        std::optional<MadeLevel> level = MadeLevelCode::Decode(Code(), error);
+        EXPECT_TRUE(level.has_value()) << error;
+        return level.value_or(MadeLevel::New(1));
+    }
+    const MadePiece& Piece(const MadeLevel& level, int index) {
+        return level.sections[0].pieces[static_cast<size_t>(index)];
+    }
+    /// The middle of a UI element on screen.
+    Vec2 Centre(const std::string& path) {
+        JsonDocument r = Run("rect " + path);
+        const auto rect = r.Root().Get("rect");
+        return {static_cast<float>(rect.At(0).AsNumber() + rect.At(2).AsNumber() / 2),
+                static_cast<float>(rect.At(1).AsNumber() + rect.At(3).AsNumber() / 2)};
+    }
+    /// A press at FROM dragged to TO and let go.
+    void Drag(Vec2 from, Vec2 to) {
+        Run("hold " + std::to_string(from.x) + " " + std::to_string(from.y));
+        Run("frames 2");
+        Run("pointer " + std::to_string((from.x + to.x) / 2) + " " + std::to_string((from.y + to.y) / 2));
+        Run("frames 1");
+        Run("pointer " + std::to_string(to.x) + " " + std::to_string(to.y));
+        Run("frames 2");
+        Run("release");
+        Run("frames 2");
+    }
     /// The first toast a command's answer carries, or "".
     static std::string Toast(JsonDocument& answer) {
         const auto caused = answer.Root().Get("caused");  // ANSWER outlives the view
@@ -245,6 +278,154 @@ TEST_F(EditorScreenTest, GameOverLeadsBackToTheEditorOnlyFromATestFlight) {
     Run("frames 5");
     EXPECT_FALSE(Active("UICanvas/UIGameOver")) << "retry still retries";
     EXPECT_TRUE(Active("UICanvas/UILevelMain"));
+}
+
+TEST_F(EditorScreenTest, PathPointsAreDraggedAddedAndRemovedByTheirHandles) {
+    OpenNewLevel();
+    Place("MovingBlock", 600, 400);  // placed and selected, its two points on handles
+    ASSERT_TRUE(Active("UICanvas/UIEditor/Handles/P1"));
+    EXPECT_FALSE(Active("UICanvas/UIEditor/Handles/P2"));
+    EXPECT_EQ(TextOf("Inspector/Points/Label"), "path points  2");
+    const MadePiece before = Piece(Table(), 0);
+
+    // The second point dragged right: it moves alone, the block stays where it stands.
+    const Vec2 handle = Centre("UICanvas/UIEditor/Handles/P1");
+    Drag(handle, {handle.x + 120, handle.y});
+    const MadePiece dragged = Piece(Table(), 0);
+    EXPECT_EQ(dragged.position, before.position);
+    EXPECT_EQ(dragged.points[0], before.points[0]);
+    EXPECT_GT(dragged.points[1].x, before.points[1].x + 1);
+    EXPECT_EQ(dragged.points[1].y, before.points[1].y);
+    EXPECT_NEAR(Centre("UICanvas/UIEditor/Handles/P1").x, handle.x + 120, 20) << "the handle where it was let go";
+
+    // With the first point taken, "+" puts one halfway to the second; "-" takes the one selected.
+    Run("tap " + std::to_string(Centre("UICanvas/UIEditor/Handles/P0").x) + " " +
+        std::to_string(Centre("UICanvas/UIEditor/Handles/P0").y));
+    Click("Inspector/Points/Plus");
+    const MadePiece added = Piece(Table(), 0);
+    ASSERT_EQ(added.points.size(), 3u);
+    EXPECT_NEAR(added.points[1].x, (dragged.points[0].x + dragged.points[1].x) / 2, LevelEditor::kGrid);
+    EXPECT_NEAR(added.points[1].y, (dragged.points[0].y + dragged.points[1].y) / 2, LevelEditor::kGrid);
+    EXPECT_EQ(TextOf("Inspector/Points/Label"), "path points  3");
+    EXPECT_TRUE(Active("UICanvas/UIEditor/Handles/P2"));
+    Click("Inspector/Points/Minus");  // the new point, still selected
+    EXPECT_EQ(Piece(Table(), 0).points, dragged.points);
+    Run("seconds 1");
+    JsonDocument refused = Click("Inspector/Points/Minus");
+    EXPECT_FALSE(Toast(refused).empty()) << "a moving block needs two points";
+    EXPECT_EQ(Piece(Table(), 0).points, dragged.points);
+
+    // A rock's outline closes: a point after its last goes between the last and the first.
+    Place("Rock", 950, 420);
+    const MadePiece rock = Piece(Table(), 1);
+    const Vec2 last = Centre("UICanvas/UIEditor/Handles/P3");
+    Run("tap " + std::to_string(last.x) + " " + std::to_string(last.y));
+    Click("Inspector/Points/Plus");
+    const MadePiece grown = Piece(Table(), 1);
+    ASSERT_EQ(grown.points.size(), rock.points.size() + 1);
+    EXPECT_NEAR(grown.points.back().x, (rock.points.front().x + rock.points.back().x) / 2, LevelEditor::kGrid);
+    EXPECT_EQ(TextOf("Inspector/Points/Label"), "outline points  5");
+}
+
+TEST_F(EditorScreenTest, DesktopKeysUndoRedoDeleteNudgeTurnAndLetGo) {
+    OpenNewLevel();
+    Place("Wall", 700, 400);
+    const MadePiece wall = Piece(Table(), 0);
+    struct Case {
+        const char* key;
+        float dx, dy, rotation;
+    };
+    // Each press on the wall as the one before left it.
+    const Case cases[] = {
+        {"right", 0.25f, 0, 0},           {"up", 0.25f, 0.25f, 0},
+        {"shift+left", -0.75f, 0.25f, 0}, {"r", -0.75f, 0.25f, 90},
+        {"ctrl+z", -0.75f, 0.25f, 0},     {"ctrl+y", -0.75f, 0.25f, 90},
+        {"ctrl+z", -0.75f, 0.25f, 0},     {"ctrl+shift+z", -0.75f, 0.25f, 90},
+    };
+    for (const Case& c : cases) {
+        Run(std::string("key ") + c.key);
+        const MadePiece now = Piece(Table(), 0);
+        EXPECT_NEAR(now.position.x, wall.position.x + c.dx, 0.001f) << c.key;
+        EXPECT_NEAR(now.position.y, wall.position.y + c.dy, 0.001f) << c.key;
+        EXPECT_NEAR(now.rotation, c.rotation, 0.001f) << c.key;
+    }
+    Run("key delete");
+    EXPECT_EQ(Pieces(), "[0]");
+    Run("key ctrl+z");
+    EXPECT_EQ(Pieces(), "[1]");
+
+    // Esc lets go of the piece first; then, with nothing selected, it is the screen's way home.
+    Run("tap 700 400");
+    ASSERT_GE(Run(std::string("get ") + kEditor + " UIEditor selected").Root().Get("value").AsInteger(), 0);
+    Run("key escape");
+    EXPECT_EQ(Run(std::string("get ") + kEditor + " UIEditor selected").Root().Get("value").AsInteger(), -1);
+    EXPECT_TRUE(Active("UICanvas/UIEditor"));
+    Run("key escape");
+    Run("frames 2");
+    EXPECT_TRUE(Active("UICanvas/UIMain"));
+}
+
+TEST_F(EditorScreenTest, TwoFingersPinchTheZoomAndPlaceNothing) {
+    OpenNewLevel();
+    Click("Palette/Saw");  // a kind picked: a lone tap would place it
+    Camera* cam = Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    const float start = cam->orthographicSize;
+    Run("touch 0 down 500 400");
+    Run("frames 1");
+    Run("touch 1 down 700 400");
+    Run("frames 1");
+    Run("touch 1 move 900 400");  // the fingers twice as far apart: a closer look
+    Run("frames 1");
+    EXPECT_NEAR(cam->orthographicSize, start / 2, 0.01f) << "twice the spread, twice as close";
+    Run("touch 1 up 900 400");
+    Run("touch 0 up 500 400");
+    Run("frames 2");
+    EXPECT_EQ(Pieces(), "[0]") << "the end of a pinch places nothing";
+    // The wheel zooms the other way, out to the bound.
+    app().engine().Find<Input>()->InjectWheel(-20);
+    Run("frames 1");
+    EXPECT_NEAR(cam->orthographicSize, start * 1.5f / 1.25f, 0.01f);
+}
+
+TEST_F(EditorScreenTest, APieceIsTakenWhereItsColliderIsNotAnywhereInItsBox) {
+    OpenNewLevel();
+    // A triangle of rock, laid out by the driver: its box is 4 m by 3 m and half of it is empty.
+    Run("editor place 1 Rock 0 -1");
+    Run("editor removepoint 1 0 3");
+    Run("editor point 1 0 0 0 0");
+    Run("editor point 1 0 1 4 0");
+    Run("editor point 1 0 2 0 3");
+    Run("frames 2");
+    // Section 1 stands 0.54 m up in the world.
+    auto screen = [](float x, float y) { return Camera::Main()->WorldToScreen({x, y + 0.54f, 0}); };
+    struct Case {
+        const char* what;
+        Vec2 at;  // in the section, metres
+        int taken;
+    };
+    const Case cases[] = {
+        {"inside the triangle", {1, 0}, 0},
+        {"in its box, past the slope", {3, 1.5f}, -1},
+        {"just off its edge, within reach", {2, -1.2f}, 0},
+        {"far from it", {-6, 0}, -1},
+    };
+    for (const Case& c : cases) {
+        const Vec2 at = screen(c.at.x, c.at.y);
+        Run("tap " + std::to_string(at.x) + " " + std::to_string(at.y));
+        EXPECT_EQ(Run(std::string("get ") + kEditor + " UIEditor selected").Root().Get("value").AsInteger(), c.taken)
+            << c.what;
+    }
+    // The outline is the collider's box, 4 by 3 (the frame stands 6 px clear on each side).
+    const Vec2 inside = screen(1, 0);
+    Run("tap " + std::to_string(inside.x) + " " + std::to_string(inside.y));
+    JsonDocument r = Run("rect UICanvas/UIEditor/Outline");
+    const auto rect = r.Root().Get("rect");
+    const Vec2 a = screen(0, -1), b = screen(4, 2);
+    EXPECT_NEAR(rect.At(0).AsNumber(), a.x - 6, 3);
+    EXPECT_NEAR(rect.At(1).AsNumber(), b.y - 6, 3);
+    EXPECT_NEAR(rect.At(2).AsNumber(), b.x - a.x + 12, 3);
+    EXPECT_NEAR(rect.At(3).AsNumber(), a.y - b.y + 12, 3);
 }
 
 }  // namespace

@@ -81,6 +81,13 @@ def editor():
             button("Minus", [1, 0.5], [-104, 0], [52, 48], key="EditorMinus"),
             button("Plus", [1, 0.5], [-40, 0], [52, 48], key="EditorPlus"),
         ]))
+    points = label(size=22, align="MiddleLeft")
+    points["components"][0] = rect([0, 0], [1, 1], [0.5, 0.5], [-66, 2], [-144, -8])
+    rows.append(node("Points", [rect([0, 1], [1, 1], [0.5, 1], [0, -132], [0, 56])], [
+        points,
+        button("Minus", [1, 0.5], [-104, 0], [52, 48], key="EditorMinus"),
+        button("Plus", [1, 0.5], [-40, 0], [52, 48], key="EditorPlus"),
+    ]))
     inspector = panel("Inspector", [1, 1], [1, 1], [1, 1], [-8, -80], [300, 450], "#1C1838DD", [
         node("Title", [rect([0, 1], [1, 1], [0.5, 1], [0, -4], [0, 48])], [label(size=26)]),
         button("Turn", [0, 1], [76, -84], [132, 52], key="EditorTurn", method="OnTurn"),
@@ -91,6 +98,15 @@ def editor():
     outline = node("Outline", [rect([0, 0], [0, 0], [0.5, 0.5], [0, 0], [10, 10])], [
         edge("Top", [0, 1], [1, 1], [0, 4]), edge("Bottom", [0, 0], [1, 0], [0, 4]),
         edge("Left", [0, 0], [0, 1], [4, 0]), edge("Right", [1, 0], [1, 1], [4, 0])], active=False)
+    # A handle on each point of a path or an outline; the board takes the presses on them.
+    # Dots along the path (or round the outline) between the handles, three a leg.
+    handles = node("Handles", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])], [
+        node(f"D{k}", [rect([0, 0], [0, 0], [0.5, 0.5], [0, 0], [9, 9]),
+                       {"type": "Image", "color": "#FFFFFFCC", "raycastTarget": False}], active=False)
+        for k in range(24)] + [
+        node(f"P{k}", [rect([0, 0], [0, 0], [0.5, 0.5], [0, 0], [34, 34]),
+                       {"type": "Image", "sprite": "Sprites/UI/button_round", "raycastTarget": False}],
+             [label(size=18)], active=False) for k in range(8)])
     problem = panel("Problem", [0, 0], [0, 0], [0, 1], [0, 0], [360, 90], "#5A1020E6", [
         label(size=20, align="MiddleLeft")], active=False, raycast=False)
     status = panel("Status", [0.5, 0], [0.5, 0], [0.5, 0], [100, 12], [560, 44], "#1C1838CC",
@@ -111,7 +127,7 @@ def editor():
                              {"type": "UIEditor"},
                              {"type": "FocusScope", "defaultSelection": "TopBar/Back", "cancelButton": "TopBar/Back"}], [
         panel("Board", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0], "#00000000", []),
-        outline, problem,
+        outline, handles, problem,
         panel("TopBar", [0, 1], [1, 1], [0.5, 1], [0, 0], [0, 72], "#1C1838DD", top),
         panel("Palette", [0, 0], [0, 1], [0, 0.5], [0, -36], [184, -72], "#1C1838DD", palette),
         inspector, status, name,

@@ -306,6 +306,21 @@ void Driver::RegisterBuiltins() {
         AdvanceFrames(1);
         return Reply::Ok(FrameMembers());
     });
+    Register("touch", [](const std::string& a) {
+        Input* input = Engine::Get().Find<Input>();
+        auto words = SplitWords(a);
+        long long id = 0;
+        float x = 0, y = 0;
+        const bool kind = words.size() == 4 && (words[1] == "down" || words[1] == "move" || words[1] == "up");
+        if (!input || !kind || !ParseWhole(words[0], 0, 9, id) || !ParseFloat(words[2], x) || !ParseFloat(words[3], y))
+            return Reply::Fail("touch takes a finger 0-9, down, move or up, and X Y");
+        input->InjectTouch(id,
+                           words[1] == "down" ? PointerEvent::Kind::Down
+                           : words[1] == "up" ? PointerEvent::Kind::Up
+                                              : PointerEvent::Kind::Move,
+                           {x, y});
+        return Reply::Ok();
+    });
     Register("find", [this](const std::string& a) {
         GameObject* o = engine_.scene().Find(Unquote(a));
         return Reply::Ok(Member("exists", o != nullptr) + "," + Member("active", o && o->ActiveInHierarchy()));

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "engine/Engine.h"
@@ -57,6 +59,11 @@ void Input::ProcessInput() {
     for (WindowEvent e : window) SendWindowEvent(e);
     edits_ = std::move(injectedEdits_);
     injectedEdits_.clear();
+    keys_ = std::move(injectedKeys_);
+    injectedKeys_.clear();
+    std::erase_if(nav_, [this](NavKey k) { return CapturedNav(k); });
+    for (const FingerEvent& f : injectedTouches_) Finger(f.id, f.kind, f.position);
+    injectedTouches_.clear();
     wheel_ = injectedWheel_;
     injectedWheel_ = 0;
 
@@ -94,7 +101,7 @@ void Input::ProcessInput() {
                     const auto kind = ev.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
                                       : ev.type == SDL_FINGERUP ? PointerEvent::Kind::Up
                                                                 : PointerEvent::Kind::Move;
-                    Apply({kind, p});
+                    Finger(static_cast<int64_t>(ev.tfinger.fingerId), kind, p);
                     if (kind == PointerEvent::Kind::Down) lastPressDelayMs_ = SDL_GetTicks() - ev.tfinger.timestamp;
                     break;
                 }
@@ -125,6 +132,28 @@ void Input::ProcessInput() {
                     }
                     if (key == SDLK_SPACE && ev.key.repeat == 0) keyHeld_ = ev.type == SDL_KEYDOWN;
                     if (ev.type != SDL_KEYDOWN) break;
+                    const bool ctrl = (ev.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+                    const bool shift = (ev.key.keysym.mod & KMOD_SHIFT) != 0;
+                    if (key >= SDLK_a && key <= SDLK_z) {
+                        keys_.push_back({std::string(1, static_cast<char>(key)), ctrl, shift});
+                        break;
+                    }
+                    if (key == SDLK_DELETE || key == SDLK_BACKSPACE) {
+                        keys_.push_back({key == SDLK_DELETE ? "delete" : "backspace", ctrl, shift});
+                        break;
+                    }
+                    if (shortcutCapture_) {
+                        const char* name = key == SDLK_LEFT     ? "left"
+                                           : key == SDLK_RIGHT  ? "right"
+                                           : key == SDLK_UP     ? "up"
+                                           : key == SDLK_DOWN   ? "down"
+                                           : key == SDLK_ESCAPE ? "escape"
+                                                                : nullptr;
+                        if (name) {
+                            keys_.push_back({name, ctrl, shift});
+                            break;
+                        }
+                    }
                     // Held arrows repeat to walk along a row; a held Enter or Esc presses once.
                     switch (key) {
                         case SDLK_UP: nav_.push_back(NavKey::Up); break;
@@ -212,6 +241,56 @@ void Input::ProcessInput() {
 bool Input::GetButton(std::string_view name) const { return name == "Fire1" && fireNow_; }
 bool Input::GetButtonDown(std::string_view name) const { return name == "Fire1" && fireNow_ && !firePrev_; }
 bool Input::GetButtonUp(std::string_view name) const { return name == "Fire1" && !fireNow_ && firePrev_; }
+
+void Input::Finger(int64_t id, PointerEvent::Kind kind, Vec2 position) {
+    const auto it = std::find_if(touches_.begin(), touches_.end(), [id](const Touch& t) { return t.id == id; });
+    if (kind == PointerEvent::Kind::Down && it == touches_.end()) touches_.push_back({id, position});
+    if (kind == PointerEvent::Kind::Move && it != touches_.end()) it->position = position;
+    if (kind == PointerEvent::Kind::Up && it != touches_.end()) touches_.erase(it);
+    // The first finger down is the pointer until it lifts; a second one is a pinch, not a press.
+    if (kind == PointerEvent::Kind::Down && primaryFinger_ < 0) primaryFinger_ = id;
+    if (id != primaryFinger_) return;
+    if (kind == PointerEvent::Kind::Up) primaryFinger_ = -1;
+    Apply({kind, position});
+}
+
+void Input::InjectTouch(int64_t id, PointerEvent::Kind kind, Vec2 position) {
+    injectedTouches_.push_back({id, kind, position});
+}
+
+bool Input::CapturedNav(NavKey nav) {
+    if (!shortcutCapture_) return false;
+    const char* name = nav == NavKey::Left     ? "left"
+                       : nav == NavKey::Right  ? "right"
+                       : nav == NavKey::Up     ? "up"
+                       : nav == NavKey::Down   ? "down"
+                       : nav == NavKey::Cancel ? "escape"
+                                               : nullptr;
+    if (!name) return false;
+    keys_.push_back({name, false, false});
+    return true;
+}
+
+bool Input::ParseChord(std::string_view text, KeyChord& out) {
+    KeyChord chord;
+    for (;;) {
+        if (text.starts_with("ctrl+") && !chord.ctrl) {
+            chord.ctrl = true;
+            text.remove_prefix(5);
+        } else if (text.starts_with("shift+") && !chord.shift) {
+            chord.shift = true;
+            text.remove_prefix(6);
+        } else {
+            break;
+        }
+    }
+    static constexpr std::string_view kNamed[] = {"delete", "backspace", "left", "right", "up", "down", "escape"};
+    const bool letter = text.size() == 1 && text[0] >= 'a' && text[0] <= 'z';
+    if (!letter && std::find(std::begin(kNamed), std::end(kNamed), text) == std::end(kNamed)) return false;
+    chord.key = std::string(text);
+    out = std::move(chord);
+    return true;
+}
 
 void Input::InjectPointerMove(Vec2 position) { injected_.push_back({PointerEvent::Kind::Move, position}); }
 void Input::InjectPointerDown(Vec2 position) { injected_.push_back({PointerEvent::Kind::Down, position}); }

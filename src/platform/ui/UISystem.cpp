@@ -451,10 +451,16 @@ void UISystem::RegisterDriverCommands(Driver& driver) {
             Input* input = Engine::Get().Find<Input>();
             if (!ui || !input) return Driver::Reply::Fail("no UI");
             NavKey key{};
+            KeyChord chord;
+            if (!pad && !ParseKeyName(Trim(args), pad, key) && Input::ParseChord(Trim(args), chord)) {
+                input->InjectKey(chord);
+                d->AdvanceFrames(1);
+                return Driver::Reply::Ok(FocusMembers(*ui));
+            }
             if (!ParseKeyName(Trim(args), pad, key))
-                return Driver::Reply::Fail(
-                    pad ? "pad takes a, b, start, up, down, left or right"
-                        : "key takes enter, space, escape, tab, shift+tab, up, down, left or right");
+                return Driver::Reply::Fail(pad ? "pad takes a, b, start, up, down, left or right"
+                                               : "key takes enter, space, escape, tab, shift+tab, up, down, left, "
+                                                 "right, a letter, delete or backspace, after ctrl+ or shift+");
             // A text field with the typing takes Enter and Space as the keyboard gives them.
             const std::string name = Trim(args);
             if (!pad && input->TextCapture() && (name == "enter" || name == "space"))

@@ -34,6 +34,22 @@ struct PointerEvent {
     Vec2 position;
 };
 
+/// A key a screen takes for shortcuts of its own (the editor's Ctrl+Z), with the modifiers held:
+/// letters in lower case ("z"), "delete", "backspace"; and, while shortcut capture is on, "left",
+/// "right", "up", "down" and "escape" instead of the menu navigation they otherwise give.
+struct KeyChord {
+    std::string key;
+    bool ctrl = false;  // Ctrl, or Cmd on a Mac keyboard
+    bool shift = false;
+};
+
+/// A finger held on a touch screen. The first finger down is the pointer; the others only show
+/// here (two fingers pinch).
+struct Touch {
+    int64_t id;
+    Vec2 position;
+};
+
 class Input : public Subsystem {
 public:
     /// POLLSDL: read SDL's event queue each frame (false in pure unit tests).
@@ -79,6 +95,20 @@ public:
     /// Milliseconds from the last real press (mouse button or touch) reaching the system to the
     /// input phase that took it; how fast the loop wakes for input. 0 before the first press.
     uint32_t LastPressDelayMs() const { return lastPressDelayMs_; }
+    /// This frame's shortcut keys, in arrival order.
+    const std::vector<KeyChord>& KeyPresses() const { return keys_; }
+    /// While on, arrows and Esc come as KeyPresses instead of moving the focus (a screen that
+    /// nudges what is selected with them).
+    void SetShortcutCapture(bool on) { shortcutCapture_ = on; }
+    bool ShortcutCapture() const { return shortcutCapture_; }
+    /// A shortcut key for the next input phase.
+    void InjectKey(KeyChord key) { injectedKeys_.push_back(std::move(key)); }
+    /// Reads "z", "ctrl+z", "ctrl+shift+z", "delete", "left", ... (modifiers first).
+    static bool ParseChord(std::string_view text, KeyChord& out);
+    /// The fingers held now, the first down first.
+    const std::vector<Touch>& Touches() const { return touches_; }
+    /// A finger put down, moved or lifted at the next input phase, as the touch screen gives it.
+    void InjectTouch(int64_t id, PointerEvent::Kind kind, Vec2 position);
     /// Mouse-wheel notches turned this frame (positive: away from the user, scrolling up).
     float WheelDelta() const { return wheel_; }
     /// A wheel turn for the next frame's input phase.
@@ -95,6 +125,9 @@ public:
 
 private:
     void Apply(const PointerEvent& e);
+    void Finger(int64_t id, PointerEvent::Kind kind, Vec2 position);
+    /// NAV as the shortcut it stands for while the capture is on; false when it stays navigation.
+    bool CapturedNav(NavKey nav);
     void SendWindowEvent(WindowEvent e);
 
     bool pollSdl_;
@@ -112,6 +145,16 @@ private:
     std::vector<int> injectedHolds_;  // 1 press, 0 release, in order
     std::vector<WindowEvent> injectedWindow_;
     float wheel_ = 0, injectedWheel_ = 0;
+    std::vector<KeyChord> keys_, injectedKeys_;
+    bool shortcutCapture_ = false;
+    std::vector<Touch> touches_;
+    struct FingerEvent {
+        int64_t id;
+        PointerEvent::Kind kind;
+        Vec2 position;
+    };
+    std::vector<FingerEvent> injectedTouches_;
+    int64_t primaryFinger_ = -1;
     std::vector<NavKey> nav_;
     std::vector<NavKey> injectedNav_;
     void* controller_ = nullptr;
