@@ -354,6 +354,20 @@ TEST_F(EditorScreenTest, DesktopKeysUndoRedoDeleteNudgeTurnAndLetGo) {
     Run("key ctrl+z");
     EXPECT_EQ(Pieces(), "[1]");
 
+    // The keys are the editor's only while it is up: in a test flight begun with the wall
+    // selected, Esc pauses the run as ever.
+    Run("tap 700 400");
+    ASSERT_GE(Run(std::string("get ") + kEditor + " UIEditor selected").Root().Get("value").AsInteger(), 0);
+    Click("TopBar/Fly");
+    Run("frames 30");
+    Run("tap 640 360");
+    Run("key escape");
+    Run("frames 5");
+    ASSERT_TRUE(Active("UICanvas/UILevelPause"));
+    Run("click UICanvas/UILevelPause/Panel/HomeBtn");
+    Run("frames 5");
+    ASSERT_TRUE(Active("UICanvas/UIEditor"));
+
     // Esc lets go of the piece first; then, with nothing selected, it is the screen's way home.
     Run("tap 700 400");
     ASSERT_GE(Run(std::string("get ") + kEditor + " UIEditor selected").Root().Get("value").AsInteger(), 0);
