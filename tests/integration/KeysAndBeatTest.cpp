@@ -156,6 +156,32 @@ TEST_F(KeysAndBeatTest, TheFocusRingShowsAfterAKeyAndGoesWithTheNextTouch) {
     EXPECT_FALSE(Engine::Get().Find<UISystem>()->FocusRingVisible());
 }
 
+TEST_F(KeysAndBeatTest, KeysOpenTheLanguageListWalkItChooseAndEscKeepsTheChoice) {
+    const std::string dropdown = "UICanvas/UISetting/Panel/LanguageDropDown";
+    auto caption = [&] { return Run("get " + dropdown + "/Label Text text").Root().Get("value").AsString(); };
+    Click("UICanvas/UIMain/SettingBtn");
+    Frames(3);
+    for (int i = 0; i < 12 && Focus() != dropdown; ++i) Press("key tab");
+    ASSERT_EQ(Focus(), dropdown);
+    ASSERT_EQ(caption(), "English");
+
+    Press("key enter");
+    EXPECT_EQ(Focus(), "UICanvas/Dropdown List/Item 2: English") << "the list opens on the chosen language";
+    Press("key escape");
+    EXPECT_FALSE(Exists("UICanvas/Dropdown List"));
+    EXPECT_TRUE(Exists("UICanvas/UISetting")) << "Esc closed the list, not the settings";
+    EXPECT_EQ(Focus(), dropdown);
+    EXPECT_EQ(caption(), "English");
+
+    Press("pad a");
+    Press("key down");
+    EXPECT_EQ(Focus(), "UICanvas/Dropdown List/Item 3: French");
+    Press("pad a");
+    EXPECT_FALSE(Exists("UICanvas/Dropdown List"));
+    EXPECT_EQ(caption(), "French");
+    EXPECT_EQ(Focus(), dropdown) << "the focus comes back to the drop-down";
+}
+
 TEST_F(KeysAndBeatTest, TheGameOverPanelWaitsHalfASecondHiddenThenFadesIn) {
     Run("load 1");
     Frames(2);

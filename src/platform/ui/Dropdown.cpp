@@ -8,6 +8,7 @@
 #include "ui/Canvas.h"
 #include "ui/DropdownBlocker.h"
 #include "ui/DropdownItem.h"
+#include "ui/FocusScope.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
 #include "ui/UILayout.h"
@@ -117,6 +118,7 @@ void Dropdown::Show() {
     Canvas* listLayer = list->AddComponent<Canvas>();
     listLayer->overrideSorting = true;
     listLayer->sortingOrder = listSortingOrder;
+    FocusScope* keys = list->AddComponent<FocusScope>();
     Image* bg = list->AddComponent<Image>();
     bg->sprite = listSprite;
     bg->type = listSprite.empty() ? Image::Type::Simple : Image::Type::Sliced;
@@ -137,6 +139,8 @@ void Dropdown::Show() {
         DropdownItem* di = item->AddComponent<DropdownItem>();
         di->owner = this;
         di->index = i;
+        di->transition = Selectable::Transition::None;
+        if (i == value) keys->defaultSelection = keys->cancelButton = di;
 
         GameObject* label = scene.CreateObject("Item Label", item);
         RectTransform* tr = label->AddComponent<RectTransform>();
@@ -151,6 +155,10 @@ void Dropdown::Show() {
         t->overflow = TextOverflow::Ellipsis;
         if (caption) t->language = caption->language;
     }
+}
+
+void Dropdown::OnSubmit() {
+    if (!IsExpanded()) Show();
 }
 
 void Dropdown::Hide() {

@@ -3,6 +3,7 @@
 // everything else on the screen (its own canvas layer), with a transparent blocker behind it;
 // choosing an item closes the list and, if the choice changed, fires onValueChanged(index);
 // a click anywhere else closes the list without a change. The caption shows the chosen option.
+// Keys reach the list too: it is a focus scope above the screen while it is open.
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ public:
     GameObject* ListRoot() const { return list_.Get(); }
 
     void OnPointerClick(const PointerEventData& e) override;
+    /// Enter or A opens the list with the chosen option focused; Esc or B there keeps it.
+    void OnSubmit() override;
     /// Called by an item of the open list.
     void ChooseItem(int index);
 
