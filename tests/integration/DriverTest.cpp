@@ -131,22 +131,24 @@ TEST_F(DriverTest, EachCommandAnswersOneJsonLineAndQuitEndsWithStatusZero) {
 }
 
 TEST_F(DriverTest, AFailedCommandAnswersOkFalseAndTheRunEndsNonZero) {
-    const RunResult r = Run(
-        "launch rockets\n"
-        "get Nowhere Canvas sortingOrder\n"
-        "frames many\n"
-        "frames 2\n"
-        "quit\n");
+    const RunResult r =
+        Run("launch rockets\n"
+            "get Nowhere Canvas sortingOrder\n"
+            "frames many\n"
+            "step sideways\n"
+            "step real\n"  // a headless run has no real time to step by
+            "frames 2\n"
+            "quit\n");
     EXPECT_NE(r.exitStatus, 0);
-    ASSERT_EQ(r.lines.size(), 5u);
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(r.lines.size(), 7u);
+    for (int i = 0; i < 5; ++i) {
         JsonDocument a = Answer(r.lines[i]);
         EXPECT_FALSE(a.Root().Get("ok").AsBool()) << r.lines[i];
         EXPECT_TRUE(a.Root().Get("error").IsString()) << r.lines[i];
         EXPECT_EQ(a.Root().Keys().size(), 2u) << r.lines[i];
     }
     EXPECT_NE(Answer(r.lines[0]).Root().Get("error").AsString().find("launch"), std::string::npos);
-    EXPECT_EQ(Answer(r.lines[3]).Root().Get("frame").AsInteger(), 2) << "later commands still run";
+    EXPECT_EQ(Answer(r.lines[5]).Root().Get("frame").AsInteger(), 2) << "later commands still run";
 }
 
 TEST_F(DriverTest, AScreenshotThatCannotBeWrittenFails) {

@@ -79,6 +79,18 @@ TEST_F(IdleFramesTest, MenusLeftAloneGoIdleAndStayAsTheyAre) {
     }
 }
 
+// The confetti at the door is the level complete screen's beat, not a rain for as long as the
+// screen stays up: a made level's (flown by steady bursts) goes idle when the last piece falls.
+TEST_F(IdleFramesTest, TheLevelCompleteScreenGoesIdleOnceItsConfettiHasFallen) {
+    Run("editor new 2");
+    Run("editor fly");
+    FlySteadyBurstsToTheDoor();
+    ASSERT_TRUE(Exists("UICanvas/UILevelFinish")) << "the flight reached the door";
+    ExpectBusyFor(2, "the confetti falling");
+    ASSERT_TRUE(SettleUntilIdle(10)) << "the level complete screen never lets the loop wait";
+    ExpectStillWhileIdle("the level complete screen");
+}
+
 TEST_F(IdleFramesTest, ABreathingHintAsksForFramesAtItsOwnRateNotTheDisplays) {
     Frames(240);  // the home screen's entrance is over; its hints breathe for a few seconds more
     int atDisplayRate = 0;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,9 @@ TEST(WindowTest, AMenuLeftAloneDrawsNothingAndAClickStillAnswersAtOnce) {
 }
 
 /// The answers of the game run in a window under Xvfb with the driver script SCRIPT (a first
-/// launch's start-up block goes first), or empty when no display could be made.
+/// launch's start-up block goes first), or empty when no display could be made. The frames the
+/// script asks for last the fixed frame time (`step fixed`, the first answer), so they reach the
+/// state a headless run reaches whatever the machine's load; `run` keeps to the wall clock.
 std::vector<ov::JsonDocument> RunWindowScript(const fs::path& dir, const std::string& script) {
     std::ifstream in(std::string(ORVANTIS_TEST_DIR) + "/traces/first_launch.drive");
     std::string startup;
@@ -115,7 +118,7 @@ std::vector<ov::JsonDocument> RunWindowScript(const fs::path& dir, const std::st
         if (line == "# first launch: end") break;
     }
     const fs::path drive = dir / "window.drive";
-    std::ofstream(drive) << startup << script;
+    std::ofstream(drive) << "step fixed\n" << startup << script;
     const RunResult run = RunCommand(
         "env -u SDL_VIDEODRIVER -u ORVANTIS_RENDERER SDL_AUDIODRIVER=dummy "
         "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" "
@@ -128,45 +131,63 @@ std::vector<ov::JsonDocument> RunWindowScript(const fs::path& dir, const std::st
 }
 
 // Every screen a player may leave alone comes to rest after its beat: the home screen once its
-// hints stop breathing, the pause, game over and level complete screens with the level held still
-// behind them. Resting means no frame is shown at all, not the same frame shown again.
+// hints stop breathing, the pause, game over and level complete screens (a made level's too) with
+// the level held still behind them and the confetti fallen. Resting means no frame is shown at
+// all, not the same frame shown again. The driver's frames are of the fixed frame time, so a
+// recorded trace flies to the door as it does headless whatever the machine's load; only the
+// glance at the beat under way and the two seconds alone run on the wall clock.
 TEST(WindowTest, EveryScreenLeftAloneAfterItsBeatShowsNoFrame) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     if (ov::RendererChoice::ProbeGpuDevice() != false) GTEST_SKIP() << "a GPU draws this machine's windows";
+    std::string levelOne;
+    {
+        std::ifstream in(std::string(ORVANTIS_TEST_DIR) + "/traces/level1.drive");
+        bool started = false;
+        for (std::string line; std::getline(in, line);) {
+            started = started || line.rfind("load ", 0) == 0;
+            if (started && line != "quit") levelOne += line + "\n";
+        }
+    }
+    // A level of one section made by the editor's commands, with a piece of every kind that
+    // moves on its own, flown by steady bursts to its door.
+    std::string madeLevel = "editor new 2\n";
+    for (const char* piece : {"MovingBlock -2 -4", "RotatingBar 8 -4", "Pendulum 10 3", "Crusher -10 3",
+                              "SweepLaser -4 3", "LaserGate 10 -3", "Debris 6 -4", "Saw -6 2.8"})
+        madeLevel += std::string("editor place 1 ") + piece + "\n";
+    madeLevel += "editor fly\nframes 30\ntap 640 360\nrelease\n";
+    for (int i = 0; i < 14; ++i) madeLevel += "frames 20\nhold\nframes 20\nrelease\n";
+    madeLevel += "frames 200\n";
     struct Case {
         const char* what;
-        std::string script;  // ends on the screen's beat; two seconds alone follow
-        const char* screen;  // the screen that must be up at its beat
+        std::string script;  // brings the screen up; its beat is then under way
+        double beat;         // seconds of game time the rest of its beat takes at most
+        const char* screen;  // the screen that must be up after its beat
     };
     const Case cases[] = {
-        {"home", "run 12\n", "UICanvas/UIMain"},  // eight seconds after the last input, then the end of a breath
-        {"pause", "load 1\nframes 30\ntap 640 360\nrelease\nframes 20\nclick UICanvas/UILevelMain/PauseBtn\nrun 2\n",
+        // Eight seconds after the last input (the consent's Accept), then the end of a breath.
+        {"home", "", 9.5, "UICanvas/UIMain"},
+        {"pause", "load 1\nframes 30\ntap 640 360\nrelease\nframes 20\nclick UICanvas/UILevelMain/PauseBtn\n", 2,
          "UICanvas/UILevelPause"},
-        {"game over", "load 1\nframes 30\ntap 640 360\nseconds 3\nrun 6\n",
-         "UICanvas/UIGameOver"},  // its robot turns 4 s
-        // The level complete screen is not here: it is reached only by a flight, and a window flies
-        // on the wall clock, so a recorded trace flown in it ends short of the door as often as not.
+        // The robot and its sparkles turn four seconds.
+        {"game over", "load 1\nframes 30\ntap 640 360\nseconds 3\n", 5, "UICanvas/UIGameOver"},
+        // The confetti's rain falls three seconds; its last pieces live four and a half more.
+        {"level complete", levelOne, 8.5, "UICanvas/UILevelFinish"},
+        {"a made level's level complete", madeLevel, 8.5, "UICanvas/UILevelFinish"},
     };
     for (const Case& c : cases) {
-        // A window runs on the wall clock, so a trace flown in it is not the recorded flight: on
-        // a busy machine (the sanitizers' build among many tests) it may end short of the door.
-        // Such a run says nothing of the screen at rest and is flown again.
-        for (int attempt = 1;; ++attempt) {
-            ov::test::TempDir dir;
-            const std::vector<ov::JsonDocument> answers =
-                RunWindowScript(dir.path(), c.script + "find " + c.screen + "\nrun 2\nquit\n");
-            ASSERT_GE(answers.size(), 4u) << c.what << ": stderr in " << (dir.path() / "err.txt");
-            const bool up = answers[answers.size() - 3].Root().Get("active").AsBool();
-            if (!up && attempt < 3) continue;
-            ASSERT_TRUE(up) << c.what << ": " << c.screen << " was not up after " << attempt << " flights";
-            const ov::JsonDocument& alone = answers[answers.size() - 2];
-            ASSERT_TRUE(alone.Root().Get("ok").AsBool()) << c.what;
-            EXPECT_EQ(alone.Root().Get("presented").AsInteger(), 0)
-                << c.what << " left alone for 2 s still shows frames";
-            EXPECT_GT(answers[answers.size() - 4].Root().Get("drawn").AsInteger(), 0)
-                << c.what << ": its beat drew nothing";
-            break;
-        }
+        ov::test::TempDir dir;
+        std::ostringstream beat;
+        beat << "run 0.5\nseconds " << c.beat << "\nfind " << c.screen << "\nrun 2\nquit\n";
+        const std::vector<ov::JsonDocument> answers = RunWindowScript(dir.path(), c.script + beat.str());
+        ASSERT_GE(answers.size(), 5u) << c.what << ": stderr in " << (dir.path() / "err.txt");
+        for (const ov::JsonDocument& a : answers)
+            ASSERT_TRUE(a.Root().Get("ok").AsBool()) << c.what << ": " << a.Root().Dump();
+        ASSERT_TRUE(answers[answers.size() - 3].Root().Get("active").AsBool())
+            << c.what << ": " << c.screen << " is not up";
+        EXPECT_GT(answers[answers.size() - 5].Root().Get("drawn").AsInteger(), 0)
+            << c.what << ": its beat drew nothing";
+        EXPECT_EQ(answers[answers.size() - 2].Root().Get("presented").AsInteger(), 0)
+            << c.what << " left alone for 2 s still shows frames";
     }
 }
 

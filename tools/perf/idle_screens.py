@@ -89,12 +89,15 @@ class Game:
             self.proc.wait(timeout=30)
 
 
+# The driver's frames are of the fixed frame time (`step fixed`), so the level's trace reaches the
+# door whatever the load; each screen must be up after its beat, or its line says so.
 SCREENS = [
-    ("home screen", ["run 12"]),
-    ("pause screen", ["load 1", "frames 30", "tap 640 360", "release", "frames 20",
-                      "click UICanvas/UILevelMain/PauseBtn", "run 2"]),
-    ("game over screen", ["load 1", "frames 30", "tap 640 360", "seconds 3", "run 6"]),
-    ("level complete screen", level_one_to_the_door() + ["run 3"]),
+    ("home screen", "UICanvas/UIMain", ["run 12"]),
+    ("pause screen", "UICanvas/UILevelPause", ["load 1", "frames 30", "tap 640 360", "release", "frames 20",
+                                               "click UICanvas/UILevelMain/PauseBtn", "run 2"]),
+    ("game over screen", "UICanvas/UIGameOver", ["load 1", "frames 30", "tap 640 360", "seconds 3", "run 6"]),
+    # The confetti's rain falls three seconds, its last pieces live four and a half more.
+    ("level complete screen", "UICanvas/UILevelFinish", level_one_to_the_door() + ["run 1", "seconds 8"]),
 ]
 
 
@@ -109,10 +112,11 @@ def main():
         return subprocess.call(["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", sys.executable,
                                 os.path.abspath(__file__), "--build", opts.build])
     binary = os.path.join(opts.build, "orvantis")
-    for name, beat in SCREENS:
+    for name, screen, beat in SCREENS:
         data = tempfile.mkdtemp(prefix="idle_screens_")
         game = Game(binary, data)
         try:
+            game.ask("step fixed")
             for line in first_launch():
                 game.ask(line)
             if name == "home screen":
@@ -124,6 +128,9 @@ def main():
                 print("pulsing hint frames touch: %.1f %% of the screen" % (100.0 * t[2] * t[3] / (1280 * 720)))
             for line in beat:
                 game.ask(line)
+            if not game.ask("find " + screen).get("active"):
+                print("%s left alone: not reached" % name)
+                continue
             answer, cpu, took = game.alone(2)
             print("%s left alone: %d frames shown, %.2f %% of a core, in %.1f s"
                   % (name, answer.get("presented", -1), cpu, took))

@@ -75,7 +75,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     // A driven page shows the frame each driver command ends on (WebHost draws it).
     engine_->Require<Renderer>().drawOnRequest = options_.drive && !options_.renderEveryFrame;
 #endif
-    driver_ = std::make_unique<Driver>(*engine_, [this] { StepFrame(); });
+    driver_ = std::make_unique<Driver>(*engine_, [this] { StepDrivenFrame(); });
     engine_->Require<UISystem>().RegisterDriverCommands(*driver_);
     driver_->Register("window", [](const std::string& args) {
         WindowEvent e{};
@@ -122,6 +122,12 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
             std::to_string(int(touched.x)) + "," + std::to_string(int(touched.y)) + "," +
             std::to_string(int(touched.w)) + "," + std::to_string(int(touched.h)) +
             "],\"pressDelayMs\":" + std::to_string(input ? input->LastPressDelayMs() : 0));
+    });
+    driver_->Register("step", [this](const std::string& args) {
+        if (args != "fixed" && args != "real") return Driver::Reply::Fail("step takes fixed or real");
+        if (args == "real" && FixedStep()) return Driver::Reply::Fail("step real: this run has no real time");
+        drivenFixed_ = args == "fixed";
+        return Driver::Reply::Ok("\"step\":\"" + args + "\"");
     });
     driver_->Register("screenshot", [](const std::string& args) {
         Renderer* renderer = Engine::Get().Find<Renderer>();
@@ -177,6 +183,16 @@ void Application::StepFrame() {
     wokeFromWait_ = false;
     lastCounter_ = now;
     engine_->Frame(static_cast<float>(std::clamp(elapsed, 0.0, longest)));
+}
+
+void Application::StepDrivenFrame() {
+    if (!drivenFixed_ || FixedStep()) {
+        StepFrame();
+        return;
+    }
+    engine_->Frame(options_.frameDt);
+    // The next frame of real time is measured from its own start, not from before these frames.
+    lastCounter_ = 0;
 }
 
 bool Application::WaitForInput(double seconds) {

@@ -38,6 +38,9 @@ public:
 private:
     int RunCommands(std::istream& in);
     bool FixedStep() const;
+    /// A frame the driver asks for: as StepFrame, or of the fixed frame time after `step fixed`
+    /// (a window then flies a recorded trace as headless does, whatever the machine's load).
+    void StepDrivenFrame();
     /// Blocks until an event is queued (true) or SECONDS pass (false); the event stays queued.
     static bool WaitForInput(double seconds);
 
@@ -49,6 +52,7 @@ private:
     // destroys shows only in the frame after it.
     int settleFrames_ = 0;
     bool wokeFromWait_ = false;
+    bool drivenFixed_ = false;
     bool started_ = false;
 };
 
