@@ -5,7 +5,7 @@ made`), published by their creators and verified, then flown again by other play
 their plays and best times are the service's own; then the game headless opens the list from
 "My levels".
 Usage: shared_screenshot.py [OUTDIR]   (default docs/screenshots)"""
-import json, os, shutil, subprocess, sys, tempfile, time, urllib.error, urllib.request
+import importlib.util, json, os, shutil, subprocess, sys, tempfile, time, urllib.error, urllib.request
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BUILD = os.path.join(ROOT, "build/release")
@@ -13,6 +13,9 @@ SERVER = os.path.join(BUILD, "server/orvantis_server")
 OUT = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "docs/screenshots"))
 FIXTURE = os.path.join(ROOT, "tests/server/fixtures/made-level.drive")
 # name, world, creator, how many other players fly it
+spec = importlib.util.spec_from_file_location("board_shots", os.path.join(ROOT, "tools/board/screenshots.py"))
+BOARD = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(BOARD)
 LEVELS = [("Spike Walk", 2, "Ada", 4), ("Night Garden", 3, "Bea", 1), ("First Steps", 1, "Cyd", 6),
           ("Ember Road", 4, "Dee", 0)]
 LIST = """frames 128
@@ -25,6 +28,14 @@ click UICanvas/UIMadeLevels/Shared
 net wait 5
 frames 10
 screenshot OUT/shared-levels.png
+click UICanvas/UISharedLevels/Row0/Play
+net wait 5
+"""
+# After the flight: the level's board beside the level complete panel, the run verified.
+DONE = """net wait 5
+net idle 3
+net wait 5
+screenshot OUT/shared-level-complete.png
 """
 
 
@@ -89,11 +100,15 @@ def main():
             time.sleep(0.1)
         os.makedirs(OUT, exist_ok=True)
         script = os.path.join(tmp, "list.drive")
-        open(script, "w").write(LIST.replace("OUT/", OUT + "/"))
+        lines = open(FIXTURE).read().splitlines()
+        fly = "\n".join(lines[lines.index("editor fly") + 1:]) + "\n"
+        # The list's player takes part, so that the run goes to the level's board.
+        setup = "\n".join(l for l in BOARD.SETTINGS.splitlines() if not l.startswith("screenshot")) + "\n"
+        open(script, "w").write((LIST + fly + DONE).replace("OUT/", OUT + "/").replace("frames 60\n", "frames 60\n" + setup, 1))
         subprocess.run([os.path.join(BUILD, "orvantis"), "--headless", "--region", "USA", "--data-dir",
                         os.path.join(tmp, "game"), "--leaderboard", f"http://127.0.0.1:{port}", "--script", script],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        print(os.path.join(OUT, "shared-levels.png"))
+        print(os.path.join(OUT, "shared-levels.png"), os.path.join(OUT, "shared-level-complete.png"))
     finally:
         service.terminate()
         service.wait()
