@@ -46,6 +46,9 @@ public:
     SharedLevels();
     ~SharedLevels();
 
+    /// A level played from the list goes back to the list when the player goes home.
+    bool backToList = false;
+
     /// Level NUMBER, about to be flown, is the made level CODE of SECTIONS sections.
     void Flying(int number, const std::string& code, int sections);
     /// What a board needs of the published level NUMBER being flown, or nothing.

@@ -55,6 +55,7 @@ void Played(long long id, const std::string& code) {
     const int number = static_cast<int>(GameDefine::SharedLevelBase + id);
     if (!MadeLevelPlay::Install(*level, number, error)) return Toast("SharedCannotPlay");
     board->Shared().Flying(number, code, static_cast<int>(level->sections.size()));
+    board->Shared().backToList = true;
     gm->PlayLevelFromMenus(number);
     if (UIManager* ui = Screens()) ui->CloseUISharedLevels();
 }
@@ -76,7 +77,9 @@ void UISharedLevels::OnStart() {
                 if (UISharedLevels* list = self.Get()) list->Play(row);
             });
     }
-    Ask(false, 0);
+    // Back from a level played from it, the list shows the same page, with counts read again.
+    if (LeaderboardManager* board = Board())
+        Ask(board->Shared().CurrentListing().mostPlayed, board->Shared().CurrentListing().page);
 }
 
 void UISharedLevels::OnUpdate() {

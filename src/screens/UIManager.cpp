@@ -1,6 +1,7 @@
 #include "screens/UIManager.h"
 
 #include "core/Gamemanager.h"
+#include "core/LeaderboardManager.h"
 #include "engine/Engine.h"
 #include "base/Log.h"
 #include "scene/Scene.h"
@@ -102,6 +103,13 @@ void UIManager::ShowUIMain() {
         ShowUIEditor();
         return;
     }
+    // So does a shared level played from its list: on the list.
+    if (Gamemanager* gm = Gamemanager::Instance(); gm && gm->LeaderboardManagerComp)
+        if (SharedLevels& shared = gm->LeaderboardManagerComp->Shared(); shared.backToList) {
+            shared.backToList = false;
+            ShowUISharedLevels();
+            return;
+        }
     // The identity service's login interface belongs to the home screen, and only to players
     // under PIPL: elsewhere it would stand in front of the home screen for nothing.
     if (Gamemanager* gm = Gamemanager::Instance(); gm && gm->IsPiplOn()) {

@@ -138,6 +138,15 @@ TEST_F(SharedLevelClientTest, ALevelPublishedOfflineIsPublishedLaterListedAndPla
     EXPECT_TRUE(FramesUntil([&] { return Count("SELECT plays FROM made_levels") == 2; }, 20));
     EXPECT_EQ(Count("SELECT count(*) FROM runs WHERE level = " + std::to_string(number)), 2);
     EXPECT_EQ(SharedLevels::Kept(id).rfind("ORV1-", 0), 0u) << "kept for flying again offline";
+    // Home from the level complete screen leads back to the list, whose next Home is the home screen.
+    Run("frames 60");
+    Run("click UICanvas/UILevelFinish/Panel/HomeBtn");
+    ASSERT_TRUE(FramesUntil([&] { return Exists("UICanvas/UISharedLevels/Row0"); }, 5));
+    Run("click UICanvas/UISharedLevels/Back");
+    Run("frames 2");
+    Run("click UICanvas/UIMadeLevels/Back");
+    Run("frames 2");
+    EXPECT_TRUE(Exists("UICanvas/UIMain/CreateBtn"));
 }
 
 TEST_F(SharedLevelClientTest, PublishingSaysWhyItCannotAndTheListSaysWhenThereIsNoService) {
