@@ -78,11 +78,20 @@ bool Verifier::VerifyRun() {
 }
 
 bool Verifier::VerifyPublication() {
+    // The try is counted in a transaction of its own, before the flight: a verifier that dies
+    // while flying a level still leaves the count behind.
+    const PgRows taken = InTransaction(db_, [&] {
+        return db_.Exec(
+            "UPDATE publication_jobs SET attempts = attempts + 1 WHERE publication_id = (SELECT publication_id FROM "
+            "publication_jobs ORDER BY publication_id LIMIT 1 FOR UPDATE SKIP LOCKED) RETURNING publication_id, attempts");
+    });
+    if (taken.Count() == 0) return false;
     return InTransaction(db_, [&] {
         const PgRows job = db_.Exec(
-            "SELECT u.id, u.code, u.ticks, u.trace, u.player_id FROM publication_jobs j "
-            "JOIN publications u ON u.id = j.publication_id ORDER BY j.publication_id LIMIT 1 FOR UPDATE OF j SKIP LOCKED");
-        if (job.Count() == 0) return false;
+            "SELECT u.id, u.code, u.ticks, u.trace, u.player_id, j.attempts FROM publication_jobs j "
+            "JOIN publications u ON u.id = j.publication_id WHERE j.publication_id = $1 FOR UPDATE OF j SKIP LOCKED",
+            {taken.Text(0, 0)});
+        if (job.Count() == 0) return true;  // taken by another verifier in between
         const std::string id = job.Text(0, 0), code = job.Text(0, 1), traceText = job.Text(0, 3), playerId = job.Text(0, 4);
         Claim claim;
         claim.ticks = static_cast<int>(job.Int(0, 2));
@@ -92,7 +101,9 @@ bool Verifier::VerifyPublication() {
         std::optional<std::string> refusal;
         const std::optional<MadeLevel> level = MadeLevelCode::Decode(code, why);
         std::optional<RunTrace> trace;
-        if (!level) {
+        if (job.Int(0, 5) > kMaxAttempts) {
+            refusal = "the level could not be judged (its flight stopped the verifier " + std::to_string(kMaxAttempts) + " times)";
+        } else if (!level) {
             refusal = "the level's code cannot be read: " + why;
         } else if ((refusal = Publication::BrokenRule(*level))) {
         } else if (!(trace = RunTrace::Decode(traceText, level->sections.size() * LevelContent::kMaxStepsPerSection, &why))) {

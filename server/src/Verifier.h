@@ -16,6 +16,9 @@ class PgConnection;
 
 class Verifier {
 public:
+    /// Times a request to publish is taken up before it is refused as one that cannot be judged.
+    static constexpr int kMaxAttempts = 3;
+
     Verifier(PgConnection& db, const LevelCatalog& levels, const Replayer& replayer);
 
     /// Verifies the oldest free job, a level to publish before a run; false when there was none.

@@ -4,6 +4,7 @@
 // verified as the fifty's are, and count as its plays and its best time.
 #include "BoardFixture.h"
 #include "PublishedLevels.h"
+#include "Verifier.h"
 #include "core/GameDefine.h"
 #include "editor/MadeLevelCode.h"
 
@@ -176,6 +177,23 @@ TEST_F(SharedLevelServiceTest, AFlightTheReplayDoesNotConfirmLeavesNoLevel) {
     ExpectNothingStored();
     EXPECT_EQ(Count("SELECT count(*) FROM submissions"), 0);
     EXPECT_EQ(Request("GET", "/v1/made", {}, "").body.Root().Get("levels").Size(), 0u);
+}
+
+TEST_F(SharedLevelServiceTest, ALevelWhoseFlightKeepsStoppingTheVerifierIsRefusedAfterItsTries) {
+    // As a verifier that died flying it would leave it: taken up kMaxAttempts times already.
+    StartService(0);
+    const std::string honest = MadeFlight("tries-0001");
+    ASSERT_EQ(Request("POST", "/v1/made", honest).status, 202);
+    PgConnection db(conninfo_);
+    db.Exec("UPDATE publication_jobs SET attempts = $1", {std::to_string(Verifier::kMaxAttempts)});
+    Child& verifier = StartVerifier();
+    const ov::JsonDocument verdict = PublishVerdict("tries-0001");
+    EXPECT_EQ(verdict.Root().Get("state").AsString(), "refused");
+    EXPECT_NE(verdict.Root().Get("reason").AsString().find("could not be judged"), std::string::npos)
+        << verdict.Root().Dump();
+    verifier.Stop(SIGTERM);
+    ExpectNothingStored();
+    EXPECT_EQ(Count("SELECT count(*) FROM publication_jobs"), 0);
 }
 
 TEST_F(SharedLevelServiceTest, VerifiedRunsCountAsPlaysAndTheListingOrdersByThem) {
