@@ -25,6 +25,7 @@
 #include "time/Timers.h"
 #include "audio/AudioManager.h"
 #include "physics/Rigidbody2D.h"
+#include "render/Camera.h"
 #include "render/Renderer.h"
 #include "services/Analytics.h"
 #include "services/IdentityCore.h"
@@ -107,6 +108,7 @@ void Gamemanager::OnStart() {
     AccessibilitySettings::ApplyShowHitboxes();
     InitListener();
     if (UIManager* ui = UIManagerComp.Get()) ui->ShowUIMain();
+    PrepareLevelAhead(LikelyNextLevel());
 }
 
 void Gamemanager::InitLanguage() {
@@ -160,7 +162,32 @@ std::string Gamemanager::LevelResourcePath(int level) {
     return (GameDefine::IsMadeLevel(level) ? "Made/Level" : "Prefabs/Level/Level") + std::to_string(level);
 }
 
+void Gamemanager::PrepareLevelAhead(int level) {
+    ov::Engine& engine = ov::Engine::Get();
+    ov::Renderer* renderer = engine.Find<ov::Renderer>();
+    if (!renderer || !renderer->prepareAhead || (levelGo && !levelGo->IsDestroying()) || level == aheadLevel_ ||
+        GameDefine::IsMadeLevel(level) || level < 1 || level > GameDefine::MaxLevel)
+        return;
+    const ov::GameObject* container = cameraRoot.Get();
+    const ov::Camera* camera = ov::Camera::Main();
+    auto tpl = engine.templates().Load(LevelResourcePath(level));
+    if (!container || !camera || !tpl) return;
+    aheadLevel_ = level;
+    // Where LoadLevel puts the camera: its container back at the origin position.
+    const ov::GameObject* above = container->Parent();
+    const ov::Vec3 origin = above ? above->TransformPoint(GameDefine::OriginCameraPos) : GameDefine::OriginCameraPos;
+    const ov::Vec3 at = camera->gameObject().Position() - container->Position() + origin;
+    renderer->PrepareAhead(*tpl, GridRoot.Get(), at);
+}
+
+int Gamemanager::LikelyNextLevel() const {
+    const int open = std::clamp(OVUtility::GetMaxOpenLevel(), 1, GameDefine::MaxLevel);
+    if (playedAny_ && !GameDefine::IsMadeLevel(currentLevel) && currentLevel + 1 <= open) return currentLevel + 1;
+    return open;
+}
+
 void Gamemanager::LoadLevel() {
+    playedAny_ = true;
     ResetCameraPos();
     ResetStatus();
     ov::Engine& engine = ov::Engine::Get();
@@ -332,6 +359,8 @@ void Gamemanager::ComeBackHome() {
     ClearSFXAndFX();
     gameStart = false;
     if (LeaderboardManager* board = LeaderboardManagerComp.Get()) board->StopRace();
+    aheadLevel_ = 0;  // the pictures planned before this level may have gone since
+    PrepareLevelAhead(LikelyNextLevel());
 }
 
 void Gamemanager::ResetCameraPos() {

@@ -76,6 +76,13 @@ public:
     /// Starts LEVEL from the menus, as a click on an open level of the level screen does: the
     /// level loads and the menu screens over it close.
     void PlayLevelFromMenus(int level);
+    /// Has the pictures of LEVEL made in the background while the menus are up, so that a click
+    /// on it shows it at once (a window only: nothing at all changes in a headless run). Asking
+    /// again for the level planned last does nothing.
+    void PrepareLevelAhead(int level);
+    /// The level a player in the menus most likely plays next: the one after the level played
+    /// last while it is open, else the furthest open level.
+    int LikelyNextLevel() const;
     void GameStart();
     void GameOver();
     void LevelFinish();
@@ -121,6 +128,8 @@ protected:
 
 private:
     bool piplOn_ = false;
+    int aheadLevel_ = 0;  // the level whose pictures were planned last
+    bool playedAny_ = false;
     int loginListener_ = 0;
     int logoutListener_ = 0;
 };

@@ -1,7 +1,10 @@
 #include "selection/ChooseLevelPageView.h"
 
+#include <algorithm>
+
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
+#include "core/OVUtility.h"
 #include "screens/UIManager.h"
 #include "templates/TypeRegistry.h"
 
@@ -55,6 +58,10 @@ void ChooseLevelPageView::OnChapterClick(const ChooseLevelPageViewsHolder& holde
     gm->beginIndex = model.beginIndexArr[k];
     gm->endIndex = model.endIndexArr[k];
     if (UIManager* ui = gm->UIManagerComp.Get()) ui->ShowUILevelChooseDetail();
+    // The next click lands on this grid: when the level likely played next is not in it, the
+    // chapter's furthest open level is made ready instead while the grid slides in.
+    const int last = std::min(gm->endIndex, OVUtility::GetMaxOpenLevel());
+    if (last >= gm->beginIndex) gm->PrepareLevelAhead(std::clamp(gm->LikelyNextLevel(), gm->beginIndex, last));
 }
 
 OV_REGISTER_COMPONENT(ChooseLevelPageView,

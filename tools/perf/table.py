@@ -116,6 +116,23 @@ ROWS = [
         ],
     },
     {
+        "what": "window, click on level 1 in its grid to it on screen, first time",
+        "bench": "tools/perf/load_levels.py",
+        "args": [],
+        "figures": [
+            figure(r"^click to level 1 on screen, first time: ([0-9.]+) ms in a fresh", "ms fresh data folder", 50),
+            figure(r"^click to level 1 on screen, first time: [0-9.]+ ms in a fresh data folder, ([0-9.]+) ms",
+                   "ms rasters kept", 50, "kept"),
+        ],
+    },
+    {
+        "what": "window, menu frames while a level's pictures are made ahead",
+        "bench": "tools/perf/load_levels.py",
+        "args": [],
+        "figures": [figure(r"^menu frames while pictures are made ahead / made on demand, longest: ([0-9.]+)",
+                           "x made on demand", 1.25)],
+    },
+    {
         "what": "window start, spawn to first presented frame",
         "bench": "window_bench",
         "args": [],
@@ -142,7 +159,7 @@ ROWS = [
     },
     {
         "what": "window, all fifty levels in one sitting, RSS",
-        "bench": None,
+        "bench": "tools/perf/load_levels.py",
         "args": [],
         "figures": [figure(r"^fifty levels RSS / after level 1: ([0-9.]+)", "x after level 1", 1.3)],
     },

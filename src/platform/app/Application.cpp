@@ -27,6 +27,9 @@
 #ifdef __EMSCRIPTEN__
 #include "web/WebHost.h"
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace ov {
 namespace {
@@ -41,6 +44,13 @@ std::vector<std::function<void(Application&)>>& StartupHooks() {
 void Application::AddStartupHook(std::function<void(Application&)> hook) { StartupHooks().push_back(std::move(hook)); }
 
 Application::Application(AppOptions options) : options_(std::move(options)) {
+#if defined(__GLIBC__)
+    // Pictures are megabytes each, made and dropped level after level, some on the worker that
+    // makes them ahead. glibc would raise its mmap threshold past their size at the first one
+    // freed and keep the rest in its heaps, where they stay resident after being freed; a fixed
+    // threshold gives each large picture its own mapping, returned whole when it goes.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     if (options_.headless) {
         // Even with a display around, a headless run must never open a window.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 #include <system_error>
 
@@ -16,6 +18,8 @@
 #include "input/Input.h"
 #include "base/Log.h"
 #include "templates/TemplateLibrary.h"
+#include "scene/GameObject.h"
+#include "scene/Scene.h"
 #include "render/Camera.h"
 #include "render/DrawRecorder.h"
 #include "render/FrameDiff.h"
@@ -92,6 +96,11 @@ Renderer::Renderer(RendererConfig config) : config_(std::move(config)) {
     // does a page: its data folder is the browser's storage, no place for megabytes of pixels.
     if (Engine* e = Engine::Current(); e && !window_->Headless() && !e->config().dataDir.empty())
         textures_->KeepRastersIn(e->config().dataDir / "rasters");
+    // A page has no threads to make pictures on; a headless run draws few frames. Benchmarks
+    // compare with the same run without it ("off"); tests replay traces with it ("on").
+    const char* ahead = std::getenv("ORVANTIS_PREPARE_AHEAD");
+    const std::string_view setting = ahead ? ahead : "";
+    prepareAhead = setting == "on" || (!window_->Headless() && setting != "off");
 #endif
     slices_ = std::make_unique<SliceTable>(AssetsDir);
     text_ = std::make_unique<TextCache>();
@@ -292,6 +301,7 @@ void Renderer::RenderNow() {
     ++renderedFrames_;
     drawnEngineFrame_ = Time::Current().frameCount;
     labels_->EndFrame();
+    textures_->EndFrame();
 }
 
 void Renderer::DrawFrame(bool present) {
@@ -414,36 +424,98 @@ bool Renderer::DrawChanges(std::vector<Camera*>& cameras, bool present) {
     return true;
 }
 
+bool Renderer::DrawApart(const std::function<void()>& draw) {
+    const Vec2 size = ScreenSize();
+    // Everything is drawn into a one-pixel target: the pictures are made, the frame is untouched.
+    SDL_Texture* scratch = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1);
+    if (!scratch) return false;
+    SDL_Texture* before = SDL_GetRenderTarget(sdl_);
+    if (SDL_SetRenderTarget(sdl_, scratch) != 0) {
+        SDL_DestroyTexture(scratch);
+        return false;
+    }
+    heldSize_ = size;
+    DrawRecorder* recorder = DrawRecorder::Attached();
+    DrawRecorder::Attach(nullptr);
+    draw();
+    heldSize_.reset();
+    DrawRecorder::Attach(recorder);
+    SDL_SetRenderTarget(sdl_, before);
+    SDL_DestroyTexture(scratch);
+    return true;
+}
+
 void Renderer::PrepareTextures(GameObject& root) {
     // A headless run draws only the frames it is asked for (a screenshot): pictures made up
     // front would mostly never be shown, and a replay would pay for all of them.
     if (Headless() && !renderEveryFrame) return;
     Camera* cam = Camera::Main();
     if (!sdl_ || !cam) return;
-    const Vec2 size = ScreenSize();
-    // Everything is drawn into a one-pixel target: the pictures are made, the frame is untouched.
-    SDL_Texture* scratch = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1);
-    if (!scratch) return;
-    SDL_Texture* before = SDL_GetRenderTarget(sdl_);
-    if (SDL_SetRenderTarget(sdl_, scratch) != 0) {
-        SDL_DestroyTexture(scratch);
-        return;
-    }
-    heldSize_ = size;
-    DrawRecorder* recorder = DrawRecorder::Attached();
-    DrawRecorder::Attach(nullptr);
-    textures_->SetPreparing(true);
-    std::vector<WorldRenderable*> all;
-    CollectAllDrawables(root, all);
-    RenderContext ctx(sdl_, *textures_, *slices_, cam->View(size));
-    for (WorldRenderable* r : all) r->DrawWorld(ctx);
-    DrawOverlays();
-    textures_->SetPreparing(false);
-    heldSize_.reset();
-    DrawRecorder::Attach(recorder);
-    SDL_SetRenderTarget(sdl_, before);
-    SDL_DestroyTexture(scratch);
+    // The level's pictures are the set in use from now on; what it does not share with the
+    // screens before it may go.
+    textures_->BeginSet();
+    DrawApart([&] {
+        textures_->SetPreparing(true);
+        std::vector<WorldRenderable*> all;
+        CollectAllDrawables(root, all);
+        RenderContext ctx(sdl_, *textures_, *slices_, cam->View(ScreenSize()));
+        for (WorldRenderable* r : all) r->DrawWorld(ctx);
+        DrawOverlays();
+        textures_->SetPreparing(false);
+    });
+    // Planned pictures the level did not take were for another level.
+    textures_->ForgetPlanned();
+    textures_->SetBudget(TextureBudget());
+    textures_->Trim();
 }
+
+void Renderer::PrepareAhead(const Template& level, const GameObject* parent, Vec3 camera) {
+    if (!prepareAhead || !sdl_) return;
+    Engine* engine = Engine::Current();
+    Camera* cam = Camera::Main();
+    if (!engine || !cam) return;
+    textures_->ForgetPlanned();
+    textures_->BeginSet();
+    {
+        // Built apart from the scene: its components are never created, and the ids its objects
+        // took are given back, so the objects made later get the ids they would have got.
+        Object::ScratchIds scratch;
+        std::unique_ptr<GameObject> holder = engine->scene().CreateDetached("(pictures made ahead)");
+        if (parent) {
+            holder->SetLocalPosition(parent->Position());
+            holder->SetLocalRotation(parent->WorldRotation());
+            holder->SetLocalScale(Vec3(parent->LossyScale().x, parent->LossyScale().y, 1));
+        }
+        if (GameObject* tree = engine->templates().Instantiate(level, engine->scene(), holder.get())) {
+            WorldView view = cam->View(ScreenSize());
+            view.center = camera.xy();
+            DrawApart([&] {
+                textures_->SetPlanning(true);
+                std::vector<WorldRenderable*> all;
+                CollectAllDrawables(*tree, all);
+                RenderContext ctx(sdl_, *textures_, *slices_, view);
+                for (WorldRenderable* r : all) r->DrawWorld(ctx);
+                textures_->SetPlanning(false);
+            });
+        }
+    }
+    textures_->SetBudget(TextureBudget());
+    textures_->Trim();
+}
+
+void Renderer::WaitForPicturesAhead() { textures_->WaitForPlanned(); }
+
+uint64_t Renderer::PicturesTakenAhead() const { return textures_->TakenAhead(); }
+
+size_t Renderer::TextureBytes() const { return textures_->HeldBytes(); }
+
+size_t Renderer::TextureBudget() const {
+    if (budgetOverride_) return budgetOverride_;
+    const Vec2 size = ScreenSize();
+    return std::max(kMinTextureBudget, kBudgetScreens * static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
+}
+
+void Renderer::SetTextureBudget(size_t bytes) { budgetOverride_ = bytes; }
 
 DrawerId Renderer::AddOverlay(int order, std::function<void(Painter&)> draw, Handle<Object> owner) {
     Overlay o{nextId_++, order, nextSeq_++, owner, !owner.Id().IsNull(), std::move(draw)};

@@ -15,6 +15,7 @@
 
 #include "base/Log.h"
 #include "data/BoundedFile.h"
+#include "render/AheadRasters.h"
 #include "render/DrawRecorder.h"
 #include "render/RasterCache.h"
 #include "render/SvgSize.h"
@@ -40,9 +41,16 @@ struct TextureCache::Entry {
     std::map<std::pair<int, int>, SpriteImage> sized;   // an SVG at the exact sizes it is drawn at
 };
 
-TextureCache::TextureCache(SDL_Renderer* sdl, Resolver resolve) : sdl_(sdl), resolve_(std::move(resolve)) {}
+TextureCache::TextureCache(SDL_Renderer* sdl, Resolver resolve)
+    : sdl_(sdl),
+      resolve_(std::move(resolve)),
+      rastersLock_(std::make_unique<std::mutex>()),
+      ahead_(std::make_unique<AheadRasters>()) {}
 
-TextureCache::~TextureCache() { DestroyAll(); }
+TextureCache::~TextureCache() {
+    ahead_.reset();  // its worker may be using the raster folder
+    DestroyAll();
+}
 
 void TextureCache::DestroyAll() {
     ++generation_;
@@ -63,6 +71,74 @@ void TextureCache::Reset(SDL_Renderer* sdl) {
     DestroyAll();
     sdl_ = sdl;
 }
+
+void TextureCache::Drop(SpriteImage& img) {
+    if (img.texture) SDL_DestroyTexture(img.texture);
+    img.texture = nullptr;
+    ++generation_;
+}
+
+size_t TextureCache::HeldBytes() const {
+    size_t bytes = 0;
+    auto add = [&](const SpriteImage& img) { bytes += size_t(img.width) * img.height * 4; };
+    for (const auto& [path, e] : entries_) {
+        for (const auto& [k, img] : e->rasters) add(img);
+        for (const auto& [k, img] : e->sized) add(img);
+    }
+    for (const auto& [key, img] : composed_) add(img);
+    return bytes + ahead_->HeldBytes();
+}
+
+size_t TextureCache::Trim() {
+    size_t held = HeldBytes();
+    if (held <= budget_) return 0;
+    // Oldest first; among pictures of one age, the largest (the fewest to remake).
+    struct Candidate {
+        uint64_t used;
+        size_t bytes;
+        std::function<void()> drop;
+    };
+    std::vector<Candidate> all;
+    const uint64_t keep = std::min(setStart_, tick_ - 1);
+    for (auto& [path, e] : entries_) {
+        Entry* entry = e.get();
+        for (auto& [k, img] : e->rasters)
+            if (img.used < keep)
+                all.push_back({img.used, size_t(img.width) * img.height * 4, [this, entry, k = k] {
+                                   Drop(entry->rasters.at(k));
+                                   entry->rasters.erase(k);
+                               }});
+        for (auto& [k, img] : e->sized)
+            if (img.used < keep)
+                all.push_back({img.used, size_t(img.width) * img.height * 4, [this, entry, k = k] {
+                                   Drop(entry->sized.at(k));
+                                   entry->sized.erase(k);
+                               }});
+    }
+    for (auto& [key, img] : composed_)
+        if (img.used < keep)
+            all.push_back({img.used, size_t(img.width) * img.height * 4, [this, key = key] {
+                               Drop(composed_.at(key));
+                               composed_.erase(key);
+                           }});
+    std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
+        return a.used != b.used ? a.used < b.used : a.bytes > b.bytes;
+    });
+    size_t dropped = 0;
+    for (Candidate& c : all) {
+        if (held <= budget_) break;
+        c.drop();
+        held -= c.bytes;
+        ++dropped;
+    }
+    return dropped;
+}
+
+void TextureCache::ForgetPlanned() { ahead_->Clear(); }
+
+void TextureCache::WaitForPlanned() { ahead_->WaitIdle(); }
+
+size_t TextureCache::PlannedBytes() const { return ahead_->HeldBytes(); }
 
 size_t TextureCache::TextureCount() const {
     size_t n = 0;
@@ -241,7 +317,10 @@ const SpriteImage* TextureCache::Store(Entry& e, SDL_Surface* surface, SpriteIma
 
 const SpriteImage* TextureCache::Raster(Entry& e, int exponent) {
     if (e.kind == Entry::Kind::Png) exponent = 0;
-    if (auto it = e.rasters.find(exponent); it != e.rasters.end()) return &it->second;
+    if (auto it = e.rasters.find(exponent); it != e.rasters.end()) {
+        it->second.used = tick_;
+        return &it->second;
+    }
     if (!sdl_) return nullptr;
 
     SDL_RWops* rw = SDL_RWFromFile(e.file.string().c_str(), "rb");
@@ -260,6 +339,7 @@ const SpriteImage* TextureCache::Raster(Entry& e, int exponent) {
     }
     SpriteImage img;
     if (!Store(e, surface, &img)) return nullptr;
+    img.used = tick_;
     return &e.rasters.emplace(exponent, img).first->second;
 }
 
@@ -274,22 +354,86 @@ const SpriteImage* TextureCache::Get(const std::string& sprite, float drawScale)
     return nullptr;
 }
 
-void TextureCache::KeepRastersIn(const std::filesystem::path& dir) { rasters_ = std::make_unique<RasterCache>(dir); }
+void TextureCache::KeepRastersIn(const std::filesystem::path& dir) {
+    ahead_->Clear();
+    ahead_->WaitIdle();
+    std::lock_guard<std::mutex> hold(*rastersLock_);
+    rasters_ = std::make_unique<RasterCache>(dir);
+}
 
-uint64_t TextureCache::RastersReadBack() const { return rasters_ ? rasters_->Hits() : 0; }
+uint64_t TextureCache::RastersReadBack() const {
+    std::lock_guard<std::mutex> hold(*rastersLock_);
+    return rasters_ ? rasters_->Hits() : 0;
+}
 
-SDL_Surface* TextureCache::RasterSized(const Entry& e, int w, int h) {
-    std::string document, why;
-    if (!BoundedFile::Read(e.file, kMaxSvgBytes, document, why)) return nullptr;
-    const bool keep = rasters_ && RasterCache::WorthKeeping(w, h);
-    if (keep)
-        if (SDL_Surface* kept = rasters_->Load(document, w, h)) return kept;
+namespace {
+
+/// DOCUMENT rasterised at W x H, read back from FOLDER (under LOCK) when kept there, and kept
+/// there when worth it. Null when it cannot be.
+SDL_Surface* Rasterise(const std::string& document, int w, int h, RasterCache* folder, std::mutex& lock) {
+    const bool keep = folder && RasterCache::WorthKeeping(w, h);
+    if (keep) {
+        std::lock_guard<std::mutex> hold(lock);
+        if (SDL_Surface* kept = folder->Load(document, w, h)) return kept;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(document.data(), static_cast<int>(document.size()));
     if (!rw) return nullptr;
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
-    if (surface && keep) rasters_->Save(document, w, h, surface);
+    if (surface && keep) {
+        std::lock_guard<std::mutex> hold(lock);
+        folder->Save(document, w, h, surface);
+    }
     return surface;
+}
+
+/// The SVG FILE (of authored size NATIVE) as a raster of exactly WIDTH x HEIGHT, or null.
+SDL_Surface* MakeSizedSurface(const std::filesystem::path& file, Vec2 native, int width, int height,
+                              RasterCache* folder, std::mutex& lock) {
+    std::string document, why;
+    if (!BoundedFile::Read(file, kMaxSvgBytes, document, why)) return nullptr;
+    // The rasteriser keeps the aspect, so it is asked for the scale that covers both axes. A
+    // picture less than a pixel too large is cut to size (its last, partly covered row or
+    // column would make an opaque picture see-through); another aspect is brought to size with
+    // the linear filter a scaled copy would have used.
+    const float scale = std::max(width / std::max(native.x, 1.0f), height / std::max(native.y, 1.0f));
+    const int coverW = static_cast<int>(std::ceil(native.x * scale - 1e-3f));
+    const int coverH = static_cast<int>(std::ceil(native.y * scale - 1e-3f));
+    SDL_Surface* surface = Rasterise(document, coverW, coverH, folder, lock);
+    if (surface && surface->w >= width && surface->h >= height && surface->w - width <= 1 && surface->h - height <= 1)
+        return CutTo(surface, width, height);
+    return surface ? StretchTo(surface, width, height) : nullptr;
+}
+
+std::string SizedKey(const std::filesystem::path& file, int w, int h) {
+    return file.string() + "|" + std::to_string(w) + "x" + std::to_string(h);
+}
+
+}  // namespace
+
+SDL_Surface* TextureCache::MakeSized(const Entry& e, int w, int h) {
+    if (SDL_Surface* made = ahead_->Take(SizedKey(e.file, w, h))) {
+        ++takenAhead_;
+        return made;
+    }
+    return MakeSizedSurface(e.file, e.native, w, h, rasters_.get(), *rastersLock_);
+}
+
+void TextureCache::Plan(const Entry& e, int w, int h) {
+    const std::string key = SizedKey(e.file, w, h);
+    if (ahead_->Has(key)) return;
+    RasterCache* folder = rasters_.get();
+    std::mutex* lock = rastersLock_.get();
+    ahead_->Add(key, size_t(w) * h * 4, [file = e.file, native = e.native, w, h, folder, lock]() -> SDL_Surface* {
+        SDL_Surface* s = MakeSizedSurface(file, native, w, h, folder, *lock);
+        // Brought into the frame's layout here, as MakeTexture would on the main thread.
+        if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888)
+            if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+                SDL_FreeSurface(s);
+                s = argb;
+            }
+        return s;
+    });
 }
 
 const SpriteImage* TextureCache::GetSized(const std::string& sprite, int width, int height) {
@@ -300,29 +444,30 @@ const SpriteImage* TextureCache::GetSized(const std::string& sprite, int width, 
         return Get(sprite, scale);
     if (width == static_cast<int>(e.native.x) && height == static_cast<int>(e.native.y)) return Get(sprite, 1);
     const std::pair<int, int> key{width, height};
-    if (auto it = e.sized.find(key); it != e.sized.end()) return &it->second;
+    if (auto it = e.sized.find(key); it != e.sized.end()) {
+        it->second.used = tick_;
+        return &it->second;
+    }
     if (static_cast<int>(e.sized.size()) >= kMaxSizesPerSprite || !sdl_) return Get(sprite, scale);
-
-    // The rasteriser keeps the aspect, so it is asked for the scale that covers both axes. A
-    // picture less than a pixel too large is cut to size (its last, partly covered row or
-    // column would make an opaque picture see-through); another aspect is brought to size with
-    // the linear filter a scaled copy would have used.
-    const int coverW = static_cast<int>(std::ceil(e.native.x * scale - 1e-3f));
-    const int coverH = static_cast<int>(std::ceil(e.native.y * scale - 1e-3f));
-    SDL_Surface* surface = RasterSized(e, coverW, coverH);
-    if (surface && surface->w >= width && surface->h >= height && surface->w - width <= 1 && surface->h - height <= 1)
-        surface = CutTo(surface, width, height);
-    else if (surface)
-        surface = StretchTo(surface, width, height);
+    if (planning_) {
+        Plan(e, width, height);
+        return nullptr;
+    }
     SpriteImage img;
-    if (!Store(e, surface, &img)) return Get(sprite, scale);
+    if (!Store(e, MakeSized(e, width, height), &img)) return Get(sprite, scale);
+    img.used = tick_;
     return &e.sized.emplace(key, img).first->second;
 }
 
 const SpriteImage* TextureCache::Composed(const std::string& key, int width, int height, bool opaque,
                                           const std::function<void()>& paint) {
-    if (auto it = composed_.find(key); it != composed_.end()) return &it->second;
-    if (!composing_ || !sdl_ || width < 1 || height < 1 || width > kMaxRasterSide || height > kMaxRasterSide)
+    if (auto it = composed_.find(key); it != composed_.end()) {
+        it->second.used = tick_;
+        return &it->second;
+    }
+    // A level planned ahead leaves no trace here: composing is cheap, and done when it loads.
+    if (planning_ || !composing_ || !sdl_ || width < 1 || height < 1 || width > kMaxRasterSide ||
+        height > kMaxRasterSide)
         return nullptr;
     if (!preparing_ && askedOnce_.insert(key).second) {
         if (askedOnce_.size() > 4 * kMaxComposed) askedOnce_ = {key};
@@ -357,6 +502,7 @@ const SpriteImage* TextureCache::Composed(const std::string& key, int width, int
     img.height = height;
     img.native = {static_cast<float>(width), static_cast<float>(height)};
     img.opaque = opaque;
+    img.used = tick_;
     askedOnce_.erase(key);
     return &composed_.emplace(key, img).first->second;
 }

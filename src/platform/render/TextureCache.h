@@ -6,11 +6,18 @@
 // them pixel for pixel instead of scaling them. A texture with no transparent pixel is marked
 // opaque: it can be drawn without blending. A sprite that is missing or cannot be decoded logs
 // one line naming it, once, and then draws nothing.
+//
+// Rasters can be planned: while planning, a raster that would be made is queued for a worker
+// thread instead (AheadRasters), and taken from there when it is first asked for, made by the
+// same code. The cache keeps a memory budget: Trim() drops the pictures used least recently,
+// never those in use since the last BeginSet() (the level being played) or in the last frame
+// drawn; a dropped picture is made again when asked for.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,8 +37,10 @@ struct SpriteImage {
     int width = 0, height = 0;  ///< pixels of the texture
     Vec2 native{};              ///< authored size in pixels (an SVG's own width and height)
     bool opaque = false;        ///< every pixel fully opaque: blending would change nothing
+    uint64_t used = 0;          ///< the cache's tick at its last use
 };
 
+class AheadRasters;
 class RasterCache;
 
 class TextureCache {
@@ -58,6 +67,31 @@ public:
     /// While set, pictures are composed at their first request (a level being prepared).
     void SetPreparing(bool preparing) { preparing_ = preparing; }
     bool Preparing() const { return preparing_; }
+    /// While set, a raster that would be made is queued to be made ahead instead, and drawn
+    /// not at all (the pictures of a level not yet played). Pictures kept already count as used.
+    void SetPlanning(bool planning) { planning_ = planning; }
+    bool Planning() const { return planning_; }
+    /// Drops the rasters planned and not yet taken.
+    void ForgetPlanned();
+    /// Blocks until every planned raster is made (tests, benchmarks).
+    void WaitForPlanned();
+    /// Planned rasters made or being made, not taken yet: their bytes.
+    size_t PlannedBytes() const;
+    /// Rasters taken from those planned, so far.
+    uint64_t TakenAhead() const { return takenAhead_; }
+    /// A drawn frame ended: later uses are newer.
+    void EndFrame() { ++tick_; }
+    /// The pictures of a new level begin: what is used from now on stays until the next set.
+    void BeginSet() { setStart_ = ++tick_; }
+    /// Bytes of the textures kept (sprites and composed pictures) and of planned rasters.
+    size_t HeldBytes() const;
+    /// The budget Trim() keeps to.
+    void SetBudget(size_t bytes) { budget_ = bytes; }
+    size_t Budget() const { return budget_; }
+    /// Drops the least recently used textures until HeldBytes() is within the budget, keeping
+    /// those used since the last BeginSet() and in the last frame; answers how many went.
+    size_t Trim();
+    static constexpr size_t kDefaultBudget = 96u << 20;
     /// Whether Composed() makes pictures at all. A graphics card draws the pieces as fast as one
     /// picture of them, and making one costs a wait for the card (WebGL's framebuffer check).
     void SetComposing(bool composing) { composing_ = composing; }
@@ -85,19 +119,27 @@ private:
     const SpriteImage* Raster(Entry& e, int exponent);
     const SpriteImage* Store(Entry& e, SDL_Surface* surface, SpriteImage* slot);
     void Failed(Entry& e, const std::string& sprite);
-    /// E's document rasterised at W x H (through the raster folder when it is worth it), or null.
-    SDL_Surface* RasterSized(const Entry& e, int w, int h);
+    /// E's document rasterised to exactly W x H, as a texture of that size is made of it.
+    SDL_Surface* MakeSized(const Entry& e, int w, int h);
+    void Plan(const Entry& e, int w, int h);
     void DestroyAll();
+    void Drop(SpriteImage& img);
     void Report(const std::string& sprite, const std::string& line);
 
     SDL_Renderer* sdl_;
     Resolver resolve_;
     std::unique_ptr<RasterCache> rasters_;
+    std::unique_ptr<std::mutex> rastersLock_;  // the worker reads and writes the folder too
+    std::unique_ptr<AheadRasters> ahead_;      // after rasters_: its worker stops first
     std::unordered_map<std::string, std::unique_ptr<Entry>> entries_;
     std::unordered_set<std::string> reported_;  // survives Reset: one line per sprite per run
     std::unordered_map<std::string, SpriteImage> composed_;
     std::unordered_set<std::string> askedOnce_;  // composed pictures asked for once so far
     bool preparing_ = false;
+    bool planning_ = false;
+    uint64_t tick_ = 1, setStart_ = 0;
+    uint64_t takenAhead_ = 0;
+    size_t budget_ = kDefaultBudget;
     bool composing_ = true;
     uint64_t generation_ = 0;
 };

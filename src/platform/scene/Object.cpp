@@ -65,4 +65,27 @@ Object* Object::Resolve(ObjectId id) {
 
 std::size_t Object::LiveCount() { return Table().live; }
 
+namespace {
+bool lastRestored = false;
+}  // namespace
+
+struct Object::ScratchIds::Saved {
+    SlotTable table;
+};
+
+Object::ScratchIds::ScratchIds() : saved_(std::make_unique<Saved>(Saved{Table()})) {}
+
+Object::ScratchIds::~ScratchIds() {
+    SlotTable& now = Table();
+    const SlotTable& was = saved_->table;
+    // Put back only when exactly the objects alive before are alive now, in their slots.
+    bool same = now.live == was.live && now.slots.size() >= was.slots.size();
+    for (size_t i = 0; same && i < now.slots.size(); ++i)
+        same = now.slots[i].object == (i < was.slots.size() ? was.slots[i].object : nullptr);
+    if (same) now = was;
+    lastRestored = same;
+}
+
+bool Object::ScratchIds::LastRestored() { return lastRestored; }
+
 }  // namespace ov

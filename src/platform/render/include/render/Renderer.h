@@ -40,6 +40,7 @@ class Painter;
 class SdlPainter;
 class SliceTable;
 class StaticLayer;
+class Template;
 class TextCache;
 class TextTextureCache;
 class TextureCache;
@@ -89,6 +90,29 @@ public:
     /// been created, so that its first frame and its later sections rasterise nothing. A headless
     /// renderer that draws on request makes them when a frame first needs them instead.
     void PrepareTextures(GameObject& root);
+    /// Plans the pictures of LEVEL as an instance of it under PARENT (null: a root) would be drawn
+    /// by the main camera standing at CAMERA, and has their rasters made on a worker thread (the
+    /// player is in the menus); the level's PrepareTextures then takes them. The template is
+    /// built apart from the scene: its objects never come alive and leave the ids of later
+    /// objects as they were. A new plan replaces the one before. Off unless prepareAhead.
+    void PrepareAhead(const Template& level, const GameObject* parent, Vec3 camera);
+    /// Whether PrepareAhead does anything: in a window (not in a page, which has no threads),
+    /// unless ORVANTIS_PREPARE_AHEAD=off (benchmarks compare); =on turns it on headless too.
+    bool prepareAhead = false;
+    /// Blocks until the planned pictures are made (tests, benchmarks).
+    void WaitForPicturesAhead();
+    /// Pictures taken from those made ahead, so far.
+    uint64_t PicturesTakenAhead() const;
+    /// Bytes held in sprite textures, composed pictures and pictures made ahead, and the budget
+    /// the least recently used of them are dropped to when a level's pictures are prepared or
+    /// planned: kBudgetScreens frames' worth of pixels (a level's own pictures, those of the
+    /// menus and those planned for the next level fit), at least kMinTextureBudget; or the
+    /// budget set (tests).
+    size_t TextureBytes() const;
+    size_t TextureBudget() const;
+    void SetTextureBudget(size_t bytes);
+    static constexpr size_t kBudgetScreens = 16;
+    static constexpr size_t kMinTextureBudget = 32u << 20;
     /// Sprite textures and composed pictures made so far.
     size_t TextureCount() const;
     /// Label textures made since start (a label whose text keeps changing is drawn from the
@@ -169,6 +193,9 @@ private:
     void RemakeSurface(int width, int height);
     void Present();
     void DrawFrame(bool present);
+    /// Runs DRAW with a one-pixel target in place of the frame and nothing noting its calls:
+    /// it makes pictures without touching what is on screen. False when it cannot.
+    bool DrawApart(const std::function<void()>& draw);
     void DrawWorld(std::vector<Camera*>& cameras);
     /// The software renderer's frame: the calls are made where they leave no pixels, then only
     /// what they change from the frame shown is drawn (the unchanging bottom of a picture redrawn
@@ -212,6 +239,7 @@ private:
     Vec2 shownSize_{};
     Rect touched_{};
     std::vector<Rect> lastAreas_;
+    size_t budgetOverride_ = 0;
     bool exposed_ = false;  // the window system asked for the window's pixels again
     uint64_t drawnEngineFrame_ = UINT64_MAX;
     Input* hookedInput_ = nullptr;

@@ -3,6 +3,7 @@
 // that handles to it read empty once it has been destroyed instead of dangling.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 
 namespace ov {
@@ -35,6 +36,24 @@ public:
     }
     /// Live objects in the whole process (tests and the memory benchmark read it).
     static std::size_t LiveCount();
+
+    /// While one is alive, objects made and destroyed again leave the id table as they found
+    /// it: a tree built only to be looked at (a level whose pictures are made ahead) must not
+    /// change the ids that later objects get. When anything made in the scope outlives it, or
+    /// anything older went meanwhile, the table is left as it is.
+    class ScratchIds {
+    public:
+        ScratchIds();
+        ~ScratchIds();
+        ScratchIds(const ScratchIds&) = delete;
+        ScratchIds& operator=(const ScratchIds&) = delete;
+        /// Whether the table was put back (after the scope ended).
+        static bool LastRestored();
+
+    private:
+        struct Saved;
+        std::unique_ptr<Saved> saved_;
+    };
 
 protected:
     friend class Scene;
