@@ -157,7 +157,8 @@ TEST_F(LabelsFitTest, EveryAntiAddictionNoticeTextFitsTheNoticeInEveryLanguage) 
 }
 
 // The login form under China's rules: its own labels, and the message the form shows under the
-// fields for each reason a login is refused, in every language.
+// fields for each reason a login is refused, in every language; none leaves a character or two
+// alone on its last line.
 TEST_F(LabelsFitTest, TheLoginFormAndEveryRefusalFitInEveryLanguage) {
     Engine& engine = app().engine();
     Localization* loc = engine.Find<Localization>();
@@ -178,6 +179,13 @@ TEST_F(LabelsFitTest, TheLoginFormAndEveryRefusalFitInEveryLanguage) {
             LayoutText(fonts, text.text, text.Style(1), int(std::lround(box.w)), int(std::lround(box.h)));
         if (!r.fits || r.truncated || r.size < FloorOf(text))
             problems.push_back(language + " " + what + ": \"" + text.text + "\" at " + std::to_string(r.size) + " px");
+        // A wrapped text does not leave a character or two alone on its last line ("证。").
+        if (r.lines.size() > 1) {
+            size_t glyphs = 0;
+            for (char32_t c : r.lines.back().shaped.text) glyphs += c != U' ';
+            if (glyphs < 3)
+                problems.push_back(language + " " + what + ": \"" + text.text + "\" ends on a line of its own");
+        }
     };
     for (const std::string& language : loc->Languages()) {
         loc->SetLanguage(language);
@@ -194,7 +202,8 @@ TEST_F(LabelsFitTest, TheLoginFormAndEveryRefusalFitInEveryLanguage) {
     }
     std::ostringstream all;
     for (const std::string& p : problems) all << "\n  " << p;
-    EXPECT_TRUE(problems.empty()) << problems.size() << " texts of the login form do not fit:" << all.str();
+    EXPECT_TRUE(problems.empty()) << problems.size()
+                                  << " texts of the login form do not fit or leave a line nearly empty:" << all.str();
 }
 
 }  // namespace
