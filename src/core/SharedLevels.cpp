@@ -1,6 +1,7 @@
 #include "core/SharedLevels.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/GameVersion.h"
 #include "core/Gamemanager.h"
@@ -8,6 +9,7 @@
 #include "core/RunTrace.h"
 #include "data/JsonDocument.h"
 #include "data/Prefs.h"
+#include "engine/Driver.h"
 #include "engine/Engine.h"
 #include "net/WebRequests.h"
 #include "screens/PopUpTipsManager.h"
@@ -197,6 +199,18 @@ void SharedLevels::List(bool mostPlayed, int page) {
 }
 
 std::string SharedLevels::Kept(long long id) { return Store().GetString(kLevelPrefix + std::to_string(id), ""); }
+
+std::vector<long long> SharedLevels::KeptIds() {
+    std::vector<long long> ids;
+    const std::string prefix = kLevelPrefix;
+    for (const auto& [key, value] : Store().All()) {
+        if (key.rfind(prefix, 0) != 0) continue;
+        long long id = 0;
+        if (ov::Driver::ParseWhole(key.substr(prefix.size()), 1, INT32_MAX, id)) ids.push_back(id);
+    }
+    std::sort(ids.rbegin(), ids.rend());
+    return ids;
+}
 
 void SharedLevels::Fetch(long long id, std::function<void(const std::string& code)> done) {
     if (std::string kept = Kept(id); !kept.empty()) return done(kept);

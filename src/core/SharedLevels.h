@@ -78,6 +78,8 @@ public:
     /// the code, or empty when it could not be had.
     void Fetch(long long id, std::function<void(const std::string& code)> done);
     static std::string Kept(long long id);
+    /// The ids of the levels kept from earlier downloads, newest id first.
+    static std::vector<long long> KeptIds();
 
     /// Sends what waits and asks for verdicts; called each frame by the leaderboard manager.
     void Update(double now);

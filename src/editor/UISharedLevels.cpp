@@ -98,25 +98,43 @@ void UISharedLevels::Fill() {
     const SharedLevels::Listing& listing = board->Shared().CurrentListing();
     shownVersion_ = board->Shared().ListingVersion();
     using State = SharedLevels::Listing::State;
+    rows_.clear();
+    keptRows_ = listing.state == State::Offline;
+    if (listing.state == State::Ready) rows_ = listing.levels;
+    if (keptRows_) {
+        for (long long id : SharedLevels::KeptIds()) {
+            std::string error;
+            const std::optional<MadeLevel> level = MadeLevelCode::Decode(SharedLevels::Kept(id), error);
+            if (!level) continue;
+            SharedLevels::Listed kept;
+            kept.id = id;
+            kept.name = level->name;
+            kept.world = level->world;
+            rows_.push_back(std::move(kept));
+            if (static_cast<int>(rows_.size()) == kRows) break;
+        }
+    }
     for (int row = 0; row < kRows; ++row) {
         ov::GameObject* r = gameObject().FindChild("Row" + std::to_string(row));
         if (!r) continue;
-        const bool shown = listing.state == State::Ready && row < static_cast<int>(listing.levels.size());
+        const bool shown = row < static_cast<int>(rows_.size());
         r->SetActive(shown);
         if (!shown) continue;
-        const SharedLevels::Listed& l = listing.levels[static_cast<size_t>(row)];
-        SetText(r, "Label",
-                l.name + "   " + Phrase("SharedBy") + " " + l.creator + "   " + Phrase("EditorWorld") + " " +
-                    std::to_string(l.world));
+        const SharedLevels::Listed& l = rows_[static_cast<size_t>(row)];
+        const std::string world = Phrase("EditorWorld") + " " + std::to_string(l.world);
+        SetText(
+            r, "Label",
+            keptRows_ ? l.name + "   " + world : l.name + "   " + Phrase("SharedBy") + " " + l.creator + "   " + world);
         SetText(r, "Figures",
-                Phrase("SharedPlays") + " " + std::to_string(l.plays) + "   " + Phrase("SharedBest") + " " +
-                    (l.best > 0 ? OVUtility::FormatTime(l.best) : Phrase("SharedNoTime")));
+                keptRows_ ? std::string()
+                          : Phrase("SharedPlays") + " " + std::to_string(l.plays) + "   " + Phrase("SharedBest") + " " +
+                                (l.best > 0 ? OVUtility::FormatTime(l.best) : Phrase("SharedNoTime")));
     }
     const ov::WebRequests* net = ov::Engine::Get().Find<ov::WebRequests>();
     const char* status = nullptr;
     if (!net || !net->Enabled())
         status = "SharedNoService";
-    else if (listing.state == State::Offline)
+    else if (listing.state == State::Offline && rows_.empty())
         status = "SharedOffline";
     else if (listing.state == State::Loading)
         status = "SharedLoading";
@@ -126,9 +144,12 @@ void UISharedLevels::Fill() {
         s->SetActive(status != nullptr);
         if (status) SetText(&gameObject(), "Status", Phrase(status));
     }
-    SetText(&gameObject(), "Order", Phrase(listing.mostPlayed ? "SharedMostPlayedFirst" : "SharedNewestFirst"));
-    if (ov::GameObject* prev = gameObject().FindChild("Prev")) prev->SetActive(listing.page > 0);
-    if (ov::GameObject* next = gameObject().FindChild("Next")) next->SetActive(listing.more);
+    SetText(&gameObject(), "Order",
+            Phrase(keptRows_            ? "SharedOfflineKept"
+                   : listing.mostPlayed ? "SharedMostPlayedFirst"
+                                        : "SharedNewestFirst"));
+    if (ov::GameObject* prev = gameObject().FindChild("Prev")) prev->SetActive(!keptRows_ && listing.page > 0);
+    if (ov::GameObject* next = gameObject().FindChild("Next")) next->SetActive(!keptRows_ && listing.more);
 }
 
 void UISharedLevels::OnBack() {
@@ -152,11 +173,7 @@ void UISharedLevels::OnNext() {
 }
 
 void UISharedLevels::Play(int row) {
-    LeaderboardManager* board = Board();
-    if (!board) return;
-    const SharedLevels::Listing& listing = board->Shared().CurrentListing();
-    if (row < 0 || row >= static_cast<int>(listing.levels.size())) return;
-    PlayShared(listing.levels[static_cast<size_t>(row)].id);
+    if (row >= 0 && row < static_cast<int>(rows_.size())) PlayShared(rows_[static_cast<size_t>(row)].id);
 }
 
 OV_REGISTER_COMPONENT(UISharedLevels, [](ov::TypeBuilder<UISharedLevels>& t) {

@@ -2,7 +2,11 @@
 // "Shared levels": the levels players published to the leaderboard service, newest or most
 // played first, each with its creator, world, plays and best verified time, and a button that
 // downloads it and plays it (its runs then go to its board). Reached from "My levels". Without
-// the service, or offline, it says so and keeps everything on the device as it was.
+// the service, or offline, it says so and keeps everything on the device as it was; offline,
+// the levels downloaded before are listed and play from their kept copies.
+#include <vector>
+
+#include "core/SharedLevels.h"
 #include "scene/Component.h"
 #include "templates/ComponentType.h"
 
@@ -30,4 +34,7 @@ private:
     void Ask(bool mostPlayed, int page);
     void Fill();
     int shownVersion_ = -1;
+    /// The levels in the rows: the listing's page, or offline the levels kept from downloads.
+    std::vector<SharedLevels::Listed> rows_;
+    bool keptRows_ = false;
 };

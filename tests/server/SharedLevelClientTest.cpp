@@ -147,6 +147,22 @@ TEST_F(SharedLevelClientTest, ALevelPublishedOfflineIsPublishedLaterListedAndPla
     Run("click UICanvas/UIMadeLevels/Back");
     Run("frames 2");
     EXPECT_TRUE(Exists("UICanvas/UIMain/CreateBtn"));
+
+    // Offline the next day: the list offers the level kept from the download, it plays from
+    // that copy, and its run waits on the device for the service.
+    service_.Stop(SIGTERM);
+    Launch(port);
+    OpenSharedLevels();
+    ASSERT_TRUE(
+        FramesUntil([&] { return shared().CurrentListing().state == SharedLevels::Listing::State::Offline; }, 10));
+    Run("frames 2");
+    EXPECT_NE(TextOf("UICanvas/UISharedLevels/Row0/Label").find("Spike Walk"), std::string::npos);
+    Run("click UICanvas/UISharedLevels/Row0/Play");
+    ASSERT_TRUE(FramesUntil(
+        [&] { return Gamemanager::Instance()->currentLevel == number && Gamemanager::Instance()->levelGo; }, 5));
+    FlyAgain();
+    ASSERT_EQ(Gamemanager::Instance()->lastRunPercent, 100);
+    EXPECT_EQ(LeaderboardManager::Queued().size(), 1u) << "the run waits for the service";
 }
 
 TEST_F(SharedLevelClientTest, PublishingSaysWhyItCannotAndTheListSaysWhenThereIsNoService) {
