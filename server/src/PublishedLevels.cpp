@@ -27,7 +27,7 @@ PublicationState ReadState(const PgRows& rows) {
 }
 
 constexpr const char* kListed =
-    "SELECT m.id, m.name, p.display_name, m.world, m.sections, m.plays, coalesce(m.best_ticks, 0) "
+    "SELECT m.id, m.name, p.display_name, m.world, m.sections, m.plays, coalesce(m.best_ticks, 0), m.code "
     "FROM made_levels m JOIN players p ON p.id = m.creator_id ";
 
 std::vector<ListedLevel> ReadListed(const PgRows& rows) {
@@ -81,7 +81,7 @@ std::vector<ListedLevel> PublishedLevels::List(PgConnection& db, Order order, in
 std::optional<ListedLevel> PublishedLevels::Find(PgConnection& db, long long id, std::string* code) {
     const PgRows rows = db.Exec(std::string(kListed) + "WHERE m.id = $1", {std::to_string(id)});
     if (rows.Count() == 0) return std::nullopt;
-    if (code) *code = db.Exec("SELECT code FROM made_levels WHERE id = $1", {std::to_string(id)}).Text(0, 0);
+    if (code) *code = rows.Text(0, 7);
     return ReadListed(rows).front();
 }
 
