@@ -26,9 +26,13 @@ PublicationState ReadState(const PgRows& rows) {
     return s;
 }
 
+// The listing's columns; a level asked for alone adds its code (up to 64 kB, kept off the lists).
 constexpr const char* kListed =
-    "SELECT m.id, m.name, p.display_name, m.world, m.sections, m.plays, coalesce(m.best_ticks, 0), m.code "
+    "SELECT m.id, m.name, p.display_name, m.world, m.sections, m.plays, coalesce(m.best_ticks, 0) "
     "FROM made_levels m JOIN players p ON p.id = m.creator_id ";
+constexpr const char* kOne =
+    "SELECT m.id, m.name, p.display_name, m.world, m.sections, m.plays, coalesce(m.best_ticks, 0), m.code "
+    "FROM made_levels m JOIN players p ON p.id = m.creator_id WHERE m.id = $1";
 
 std::vector<ListedLevel> ReadListed(const PgRows& rows) {
     std::vector<ListedLevel> out;
@@ -79,7 +83,7 @@ std::vector<ListedLevel> PublishedLevels::List(PgConnection& db, Order order, in
 }
 
 std::optional<ListedLevel> PublishedLevels::Find(PgConnection& db, long long id, std::string* code) {
-    const PgRows rows = db.Exec(std::string(kListed) + "WHERE m.id = $1", {std::to_string(id)});
+    const PgRows rows = db.Exec(kOne, {std::to_string(id)});
     if (rows.Count() == 0) return std::nullopt;
     if (code) *code = rows.Text(0, 7);
     return ReadListed(rows).front();
