@@ -7,6 +7,7 @@
 #include "services/AdOverlay.h"
 #include "facades/ATCallbackListener.h"
 #include "templates/TypeRegistry.h"
+#include "ui/UILayout.h"
 
 // A second requester of ads, with one handler of the agreed shape and one of another name.
 class RewardProbe : public ov::Component {
@@ -208,6 +209,29 @@ TEST_F(RewardedVideoTest, TheOverlayCoversEveryCanvasAndCountsDown) {
     EXPECT_NEAR(left, 10, 0.05);
     EXPECT_EQ(engine().scene().Find("AdOverlay/Countdown/Label")->GetComponent<Text>()->text, "Reward in 10 s");
     EXPECT_EQ(Try("service ads close maybe").Root().Get("ok").AsBool(), false);
+}
+
+TEST_F(RewardedVideoTest, TheVideoIsDrawnOnlyOnItsCard) {
+    ReadyAtGameOver();
+    ClickAd();
+    ASSERT_TRUE(OverlayShown());
+    UINodeState card, cloud;
+    ASSERT_TRUE(UILayout::StateOf(*engine().scene().Find("AdOverlay/Video"), card));
+    const Rect edge = card.geometry.ScreenRect();
+    bool straddled = false;
+    for (int i = 0; i < 12 && !straddled; ++i) {  // the clouds cross the card's edges in turn
+        Run("seconds 1");
+        for (const char* name : {"AdOverlay/Video/CloudA", "AdOverlay/Video/CloudB"}) {
+            ASSERT_TRUE(UILayout::StateOf(*engine().scene().Find(name), cloud));
+            const Rect r = cloud.geometry.ScreenRect();
+            if (r.x >= edge.x && r.x + r.w <= edge.x + edge.w) continue;
+            straddled = true;
+            ASSERT_TRUE(cloud.geometry.clip.has_value()) << name << " is drawn past the card";
+            EXPECT_EQ(cloud.geometry.clip->x, edge.x);
+            EXPECT_EQ(cloud.geometry.clip->w, edge.w);
+        }
+    }
+    EXPECT_TRUE(straddled) << "no cloud reached an edge of the card";
 }
 
 TEST_F(RewardedVideoTest, TheConsentLevelIsKeptAcrossLaunches) {

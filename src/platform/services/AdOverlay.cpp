@@ -12,6 +12,7 @@
 #include "ui/Button.h"
 #include "ui/FocusScope.h"
 #include "ui/Image.h"
+#include "ui/RectMask2D.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
 #include "templates/TypeRegistry.h"
@@ -45,6 +46,8 @@ AdOverlay* AdOverlay::Create(Scene& scene, AdMediation& service) {
 
     GameObject* card = ServiceUI::MakeRect(scene, "Video", root, {0, 10}, kCardSize);
     ServiceUI::AddImage(card, "Sprites/Game/background_2", ServiceUI::kWhite, false, true);
+    // The clouds drift in and out across its edges: the video is seen only on its card.
+    card->AddComponent<RectMask2D>();
     card->AddComponent<Button>()->onClick.AddListener([overlay] {
         if (overlay->service_) overlay->service_->OnOverlayClicked();
     });
