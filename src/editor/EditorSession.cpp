@@ -33,6 +33,14 @@ int EditorSession::Section() {
     return section;
 }
 
+bool EditorSession::Keep() {
+    if (storedId == 0 && editor.Level() == MadeLevel::New(editor.Level().world)) return true;
+    const int id = MadeLevelStore(ov::Engine::Get().prefs()).Save(editor.Level(), storedId);
+    if (id == 0) return false;
+    storedId = id;
+    return true;
+}
+
 std::string EditorSession::Fly(int from) {
     Gamemanager* gm = Gamemanager::Instance();
     if (!gm) return "no game manager in the scene";

@@ -22,6 +22,9 @@ public:
     void Begin(MadeLevel level, int id);
     /// The section in view, kept within the level after an edit removed sections.
     int Section();
+    /// Stores the level, unless it is a new one never touched (not worth a row in the list);
+    /// false when the store is full.
+    bool Keep();
     /// Stores the level and plays it as its made level number; from a later section FROM, as
     /// practice that keeps nothing (GameDefine::MadeTrialLevel). The reason when it cannot.
     std::string Fly(int from = 1);

@@ -8,7 +8,6 @@
 #include "core/Gamemanager.h"
 #include "editor/EditorSession.h"
 #include "editor/MadeLevelCheck.h"
-#include "editor/MadeLevelStore.h"
 #include "editor/MadeLevelTemplate.h"
 #include "editor/WorldDress.h"
 #include "engine/Engine.h"
@@ -607,8 +606,8 @@ void UIEditor::OnPointerDown(const ov::PointerEventData& e) {
         point_ = k;
         pointAt_ = Selected()->points[static_cast<size_t>(k)];
     } else if (const int hit = PieceAt(at); hit >= 0) {
-        if (hit != selected) point_ = -1;
         selected = hit;
+        point_ = -1;
         grab_ = Grab::Piece;
         const MadePiece& p = *Selected();
         grabOffset_ = {p.position.x - at.x, p.position.y - at.y};
@@ -718,16 +717,21 @@ void UIEditor::OnBack() {
     UIManager* ui = gm ? gm->UIManagerComp.Get() : nullptr;
     if (!ui) return;
     CommitName();
-    // What was made is kept on the way out; a level never touched is not worth a row in the list.
-    EditorSession& session = S();
-    if (session.storedId != 0 || !(E().Level() == MadeLevel::New(E().Level().world))) {
-        if (const int id = MadeLevelStore(ov::Engine::Get().prefs()).Save(E().Level(), session.storedId); id != 0)
-            session.storedId = id;
-        else
-            Toast(Phrase("EditorStoreFull"));
-    }
+    // What was made is kept on the way out.
+    if (!S().Keep()) Toast(Phrase("EditorStoreFull"));
     ui->ShowUIMain();
     ui->CloseUIEditor();
+}
+
+void UIEditor::OnShare() {
+    CommitName();
+    ov::InputField::ClearFocus();
+    selected = -1;
+    picked = -1;
+    point_ = -1;
+    if (ov::GameObject* share = gameObject().FindChild("Share")) share->SetActive(true);
+    UpdateLabels();
+    UpdateOutline();
 }
 
 void UIEditor::OnWorld() {
@@ -828,6 +832,7 @@ OV_REGISTER_COMPONENT(UIEditor, [](ov::TypeBuilder<UIEditor>& t) {
         .Field("picked", &UIEditor::picked)
         .Method("OnBack", &UIEditor::OnBack)
         .Method("OnWorld", &UIEditor::OnWorld)
+        .Method("OnShare", &UIEditor::OnShare)
         .Method("OnSectionPrev", &UIEditor::OnSectionPrev)
         .Method("OnSectionNext", &UIEditor::OnSectionNext)
         .Method("OnSectionAdd", &UIEditor::OnSectionAdd)

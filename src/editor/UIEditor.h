@@ -43,6 +43,8 @@ public:
     void OnSnap();
     void OnCheck();
     void OnFly();
+    /// The level's code and file, and a code or a file read in (UIEditorShare).
+    void OnShare();
     /// A test flight from the section in view, entered as the ring before it leaves the player.
     void OnFlyHere();
     void OnTurn();

@@ -5,6 +5,9 @@
 // one fixture the taps could not draw exactly).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -52,6 +55,15 @@ protected:
     }
     const MadePiece& Piece(const MadeLevel& level, int index) {
         return level.sections[0].pieces[static_cast<size_t>(index)];
+    }
+    /// A new level of one saw called "Sky saws", its sharing panel up; its code.
+    std::string ShareSkySaws() {
+        OpenNewLevel();
+        Place("Saw", 760, 330);
+        Click("Name");
+        Run("type \"Sky saws\\n\"");
+        Click("Palette/Share");
+        return Code();
     }
     /// The middle of a UI element on screen.
     Vec2 Centre(const std::string& path) {
@@ -440,6 +452,117 @@ TEST_F(EditorScreenTest, APieceIsTakenWhereItsColliderIsNotAnywhereInItsBox) {
     EXPECT_NEAR(rect.At(1).AsNumber(), b.y - 6, 3);
     EXPECT_NEAR(rect.At(2).AsNumber(), b.x - a.x + 12, 3);
     EXPECT_NEAR(rect.At(3).AsNumber(), a.y - b.y + 12, 3);
+}
+
+TEST_F(EditorScreenTest, ALevelTravelsAsACodeThroughTheClipboardAndComesInAsANewLevel) {
+    const std::string code = ShareSkySaws();
+    EXPECT_EQ(TextOf("Share/Panel/Code/Text").substr(0, 10), code.substr(0, 10)) << "the code on the panel";
+    Click("Share/Panel/Copy");
+    EXPECT_EQ(Run("clipboard").Root().Get("text").AsString(), code);
+    EXPECT_FALSE(TextOf("Share/Panel/Message").empty());
+
+    // A friend's level, pasted with the blanks a message gives it.
+    MadeLevel friends = MadeLevel::New(3);
+    friends.name = "Friend";
+    friends.sections[0].pieces.push_back(MadePiece::Make(PieceKind::Wall, {2, 0}));
+    Run("clipboard \"  " + MadeLevelCode::Encode(friends) + "\n\"");
+    Click("Share/Panel/Paste");
+    Click("Share/Panel/Import");
+    Run("frames 2");
+    EXPECT_EQ(Code(), MadeLevelCode::Encode(friends)) << "the friend's level on the table";
+    EXPECT_EQ(TextOf("TopBar/World/Label"), "World 3");
+    EXPECT_EQ(Run("editor list").Root().Get("ids").Size(), 2u) << "kept as a new level, and the first kept too";
+    Run("editor open " + std::to_string(Run("editor list").Root().Get("ids").At(0).AsInteger()));
+    EXPECT_EQ(Code(), code) << "the level that was on the table, stored as it was";
+    EXPECT_NE(TextOf("Share/Panel/Message").find("Imported"), std::string::npos);
+    Click("Share/Panel/Close");
+    EXPECT_FALSE(Active("UICanvas/UIEditor/Share"));
+}
+
+TEST_F(EditorScreenTest, DamagedAndHostileCodesAreRefusedOnTheScreenAndChangeNothingStored) {
+    OpenNewLevel();
+    Place("Saw", 760, 330);
+    Click("TopBar/Back");  // stored
+    Run("frames 2");
+    Run("click UICanvas/UIMain/CreateBtn");
+    Run("frames 2");
+    Run("click UICanvas/UIMadeLevels/Row0/Open");
+    Run("frames 2");
+    const std::string table = Code();
+    Click("Palette/Share");
+    JsonDocument before = Run("prefs");
+    const std::string stored = before.Root().Get("prefs").Dump();
+
+    MadeLevel outside = MadeLevel::New(2);
+    outside.sections[0].pieces.push_back(MadePiece::Make(PieceKind::Saw, {40, 0}));
+    MadeLevel wrongKind = MadeLevel::New(2);
+    wrongKind.sections[0].pieces.push_back(MadePiece::Make(PieceKind::Saw, {0, 0}));
+    wrongKind.sections[0].pieces[0].settings[0] = std::numeric_limits<float>::quiet_NaN();
+    std::string flipped = table;
+    flipped[table.size() / 2] = flipped[table.size() / 2] == 'A' ? 'B' : 'A';
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"a huge paste", "ORV1-" + std::string(MadeLevelCode::kMaxCodeBytes + 10, 'A'), "far too long"},
+        {"a deep nest of brackets", std::string(5000, '[') + std::string(5000, ']'), "not a level code"},
+        {"text of the wrong kind", "{\"world\": \"one\", \"sections\": [{\"pieces\": 7}]}", "not a level code"},
+        {"a setting that is no number", MadeLevelCode::Encode(wrongKind), "scale is outside"},
+        {"a piece outside its section", MadeLevelCode::Encode(outside), "outside the section"},
+        {"a character changed", flipped, "damaged"},
+    };
+    for (const Case& c : cases) {
+        Run("clipboard \"" + c.text + "\"");
+        Click("Share/Panel/Paste");  // a paste too long for a code is refused at once
+        if (TextOf("Share/Panel/Message").empty()) Click("Share/Panel/Import");
+        const std::string said = TextOf("Share/Panel/Message");
+        EXPECT_NE(said.find(c.says), std::string::npos) << c.what << ": " << said;
+        EXPECT_EQ(Run("get UICanvas/UIEditor/Share/Panel/Message Text color").Root().Get("value").Dump().substr(0, 3),
+                  "[1,")
+            << c.what << ": in red";
+        EXPECT_EQ(Code(), table) << c.what;
+        JsonDocument after = Run("prefs");
+        EXPECT_EQ(after.Root().Get("prefs").Dump(), stored) << c.what;
+    }
+}
+
+TEST_F(EditorScreenTest, ALevelIsWrittenToAFileInTheDataFolderAndReadBackOnlyFromThere) {
+    const std::string code = ShareSkySaws();
+    EXPECT_EQ(TextOf("Share/Panel/File/Text"), "Sky saws.orv") << "named after the level";
+    Click("Share/Panel/Export");
+    const std::filesystem::path file = app().engine().config().dataDir / "Sky saws.orv";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, code);
+    EXPECT_NE(TextOf("Share/Panel/Files").find("Sky saws.orv"), std::string::npos);
+
+    // Names that would lead out of the folder, or onto the game's own files, are refused.
+    JsonDocument before = Run("prefs");
+    const std::string stored = before.Root().Get("prefs").Dump();
+    for (const char* name : {"../outside", "/tmp/outside.orv", "sub/inner.orv", "prefs.db", ".hidden"}) {
+        Click("Share/Panel/File");
+        Run("type \"" + std::string(40, '\b') + name + "\"");
+        Click("Share/Panel/Export");
+        EXPECT_NE(TextOf("Share/Panel/Message").find("data folder"), std::string::npos) << name;
+        Click("Share/Panel/Load");
+        EXPECT_NE(TextOf("Share/Panel/Message").find("data folder"), std::string::npos) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(app().engine().config().dataDir.parent_path() / "outside.orv"));
+    EXPECT_FALSE(std::filesystem::exists("/tmp/outside.orv"));
+    JsonDocument after = Run("prefs");
+    EXPECT_EQ(after.Root().Get("prefs").Dump(), stored);
+
+    // The file read back is a new level with the same code.
+    Click("Share/Panel/File");
+    Run("type \"" + std::string(40, '\b') + "Sky saws\"");
+    Click("Share/Panel/Load");
+    EXPECT_NE(TextOf("Share/Panel/Message").find("Imported"), std::string::npos) << TextOf("Share/Panel/Message");
+    EXPECT_EQ(Code(), code);
+    EXPECT_EQ(Run("editor list").Root().Get("ids").Size(), 2u);
 }
 
 }  // namespace

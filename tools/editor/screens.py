@@ -71,7 +71,8 @@ def editor():
         button("Check", [0, 0.5], [1000, 0], [112, 56], key="EditorCheck", style="success", method="OnCheck"),
         button("Fly", [0, 0.5], [1140, 0], [150, 56], key="EditorFly", style="primary", method="OnFly"),
     ]
-    palette = [button(k, [0.5, 1], [0, -30 - 54 * i], [168, 48], key="EditorPiece" + k) for i, k in enumerate(KINDS)]
+    palette = [button(k, [0.5, 1], [0, -28 - 52 * i], [168, 48], key="EditorPiece" + k) for i, k in enumerate(KINDS)]
+    palette.append(button("Share", [0.5, 0], [0, 34], [168, 48], key="EditorShare", style="success", method="OnShare"))
     rows = []
     for i in range(5):
         setting = label(size=22, align="MiddleLeft")
@@ -123,6 +124,7 @@ def editor():
                           "transition": "ColorTint", "pressedColor": "#DDE6FF",
                           "textComponent": "Name/Text", "placeholder": "Name/Placeholder"}],
                 [text("Placeholder", "#9A8C7A", "EditorNamePlaceholder"), text("Text", "#2A2350")])
+    share = share_panel()
     return node("UIEditor", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
                              {"type": "UIEditor"},
                              {"type": "FocusScope", "defaultSelection": "TopBar/Back", "cancelButton": "TopBar/Back"}], [
@@ -131,7 +133,76 @@ def editor():
         panel("TopBar", [0, 1], [1, 1], [0.5, 1], [0, 0], [0, 72], "#1C1838DD", top),
         panel("Palette", [0, 0], [0, 1], [0, 0.5], [0, -36], [184, -72], "#1C1838DD", palette),
         inspector, status, name,
-        button("FlyHere", [1, 0], [-124, 36], [216, 52], key="EditorFlyHere", style="primary", method="OnFlyHere")])
+        button("FlyHere", [1, 0], [-124, 36], [216, 52], key="EditorFlyHere", style="primary", method="OnFlyHere"),
+        share])
+
+
+def field(name, pos, size, placeholder, limit=0, under=""):
+    text = lambda n, color, key=None: node(n, [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-24, -8]),
+                                               {"type": "Text", "text": "", "fontSize": 22, "color": color,
+                                                "alignment": "MiddleLeft", "overflow": "Ellipsis"}] +
+                                              ([{"type": "LocalizedText", "key": key}] if key else []))
+    return node(name, [rect([0.5, 1], [0.5, 1], [0.5, 0.5], pos, size),
+                       {"type": "Image", "sprite": "Sprites/UI/panel_inset", "imageType": "Sliced",
+                        "raycastTarget": True},
+                       {"type": "InputField", "characterLimit": limit, "contentType": "Standard",
+                        "transition": "ColorTint", "pressedColor": "#DDE6FF",
+                        "textComponent": f"{under}{name}/Text", "placeholder": f"{under}{name}/Placeholder"}],
+                [text("Placeholder", "#9A8C7A", placeholder), text("Text", "#2A2350")])
+
+
+def caption(name, key, y, size=22, color="#B8B1E6"):
+    return node(name, [rect([0.5, 1], [0.5, 1], [0.5, 0.5], [0, y], [820, 34]),
+                       {"type": "Text", "text": "", "fontSize": size, "color": color, "bold": True,
+                        "alignment": "MiddleLeft", "overflow": "BestFit", "bestFitMinSize": 12,
+                        "bestFitMaxSize": size}] + ([{"type": "LocalizedText", "key": key}] if key else []))
+
+
+def share_panel():
+    """The sharing panel over the editor: the code and Copy, a code pasted and read in, a file."""
+    b = lambda name, pos, size, key, method, style="secondary": button(
+        name, [0.5, 1], pos, size, key=key, style=style, method=method, screen="UIEditorShare")
+    for_share = lambda n: {**n, "components": [
+        {**c, "onClick": [{**call, "target": "Share"} for call in c["onClick"]]} if c["type"] == "Button" else c
+        for c in n["components"]]}
+    code = node("Code", [rect([0.5, 1], [0.5, 1], [0.5, 0.5], [-90, -120], [640, 52]),
+                         {"type": "Image", "sprite": "Sprites/UI/panel_inset", "imageType": "Sliced"}], [
+        node("Text", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-24, -8]),
+                      {"type": "Text", "text": "", "fontSize": 20, "color": "#2A2350", "alignment": "MiddleLeft",
+                       "overflow": "Ellipsis"}])])
+    close = button("Close", [1, 1], [-40, -40], [60, 60], style="round", icon="icon_close", method="OnClose",
+                   screen="UIEditorShare")
+    children = [
+        node("Title", [rect([0.5, 1], [0.5, 1], [0.5, 0.5], [0, -40], [600, 56]),
+                       {"type": "Text", "text": "", "fontSize": 36, "color": "#FFFFFF", "bold": True,
+                        "alignment": "MiddleCenter"}, {"type": "LocalizedText", "key": "EditorShareTitle"}]),
+        caption("CodeCaption", "EditorShareCode", -82),
+        code,
+        b("Copy", [330, -120], [150, 52], "EditorCopy", "OnCopy", "primary"),
+        caption("PasteCaption", "EditorSharePaste", -178),
+        field("Pasted", [-170, -216], [480, 52], "EditorPastePlaceholder", under="Share/Panel/"),
+        b("Paste", [150, -216], [140, 52], "EditorPaste", "OnPaste"),
+        b("Import", [330, -216], [150, 52], "EditorImport", "OnImport", "success"),
+        caption("FileCaption", "EditorShareFile", -274),
+        field("File", [-170, -312], [480, 52], "EditorFilePlaceholder", 64, under="Share/Panel/"),
+        b("Export", [150, -312], [140, 52], "EditorExport", "OnExport"),
+        b("Load", [330, -312], [150, 52], "EditorLoadFile", "OnLoadFile", "success"),
+        caption("Files", None, -356, size=18),
+        node("Message", [rect([0.5, 1], [0.5, 1], [0.5, 0.5], [0, -420], [820, 80]),
+                         {"type": "Text", "text": "", "fontSize": 22, "color": "#FFFFFF", "bold": True,
+                          "alignment": "MiddleCenter", "overflow": "BestFit", "bestFitMinSize": 14,
+                          "bestFitMaxSize": 22}]),
+        close,
+    ]
+    children = [for_share(c) if any(x["type"] == "Button" and x.get("onClick") for x in c["components"]) else c
+                for c in children]
+    panel_node = panel("Panel", [0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [900, 480], "#1C1838F5", children)
+    return node("Share", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
+                          {"type": "Image", "color": "#0A081CB0", "raycastTarget": True},
+                          {"type": "UIEditorShare"},
+                          {"type": "FocusScope", "defaultSelection": "Share/Panel/Copy",
+                           "cancelButton": "Share/Panel/Close"}],
+                [panel_node], active=False)
 
 
 def made_levels():

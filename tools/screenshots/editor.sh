@@ -9,6 +9,13 @@ out="docs/screenshots/editor"
 mkdir -p "$out"
 data="$(mktemp -d)"
 place() { echo "click UICanvas/UIEditor/Palette/$1"; echo "tap $2 $3"; }
+# The code pasted: a level's code with one character changed, as a damaged message would bring it.
+printf 'editor new 2\neditor place 1 Saw 0 0\neditor code\nquit\n' > "$data/code.drive"
+"$game" --headless --data-dir "$data/code" --script "$data/code.drive" 2> /dev/null | python3 -c '
+import json, sys
+code = [json.loads(l)["code"] for l in sys.stdin if "\"code\"" in l][0]
+i = len(code) // 2
+print(code[:i] + ("B" if code[i] == "A" else "A") + code[i + 1:])' > "$data/hostile.code"
 {
   sed -n '/^# first launch: begin/,/^# first launch: end/p' tests/traces/first_launch.drive
   echo "frames 10"
@@ -40,6 +47,31 @@ place() { echo "click UICanvas/UIEditor/Palette/$1"; echo "tap $2 $3"; }
   echo "frames 30"
   echo "screenshot $out/refusal.png"
   echo "click UICanvas/UIEditor/TopBar/Undo"
+  # A saw's path and a moving block's, edited by their handles.
+  echo "click UICanvas/UIEditor/TopBar/SectionNext"
+  place Saw 820 260
+  echo "click UICanvas/UIEditor/Inspector/Points/Plus"
+  echo "click UICanvas/UIEditor/Inspector/Points/Plus"
+  echo "click UICanvas/UIEditor/Inspector/Points/Plus"
+  echo "hold 884 260"
+  echo "frames 2"
+  echo "pointer 940 360"
+  echo "frames 1"
+  echo "pointer 1000 470"
+  echo "frames 2"
+  echo "release"
+  echo "frames 2"
+  echo "tap 842 240"
+  echo "frames 30"
+  echo "screenshot $out/path.png"
+  # A damaged code, pasted and refused on the panel.
+  echo "click UICanvas/UIEditor/Palette/Share"
+  echo "clipboard \"$(cat "$data/hostile.code")\""
+  echo "click UICanvas/UIEditor/Share/Panel/Paste"
+  echo "click UICanvas/UIEditor/Share/Panel/Import"
+  echo "frames 5"
+  echo "screenshot $out/import_refused.png"
+  echo "click UICanvas/UIEditor/Share/Panel/Close"
   echo "click UICanvas/UIEditor/TopBar/Back"
   echo "frames 2"
   echo "editor new 2"

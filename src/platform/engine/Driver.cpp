@@ -321,6 +321,12 @@ void Driver::RegisterBuiltins() {
                            {x, y});
         return Reply::Ok();
     });
+    Register("clipboard", [](const std::string& a) {
+        Input* input = Engine::Get().Find<Input>();
+        if (!input) return Reply::Fail("no input");
+        if (!a.empty()) input->SetClipboard(Unquote(a));
+        return Reply::Ok("\"text\":" + JsonQuote(input->Clipboard()));
+    });
     Register("find", [this](const std::string& a) {
         GameObject* o = engine_.scene().Find(Unquote(a));
         return Reply::Ok(Member("exists", o != nullptr) + "," + Member("active", o && o->ActiveInHierarchy()));

@@ -292,6 +292,21 @@ bool Input::ParseChord(std::string_view text, KeyChord& out) {
     return true;
 }
 
+std::string Input::Clipboard() const {
+    if (pollSdl_ && SDL_HasClipboardText()) {
+        char* text = SDL_GetClipboardText();
+        std::string out = text ? text : "";
+        SDL_free(text);
+        return out;
+    }
+    return clipboard_;
+}
+
+void Input::SetClipboard(const std::string& text) {
+    clipboard_ = text;
+    if (pollSdl_) SDL_SetClipboardText(text.c_str());
+}
+
 void Input::InjectPointerMove(Vec2 position) { injected_.push_back({PointerEvent::Kind::Move, position}); }
 void Input::InjectPointerDown(Vec2 position) { injected_.push_back({PointerEvent::Kind::Down, position}); }
 void Input::InjectPointerUp(Vec2 position) { injected_.push_back({PointerEvent::Kind::Up, position}); }

@@ -109,6 +109,9 @@ public:
     const std::vector<Touch>& Touches() const { return touches_; }
     /// A finger put down, moved or lifted at the next input phase, as the touch screen gives it.
     void InjectTouch(int64_t id, PointerEvent::Kind kind, Vec2 position);
+    /// The system's clipboard text (the game's own, where there is no system to share it with).
+    std::string Clipboard() const;
+    void SetClipboard(const std::string& text);
     /// Mouse-wheel notches turned this frame (positive: away from the user, scrolling up).
     float WheelDelta() const { return wheel_; }
     /// A wheel turn for the next frame's input phase.
@@ -155,6 +158,7 @@ private:
     };
     std::vector<FingerEvent> injectedTouches_;
     int64_t primaryFinger_ = -1;
+    std::string clipboard_;
     std::vector<NavKey> nav_;
     std::vector<NavKey> injectedNav_;
     void* controller_ = nullptr;
