@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/Log.h"
 #include "core/GameVersion.h"
 #include "core/Gamemanager.h"
 #include "core/LeaderboardManager.h"
@@ -212,19 +213,25 @@ std::vector<long long> SharedLevels::KeptIds() {
     return ids;
 }
 
-void SharedLevels::Fetch(long long id, std::function<void(const std::string& code)> done) {
-    if (std::string kept = Kept(id); !kept.empty()) return done(kept);
+void SharedLevels::Fetch(long long id, std::function<bool(const std::string& code)> done) {
+    if (std::string kept = Kept(id); !kept.empty()) {
+        if (!done(kept))
+            ov::Log::Info("shared levels: the kept copy of level " + std::to_string(id) + " is not a level");
+        return;
+    }
     ov::WebRequests* net = Net();
-    if (!net || !net->Enabled() || id <= 0) return done({});
+    if (!net || !net->Enabled() || id <= 0) {
+        done({});
+        return;
+    }
     std::weak_ptr<int> life = life_;
     net->Send("GET", "/v1/made/" + std::to_string(id), {}, "",
               [life, id, done = std::move(done)](const ov::WebRequests::Response& r) {
                   if (life.expired()) return;
                   const std::string code =
                       r.status == 200 ? ov::JsonDocument::Parse(r.body).Root().Get("code").AsString() : std::string();
-                  // Kept for flying again offline; what it holds is read as any pasted code is.
-                  if (!code.empty()) Store().SetString(kLevelPrefix + std::to_string(id), code);
-                  done(code);
+                  // Kept for flying again offline, once it has read back as a level.
+                  if (done(code) && !code.empty()) Store().SetString(kLevelPrefix + std::to_string(id), code);
               });
 }
 

@@ -74,9 +74,10 @@ public:
     /// Counts the changes of the listing: a screen showing it redraws when it changes.
     int ListingVersion() const { return listingVersion_; }
 
-    /// The code of the published level ID: the kept copy at once, or fetched (and kept); DONE gets
-    /// the code, or empty when it could not be had.
-    void Fetch(long long id, std::function<void(const std::string& code)> done);
+    /// The code of the published level ID: the kept copy at once, or fetched; DONE gets the code,
+    /// or empty when it could not be had, and says whether the code is a level worth keeping
+    /// (a fetched code is kept only then).
+    void Fetch(long long id, std::function<bool(const std::string& code)> done);
     static std::string Kept(long long id);
     /// The ids of the levels kept from earlier downloads, newest id first.
     static std::vector<long long> KeptIds();

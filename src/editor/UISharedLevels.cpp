@@ -42,22 +42,29 @@ void SetText(ov::GameObject* parent, const std::string& path, const std::string&
     if (ov::Text* t = o ? o->GetComponent<ov::Text>() : nullptr) t->text = text;
 }
 
-void Played(long long id, const std::string& code) {
+/// Plays CODE as the published level ID; whether CODE is a level (to be kept).
+bool Played(long long id, const std::string& code) {
     Gamemanager* gm = Game();
     LeaderboardManager* board = Board();
-    if (!gm || !board) return;
-    if (code.empty()) return Toast("SharedCannotPlay");
-    if (gm->levelGo) return;  // a level came up while it was fetched
+    if (!gm || !board) return false;
     // A code from the service is read and checked as a pasted one is.
     std::string error;
-    const std::optional<MadeLevel> level = MadeLevelCode::Decode(code, error);
-    if (!level || !MadeLevelCheck::Problems(*level).empty()) return Toast("SharedCannotPlay");
+    const std::optional<MadeLevel> level = code.empty() ? std::nullopt : MadeLevelCode::Decode(code, error);
+    if (!level || !MadeLevelCheck::Problems(*level).empty()) {
+        Toast("SharedCannotPlay");
+        return false;
+    }
+    if (gm->levelGo) return true;  // a level came up while it was fetched
     const int number = static_cast<int>(GameDefine::SharedLevelBase + id);
-    if (!MadeLevelPlay::Install(*level, number, error)) return Toast("SharedCannotPlay");
+    if (!MadeLevelPlay::Install(*level, number, error)) {
+        Toast("SharedCannotPlay");
+        return false;
+    }
     board->Shared().Flying(number, code, static_cast<int>(level->sections.size()));
     board->Shared().backToList = true;
     gm->PlayLevelFromMenus(number);
     if (UIManager* ui = Screens()) ui->CloseUISharedLevels();
+    return true;
 }
 
 }  // namespace
@@ -65,7 +72,7 @@ void Played(long long id, const std::string& code) {
 void UISharedLevels::PlayShared(long long id) {
     LeaderboardManager* board = Board();
     if (!board || id <= 0 || id > static_cast<long long>(INT32_MAX) - GameDefine::SharedLevelBase) return;
-    board->Shared().Fetch(id, [id](const std::string& code) { Played(id, code); });
+    board->Shared().Fetch(id, [id](const std::string& code) { return Played(id, code); });
 }
 
 void UISharedLevels::OnStart() {

@@ -8,6 +8,7 @@
 #include "core/Gamemanager.h"
 #include "core/LeaderboardManager.h"
 #include "core/OVUtility.h"
+#include "data/Prefs.h"
 #include "engine/Driver.h"
 #include "engine/Engine.h"
 #include "scene/GameObject.h"
@@ -30,6 +31,7 @@ protected:
         game_ = std::make_unique<ov::Application>(options);
         game_->Start();
     }
+    ov::Prefs& prefs() { return game_->engine().prefs(); }
     SharedLevels& shared() { return Gamemanager::Instance()->LeaderboardManagerComp.Get()->Shared(); }
     ov::JsonDocument Run(const std::string& line) { return ov::JsonDocument::Parse(game_->driver().Execute(line)); }
     std::string Refusal(const std::string& line) {
@@ -189,6 +191,14 @@ TEST_F(SharedLevelClientTest, PublishingSaysWhyItCannotAndTheListSaysWhenThereIs
     Run("frames 2");
     EXPECT_EQ(TextOf("UICanvas/UISharedLevels/Status"),
               ov::Engine::Get().Find<ov::Localization>()->GetText("SharedNoService"));
+
+    // A kept copy that no longer reads as a level (a damaged prefs.db, a hostile service) is not
+    // played, and is left where it is.
+    prefs().SetString(std::string(SharedLevels::kLevelPrefix) + "5", "ORV1-AAAAdamaged");
+    EXPECT_EQ(Refusal("shared play 5"), "");
+    Run("frames 5");
+    EXPECT_FALSE(Gamemanager::Instance()->levelGo);
+    EXPECT_EQ(SharedLevels::Kept(5), "ORV1-AAAAdamaged");
 }
 
 }  // namespace
