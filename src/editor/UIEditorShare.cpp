@@ -42,7 +42,7 @@ std::string FileName(const std::string& name) {
     return (out.empty() ? std::string("level") : out) + std::string(MadeLevelFile::kExtension);
 }
 
-void SetText(ov::GameObject& root, const char* path, const std::string& text) {
+void SetText(ov::GameObject& root, const std::string& path, const std::string& text) {
     ov::GameObject* o = root.FindPath(path);
     if (ov::Text* t = o ? o->GetComponent<ov::Text>() : nullptr) t->text = text;
 }
@@ -51,6 +51,15 @@ void SetText(ov::GameObject& root, const char* path, const std::string& text) {
 
 void UIEditorShare::OnStart() {
     ov::Handle<UIEditorShare> self(this);
+    for (size_t k = 0; k < kFileButtons; ++k) {
+        ov::GameObject* o = gameObject().FindPath("Panel/File" + std::to_string(k));
+        if (ov::Button* button = o ? o->GetComponent<ov::Button>() : nullptr)
+            button->onClick.AddListener([self, k] {
+                UIEditorShare* s = self.Get();
+                ov::InputField* file = s ? s->Field("Panel/File") : nullptr;
+                if (file && k < s->files_.size()) file->SetText(s->files_[k]);
+            });
+    }
     // Enter in a field does what its button does.
     if (ov::InputField* pasted = Field("Panel/Pasted"))
         pasted->onSubmit.AddListener([self] {
@@ -63,11 +72,20 @@ void UIEditorShare::OnEnable() {
     SetText(root, "Panel/Code/Text", Shown(MadeLevelCode::Encode(S().editor.Level())));
     if (ov::InputField* file = Field("Panel/File")) file->SetText(FileName(S().editor.Level().name));
     if (ov::InputField* pasted = Field("Panel/Pasted")) pasted->SetText("");
-    std::string files;
-    for (const std::string& name : MadeLevelFile::List(ov::Engine::Get().config().dataDir))
-        files += (files.empty() ? "" : ", ") + name;
-    SetText(root, "Panel/Files", files.empty() ? std::string() : Phrase("EditorFilesHere") + " " + files);
+    ListFiles();
     Say("", true);
+}
+
+void UIEditorShare::ListFiles() {
+    ov::GameObject& root = gameObject();
+    files_ = MadeLevelFile::List(ov::Engine::Get().config().dataDir);
+    if (ov::GameObject* caption = root.FindPath("Panel/Files")) caption->SetActive(!files_.empty());
+    for (size_t k = 0; k < kFileButtons; ++k) {
+        ov::GameObject* button = root.FindPath("Panel/File" + std::to_string(k));
+        if (!button) continue;
+        button->SetActive(k < files_.size());
+        if (k < files_.size()) SetText(*button, "Label", files_[k]);
+    }
 }
 
 ov::InputField* UIEditorShare::Field(const char* name) const {
@@ -131,7 +149,7 @@ void UIEditorShare::OnExport() {
     std::string error;
     if (!MadeLevelFile::Export(ov::Engine::Get().config().dataDir, file->text, S().editor.Level(), error))
         return Say(error, false);
-    OnEnable();  // the new file in the list
+    ListFiles();
     Say(Phrase("EditorWritten"), true);
 }
 

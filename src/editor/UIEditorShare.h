@@ -6,6 +6,7 @@
 // anything stored. One that reads is stored as a new level and opened, after the level on the
 // table is kept, with the fairness check's first finding on the panel.
 #include <string>
+#include <vector>
 
 #include "editor/MadeLevel.h"
 #include "scene/Component.h"
@@ -33,7 +34,13 @@ private:
     ov::InputField* Field(const char* name) const;
     /// The line under the fields: a refusal in red, what was done in green.
     void Say(const std::string& text, bool ok);
+    /// The first few level files of the data folder, each on a button that names it in the field.
+    void ListFiles();
     /// Stores LEVEL as a new level and puts it on the table.
     void Take(MadeLevel level);
     std::string Phrase(const char* key) const;
+
+    /// The level files of the data folder offered under the file field, the first few of them.
+    static constexpr size_t kFileButtons = 4;
+    std::vector<std::string> files_;
 };

@@ -538,7 +538,8 @@ TEST_F(EditorScreenTest, ALevelIsWrittenToAFileInTheDataFolderAndReadBackOnlyFro
     std::string line;
     std::getline(in, line);
     EXPECT_EQ(line, code);
-    EXPECT_NE(TextOf("Share/Panel/Files").find("Sky saws.orv"), std::string::npos);
+    EXPECT_EQ(TextOf("Share/Panel/File0/Label"), "Sky saws.orv") << "offered among the folder's level files";
+    EXPECT_FALSE(Active("UICanvas/UIEditor/Share/Panel/File1"));
 
     // Names that would lead out of the folder, or onto the game's own files, are refused.
     JsonDocument before = Run("prefs");
@@ -556,9 +557,9 @@ TEST_F(EditorScreenTest, ALevelIsWrittenToAFileInTheDataFolderAndReadBackOnlyFro
     JsonDocument after = Run("prefs");
     EXPECT_EQ(after.Root().Get("prefs").Dump(), stored);
 
-    // The file read back is a new level with the same code.
-    Click("Share/Panel/File");
-    Run("type \"" + std::string(40, '\b') + "Sky saws\"");
+    // The file chosen among those of the folder and read back: a new level with the same code.
+    Click("Share/Panel/File0");
+    EXPECT_EQ(TextOf("Share/Panel/File/Text").rfind("Sky saws.orv|", 0), 0u) << "in the field, which has the typing";
     Click("Share/Panel/Load");
     EXPECT_NE(TextOf("Share/Panel/Message").find("Imported"), std::string::npos) << TextOf("Share/Panel/Message");
     EXPECT_EQ(Code(), code);

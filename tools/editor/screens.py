@@ -187,7 +187,14 @@ def share_panel():
         field("File", [-170, -312], [480, 52], "EditorFilePlaceholder", 64, under="Share/Panel/"),
         b("Export", [150, -312], [140, 52], "EditorExport", "OnExport"),
         b("Load", [330, -312], [150, 52], "EditorLoadFile", "OnLoadFile", "success"),
-        caption("Files", None, -356, size=18),
+        node("Files", [rect([0.5, 1], [0.5, 1], [0.5, 0.5], [-360, -364], [150, 40]),
+                       {"type": "Text", "text": "", "fontSize": 18, "color": "#B8B1E6", "bold": True,
+                        "alignment": "MiddleLeft", "overflow": "BestFit", "bestFitMinSize": 12,
+                        "bestFitMaxSize": 18}, {"type": "LocalizedText", "key": "EditorFilesHere"}], active=False),
+    ] + [
+        # The level files already in the folder: a tap puts one's name in the field.
+        {**button(f"File{k}", [0.5, 1], [-195 + 170 * k, -364], [160, 40]), "active": False} for k in range(4)
+    ] + [
         node("Message", [rect([0.5, 1], [0.5, 1], [0.5, 0.5], [0, -420], [820, 80]),
                          {"type": "Text", "text": "", "fontSize": 22, "color": "#FFFFFF", "bold": True,
                           "alignment": "MiddleCenter", "overflow": "BestFit", "bestFitMinSize": 14,
