@@ -17,7 +17,7 @@ AheadRasters::~AheadRasters() {
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
     for (auto& [key, d] : done_)
-        if (d.surface) SDL_FreeSurface(d.surface);
+        if (d.made.surface) SDL_FreeSurface(d.made.surface);
 }
 
 void AheadRasters::Add(const std::string& key, size_t bytes, Job job) {
@@ -40,21 +40,26 @@ bool AheadRasters::Has(const std::string& key) const {
            std::any_of(queue_.begin(), queue_.end(), [&](const Pending& p) { return p.key == key; });
 }
 
-SDL_Surface* AheadRasters::Take(const std::string& key) {
+AheadRasters::Made AheadRasters::Take(const std::string& key) {
     std::unique_lock<std::mutex> hold(lock_);
     for (auto it = queue_.begin(); it != queue_.end(); ++it)
         if (it->key == key) {
             heldBytes_ -= it->bytes;
             queue_.erase(it);
-            return nullptr;
+            return {};
         }
     changed_.wait(hold, [&] { return running_ != key; });
     auto it = done_.find(key);
-    if (it == done_.end()) return nullptr;
-    SDL_Surface* s = it->second.surface;
+    if (it == done_.end()) return {};
+    const Made made = it->second.made;
     heldBytes_ -= it->second.bytes;
     done_.erase(it);
-    return s;
+    return made;
+}
+
+bool AheadRasters::Finished(const std::string& key) const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return done_.count(key) > 0;
 }
 
 void AheadRasters::Clear() {
@@ -62,7 +67,7 @@ void AheadRasters::Clear() {
     for (const Pending& p : queue_) heldBytes_ -= p.bytes;
     queue_.clear();
     for (auto& [key, d] : done_) {
-        if (d.surface) SDL_FreeSurface(d.surface);
+        if (d.made.surface) SDL_FreeSurface(d.made.surface);
         heldBytes_ -= d.bytes;
     }
     done_.clear();
@@ -89,15 +94,15 @@ void AheadRasters::Work() {
         running_ = p.key;
         const uint64_t round = cleared_;
         hold.unlock();
-        SDL_Surface* surface = p.job();
+        const Made made = p.job();
         hold.lock();
         running_.clear();
         if (round != cleared_ || stop_) {
             // Cleared meanwhile: nobody wants it.
-            if (surface) SDL_FreeSurface(surface);
+            if (made.surface) SDL_FreeSurface(made.surface);
             heldBytes_ -= p.bytes;
         } else {
-            done_[p.key] = {surface, p.bytes};
+            done_[p.key] = {made, p.bytes};
         }
         changed_.notify_all();
     }

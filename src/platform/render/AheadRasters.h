@@ -8,8 +8,8 @@
 // and one being made is waited for.
 //
 //   AheadRasters ahead;
-//   ahead.Add("Sprites/Game/saw.svg|98x98", 98 * 98 * 4, [doc] { return Rasterise(doc, 98, 98); });
-//   SDL_Surface* s = ahead.Take("Sprites/Game/saw.svg|98x98");  // null: make it here
+//   ahead.Add("Sprites/Game/saw.svg|98x98", 98 * 98 * 4, [doc] { return Made{Rasterise(doc, 98, 98)}; });
+//   AheadRasters::Made m = ahead.Take("Sprites/Game/saw.svg|98x98");  // m.surface null: make it here
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -26,8 +26,13 @@ namespace ov {
 
 class AheadRasters {
 public:
-    /// Runs on the worker; the surface it returns (or null) belongs to the queue until taken.
-    using Job = std::function<SDL_Surface*()>;
+    /// What a job made: a surface (or null), which belongs to the queue until taken, and
+    /// whether every pixel of it is opaque (worked out on the worker too).
+    struct Made {
+        SDL_Surface* surface = nullptr;
+        bool opaque = false;
+    };
+    using Job = std::function<Made()>;
 
     AheadRasters();
     ~AheadRasters();  // waits for the job under way, frees what was not taken
@@ -41,7 +46,9 @@ public:
     bool Has(const std::string& key) const;
     /// The finished surface of KEY, now the caller's; waits while it is being made. Null when
     /// KEY was never added, or was still queued (it is dropped from the queue: make it directly).
-    SDL_Surface* Take(const std::string& key);
+    Made Take(const std::string& key);
+    /// Whether KEY's job has finished (Take then hands it over without waiting).
+    bool Finished(const std::string& key) const;
     /// Drops the queue and the finished surfaces not taken; the job under way finishes unseen.
     void Clear();
     /// Blocks until nothing is queued or under way.
@@ -56,7 +63,7 @@ private:
         Job job;
     };
     struct Done {
-        SDL_Surface* surface;
+        Made made;
         size_t bytes;
     };
     void Work();

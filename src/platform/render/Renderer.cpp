@@ -302,6 +302,9 @@ void Renderer::RenderNow() {
     drawnEngineFrame_ = Time::Current().frameCount;
     labels_->EndFrame();
     textures_->EndFrame();
+    // Pictures made ahead become textures a slice at a time between the menus' frames, so the
+    // click on the level copies none of them.
+    if (prepareAhead) textures_->AdoptPlanned(kAdoptBytesPerFrame);
 }
 
 void Renderer::DrawFrame(bool present) {

@@ -134,7 +134,11 @@ size_t TextureCache::Trim() {
     return dropped;
 }
 
-void TextureCache::ForgetPlanned() { ahead_->Clear(); }
+void TextureCache::ForgetPlanned() {
+    ahead_->Clear();
+    planned_.clear();
+    planOrder_.clear();
+}
 
 void TextureCache::WaitForPlanned() { ahead_->WaitIdle(); }
 
@@ -298,7 +302,7 @@ TextureCache::Entry& TextureCache::Lookup(const std::string& sprite) {
     return e;
 }
 
-const SpriteImage* TextureCache::Store(Entry& e, SDL_Surface* surface, SpriteImage* slot) {
+const SpriteImage* TextureCache::Store(Entry& e, SDL_Surface* surface, SpriteImage* slot, std::optional<bool> opaque) {
     if (!surface) return nullptr;
     if (surface->w <= 0 || surface->h <= 0) {
         SDL_FreeSurface(surface);
@@ -307,7 +311,7 @@ const SpriteImage* TextureCache::Store(Entry& e, SDL_Surface* surface, SpriteIma
     slot->texture = MakeTexture(sdl_, surface);
     slot->width = surface->w;
     slot->height = surface->h;
-    slot->opaque = AllOpaque(surface);
+    slot->opaque = opaque ? *opaque : AllOpaque(surface);
     SDL_FreeSurface(surface);
     if (!slot->texture) return nullptr;
     if (e.native.x <= 0 || e.native.y <= 0) e.native = {static_cast<float>(slot->width), static_cast<float>(slot->height)};
@@ -355,7 +359,7 @@ const SpriteImage* TextureCache::Get(const std::string& sprite, float drawScale)
 }
 
 void TextureCache::KeepRastersIn(const std::filesystem::path& dir) {
-    ahead_->Clear();
+    ForgetPlanned();
     ahead_->WaitIdle();
     std::lock_guard<std::mutex> hold(*rastersLock_);
     rasters_ = std::make_unique<RasterCache>(dir);
@@ -411,29 +415,69 @@ std::string SizedKey(const std::filesystem::path& file, int w, int h) {
 
 }  // namespace
 
-SDL_Surface* TextureCache::MakeSized(const Entry& e, int w, int h) {
-    if (SDL_Surface* made = ahead_->Take(SizedKey(e.file, w, h))) {
-        ++takenAhead_;
-        return made;
+const SpriteImage* TextureCache::MakeSized(Entry& e, int w, int h, SpriteImage* slot) {
+    const std::string key = SizedKey(e.file, w, h);
+    if (planned_.erase(key)) {
+        if (const AheadRasters::Made made = ahead_->Take(key); made.surface) {
+            ++takenAhead_;
+            return Store(e, made.surface, slot, made.opaque);
+        }
     }
-    return MakeSizedSurface(e.file, e.native, w, h, rasters_.get(), *rastersLock_);
+    return Store(e, MakeSizedSurface(e.file, e.native, w, h, rasters_.get(), *rastersLock_), slot);
 }
 
 void TextureCache::Plan(const Entry& e, int w, int h) {
     const std::string key = SizedKey(e.file, w, h);
     if (ahead_->Has(key)) return;
+    planned_[key] = {e.sprite, w, h};
+    planOrder_.push_back(key);
     RasterCache* folder = rasters_.get();
     std::mutex* lock = rastersLock_.get();
-    ahead_->Add(key, size_t(w) * h * 4, [file = e.file, native = e.native, w, h, folder, lock]() -> SDL_Surface* {
-        SDL_Surface* s = MakeSizedSurface(file, native, w, h, folder, *lock);
+    ahead_->Add(key, size_t(w) * h * 4, [file = e.file, native = e.native, w, h, folder, lock] {
+        AheadRasters::Made made{MakeSizedSurface(file, native, w, h, folder, *lock)};
+        SDL_Surface*& s = made.surface;
         // Brought into the frame's layout here, as MakeTexture would on the main thread.
         if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888)
             if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
                 SDL_FreeSurface(s);
                 s = argb;
             }
-        return s;
+        made.opaque = s && AllOpaque(s);
+        return made;
     });
+}
+
+size_t TextureCache::AdoptPlanned(size_t maxBytes) {
+    // In the order the level asks for them: a sprite keeps only its first few sizes as rasters
+    // of their own, and they must be the ones the level would have made first.
+    size_t bytes = 0, adopted = 0;
+    while (bytes < maxBytes && sdl_ && !planOrder_.empty()) {
+        const std::string key = planOrder_.front();
+        auto it = planned_.find(key);
+        if (it != planned_.end() && !ahead_->Finished(key) && ahead_->Has(key)) break;  // not made yet
+        planOrder_.pop_front();
+        if (it == planned_.end()) continue;  // taken by a request meanwhile
+        const PlannedFor p = it->second;
+        planned_.erase(it);
+        const AheadRasters::Made made = ahead_->Take(key);
+        if (!made.surface) continue;
+        bytes += size_t(p.w) * p.h * 4;
+        // Placed where GetSized would have put it, under the same rule for the sizes kept.
+        Entry& e = Lookup(p.sprite);
+        const std::pair<int, int> size{p.w, p.h};
+        if (e.kind != Entry::Kind::Svg || e.sized.count(size) ||
+            static_cast<int>(e.sized.size()) >= kMaxSizesPerSprite) {
+            SDL_FreeSurface(made.surface);
+            continue;
+        }
+        SpriteImage img;
+        if (!Store(e, made.surface, &img, made.opaque)) continue;
+        img.used = tick_;
+        e.sized.emplace(size, img);
+        ++takenAhead_;
+        ++adopted;
+    }
+    return adopted;
 }
 
 const SpriteImage* TextureCache::GetSized(const std::string& sprite, int width, int height) {
@@ -454,7 +498,7 @@ const SpriteImage* TextureCache::GetSized(const std::string& sprite, int width, 
         return nullptr;
     }
     SpriteImage img;
-    if (!Store(e, MakeSized(e, width, height), &img)) return Get(sprite, scale);
+    if (!MakeSized(e, width, height, &img)) return Get(sprite, scale);
     img.used = tick_;
     return &e.sized.emplace(key, img).first->second;
 }

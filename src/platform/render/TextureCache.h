@@ -13,6 +13,7 @@
 // never those in use since the last BeginSet() (the level being played) or in the last frame
 // drawn; a dropped picture is made again when asked for.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -79,6 +80,9 @@ public:
     size_t PlannedBytes() const;
     /// Rasters taken from those planned, so far.
     uint64_t TakenAhead() const { return takenAhead_; }
+    /// Turns planned rasters the worker has finished into textures, up to about MAXBYTES of
+    /// them (a slice between two frames); answers how many.
+    size_t AdoptPlanned(size_t maxBytes);
     /// A drawn frame ended: later uses are newer.
     void EndFrame() { ++tick_; }
     /// The pictures of a new level begin: what is used from now on stays until the next set.
@@ -117,10 +121,11 @@ private:
     struct Entry;
     Entry& Lookup(const std::string& sprite);
     const SpriteImage* Raster(Entry& e, int exponent);
-    const SpriteImage* Store(Entry& e, SDL_Surface* surface, SpriteImage* slot);
+    /// Makes SLOT's texture of SURFACE (freed); OPAQUE when it is known already.
+    const SpriteImage* Store(Entry& e, SDL_Surface* surface, SpriteImage* slot, std::optional<bool> opaque = {});
     void Failed(Entry& e, const std::string& sprite);
-    /// E's document rasterised to exactly W x H, as a texture of that size is made of it.
-    SDL_Surface* MakeSized(const Entry& e, int w, int h);
+    /// E's document rasterised to exactly W x H into SLOT, planned or made now; null as Store().
+    const SpriteImage* MakeSized(Entry& e, int w, int h, SpriteImage* slot);
     void Plan(const Entry& e, int w, int h);
     void DestroyAll();
     void Drop(SpriteImage& img);
@@ -131,6 +136,12 @@ private:
     std::unique_ptr<RasterCache> rasters_;
     std::unique_ptr<std::mutex> rastersLock_;  // the worker reads and writes the folder too
     std::unique_ptr<AheadRasters> ahead_;      // after rasters_: its worker stops first
+    struct PlannedFor {
+        std::string sprite;
+        int w, h;
+    };
+    std::unordered_map<std::string, PlannedFor> planned_;  // by the key the worker knows it by
+    std::deque<std::string> planOrder_;                    // keys in the order they were asked for
     std::unordered_map<std::string, std::unique_ptr<Entry>> entries_;
     std::unordered_set<std::string> reported_;  // survives Reset: one line per sprite per run
     std::unordered_map<std::string, SpriteImage> composed_;

@@ -44,7 +44,9 @@ protected:
         target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
         sdl = SDL_CreateSoftwareRenderer(target);
         WriteText(dir.path() / "Sprites/pic.svg", kPicture);
-        WriteText(dir.path() / "Sprites/other.svg", kPicture);
+        std::string other = kPicture;
+        other.replace(other.find("#203040"), 7, "#503020");
+        WriteText(dir.path() / "Sprites/other.svg", other);
     }
     void TearDown() override {
         SDL_DestroyRenderer(sdl);
@@ -75,26 +77,33 @@ TEST_F(PicturesAheadCacheTest, APicturePlannedAheadIsThePictureMadeOnDemandBitFo
     auto cache = NewCache();
     cache->KeepRastersIn(dir.path() / "rasters");
     auto onDemand = NewCache();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        cache->SetPlanning(true);
-        EXPECT_EQ(cache->GetSized("Sprites/pic", c.w, c.h), nullptr) << "planning draws nothing";
-        cache->SetPlanning(false);
-        cache->WaitForPlanned();
-        EXPECT_EQ(cache->PlannedBytes(), size_t(c.w) * c.h * 4);
-        const uint64_t taken = cache->TakenAhead();
-        const SpriteImage* ahead = cache->GetSized("Sprites/pic", c.w, c.h);
-        ASSERT_NE(ahead, nullptr);
-        EXPECT_EQ(cache->TakenAhead(), taken + 1) << "the picture came from the worker";
-        EXPECT_EQ(cache->PlannedBytes(), 0u);
-        const SpriteImage* made = onDemand->GetSized("Sprites/pic", c.w, c.h);
-        ASSERT_NE(made, nullptr);
-        EXPECT_EQ(ahead->width, made->width);
-        EXPECT_EQ(ahead->height, made->height);
-        EXPECT_EQ(ahead->opaque, made->opaque);
-        EXPECT_TRUE(PixelsOf(sdl, *ahead) == PixelsOf(sdl, *made));
-    }
-    EXPECT_EQ(cache->RastersReadBack(), 0u) << "the worker wrote the large one; nothing was read back yet";
+    for (const bool adopted : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (adopted ? ", made a texture between frames" : ", taken when asked"));
+            const std::string sprite = adopted ? "Sprites/other" : "Sprites/pic";
+            cache->SetPlanning(true);
+            EXPECT_EQ(cache->GetSized(sprite, c.w, c.h), nullptr) << "planning draws nothing";
+            cache->SetPlanning(false);
+            cache->WaitForPlanned();
+            EXPECT_EQ(cache->PlannedBytes(), size_t(c.w) * c.h * 4);
+            const uint64_t taken = cache->TakenAhead();
+            if (adopted) {
+                EXPECT_EQ(cache->AdoptPlanned(1), 1u);
+            }
+            const size_t textures = cache->TextureCount();
+            const SpriteImage* ahead = cache->GetSized(sprite, c.w, c.h);
+            ASSERT_NE(ahead, nullptr);
+            EXPECT_EQ(cache->TakenAhead(), taken + 1) << "the picture came from the worker";
+            EXPECT_EQ(cache->TextureCount(), textures + (adopted ? 0 : 1));
+            EXPECT_EQ(cache->PlannedBytes(), 0u);
+            const SpriteImage* made = onDemand->GetSized(sprite, c.w, c.h);
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(ahead->width, made->width);
+            EXPECT_EQ(ahead->height, made->height);
+            EXPECT_EQ(ahead->opaque, made->opaque);
+            EXPECT_TRUE(PixelsOf(sdl, *ahead) == PixelsOf(sdl, *made));
+        }
+    EXPECT_EQ(cache->RastersReadBack(), 0u) << "the worker wrote the large ones; nothing was read back yet";
     // The same large picture planned by a second cache is read back from the folder by the worker.
     auto again = NewCache();
     again->KeepRastersIn(dir.path() / "rasters");
@@ -186,8 +195,11 @@ struct Gate {
             started = true;
             cv.notify_all();
             cv.wait(hold, [&] { return open; });
-            return SDL_CreateRGBSurfaceWithFormat(0, w, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+            return Made(w);
         };
+    }
+    static AheadRasters::Made Made(int w) {
+        return {SDL_CreateRGBSurfaceWithFormat(0, w, 1, 32, SDL_PIXELFORMAT_ARGB8888), true};
     }
     void WaitStarted() {
         std::unique_lock<std::mutex> hold(lock);
@@ -208,19 +220,24 @@ TEST(AheadRasters, AJobStillQueuedIsHandedBackUnmadeAndOneUnderWayIsWaitedFor) {
     gate.WaitStarted();
     ahead.Add("queued", 8, [&] {
         secondRan = true;
-        return SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+        return Gate::Made(2);
     });
-    ahead.Add("queued", 8, [] { return static_cast<SDL_Surface*>(nullptr); });  // known: left as it is
+    ahead.Add("queued", 8, [] { return AheadRasters::Made{}; });  // known: left as it is
     EXPECT_EQ(ahead.HeldBytes(), 12u);
-    EXPECT_EQ(ahead.Take("queued"), nullptr) << "not reached yet: the caller makes it";
+    EXPECT_EQ(ahead.Take("queued").surface, nullptr) << "not reached yet: the caller makes it";
     EXPECT_FALSE(ahead.Has("queued"));
-    EXPECT_EQ(ahead.Take("never added"), nullptr);
+    EXPECT_EQ(ahead.Take("never added").surface, nullptr);
+    EXPECT_FALSE(ahead.Finished("busy"));
     gate.Open();
-    SDL_Surface* busy = ahead.Take("busy");
-    ASSERT_NE(busy, nullptr) << "the job under way was waited for";
-    EXPECT_EQ(busy->w, 1);
-    SDL_FreeSurface(busy);
+    const AheadRasters::Made busy = ahead.Take("busy");
+    ASSERT_NE(busy.surface, nullptr) << "the job under way was waited for";
+    EXPECT_EQ(busy.surface->w, 1);
+    EXPECT_TRUE(busy.opaque);
+    SDL_FreeSurface(busy.surface);
+    ahead.Add("later", 4, [] { return Gate::Made(3); });
     ahead.WaitIdle();
+    EXPECT_TRUE(ahead.Finished("later"));
+    SDL_FreeSurface(ahead.Take("later").surface);
     EXPECT_FALSE(secondRan);
     EXPECT_EQ(ahead.HeldBytes(), 0u);
 }
@@ -228,17 +245,17 @@ TEST(AheadRasters, AJobStillQueuedIsHandedBackUnmadeAndOneUnderWayIsWaitedFor) {
 TEST(AheadRasters, ClearDropsWhatIsQueuedFinishedAndUnderWay) {
     Gate gate;
     AheadRasters ahead;
-    ahead.Add("done", 4, [] { return SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888); });
+    ahead.Add("done", 4, [] { return Gate::Made(1); });
     ahead.WaitIdle();
     ahead.Add("busy", 4, gate.Job(1));
     gate.WaitStarted();
-    ahead.Add("queued", 4, [] { return SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888); });
+    ahead.Add("queued", 4, [] { return Gate::Made(1); });
     ahead.Clear();
     gate.Open();
     ahead.WaitIdle();
     for (const char* key : {"done", "busy", "queued"}) {
         EXPECT_FALSE(ahead.Has(key)) << key;
-        EXPECT_EQ(ahead.Take(key), nullptr) << key;
+        EXPECT_EQ(ahead.Take(key).surface, nullptr) << key;
     }
     EXPECT_EQ(ahead.HeldBytes(), 0u);
 }

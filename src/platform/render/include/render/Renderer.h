@@ -113,6 +113,8 @@ public:
     void SetTextureBudget(size_t bytes);
     static constexpr size_t kBudgetScreens = 16;
     static constexpr size_t kMinTextureBudget = 32u << 20;
+    /// Pixels of pictures made ahead turned into textures after a drawn frame (one backdrop).
+    static constexpr size_t kAdoptBytesPerFrame = 4u << 20;
     /// Sprite textures and composed pictures made so far.
     size_t TextureCount() const;
     /// Label textures made since start (a label whose text keeps changing is drawn from the
