@@ -32,7 +32,8 @@ void BodyInterpolation::PhysicsStep(float) {
     if (!engine) return;
     // The step has written its poses back to the objects: the last one becomes the start of the
     // next stretch. Bodies come and go with levels, so the list is rebuilt from the scene.
-    std::vector<Track> next;
+    std::vector<Track>& next = nextScratch_;
+    next.clear();
     for (Component* c : engine->scene().Tracked<Rigidbody2D>().Items()) {
         auto* rb = static_cast<Rigidbody2D*>(c);
         if (rb->bodyType() == RigidbodyType2D::Static || !rb->IsActiveAndEnabled()) continue;
@@ -46,7 +47,7 @@ void BodyInterpolation::PhysicsStep(float) {
             }
         next.push_back(t);
     }
-    tracks_ = std::move(next);
+    tracks_.swap(next);
 }
 
 void BodyInterpolation::Render() {
@@ -65,17 +66,23 @@ void BodyInterpolation::Render() {
         if (SameBits(t.from.position, t.to.position) && SameBits(t.from.rotation, t.to.rotation)) continue;
         saved_.push_back({t.owner, o->localPosition(), o->localEulerAngles()});
         const Vec2 p = t.from.position + (t.to.position - t.from.position) * alpha;
-        o->SetPosition(Vec3(p.x, p.y, o->Position().z));
-        const float turn = LerpAngle(t.from.rotation, t.to.rotation, alpha) - t.to.rotation;
-        o->SetLocalRotation(o->localEulerAngles().z + turn);
+        // The drawn pose goes back bit for bit after the drawing, before anything else reads it:
+        // the physics world need not hear of it (it would look the body over at the next step).
+        o->WriteUnqueued([&] {
+            o->SetPosition(Vec3(p.x, p.y, o->Position().z));
+            const float turn = LerpAngle(t.from.rotation, t.to.rotation, alpha) - t.to.rotation;
+            o->SetLocalRotation(o->localEulerAngles().z + turn);
+        });
     }
 }
 
 void BodyInterpolation::AfterRender() {
     for (const Saved& s : saved_)
         if (GameObject* o = s.owner.Get()) {
-            o->SetLocalPosition(s.localPosition);
-            o->SetLocalEulerAngles(s.localEulerAngles);
+            o->WriteUnqueued([&] {
+                o->SetLocalPosition(s.localPosition);
+                o->SetLocalEulerAngles(s.localEulerAngles);
+            });
         }
     saved_.clear();
 }

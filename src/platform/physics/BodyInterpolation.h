@@ -43,6 +43,7 @@ private:
     };
 
     std::vector<Track> tracks_;
+    std::vector<Track> nextScratch_;  // the next list, kept so that a step allocates nothing
     std::vector<Saved> saved_;
 };
 

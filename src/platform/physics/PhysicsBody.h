@@ -20,6 +20,7 @@ public:
     b2Body* body = nullptr;
     GameObject* owner = nullptr;
     Handle<GameObject> ownerHandle;
+    ObjectId ownerId;
     /// Null for the implicit static body of an object that has colliders but no Rigidbody2D.
     Rigidbody2D* rigidbody = nullptr;
     std::vector<Collider*> colliders;

@@ -105,13 +105,13 @@ size_t PhysicsWorld::TouchingPairCount() const {
 void PhysicsWorld::AddRigidbody(Rigidbody2D& rb) {
     if (rb.world_) return;
     GameObject& owner = rb.gameObject();
-    if (auto it = byOwner_.find(&owner); it != byOwner_.end()) {
-        if (it->second->rigidbody) {
+    if (ObjectRecord* record = RecordOf(owner.Id()); record && record->body) {
+        if (record->body->rigidbody) {
             Log::Warning("Physics: " + owner.Path() + " has a second Rigidbody2D; only the first one simulates");
             return;
         }
         // The object's colliders sat on an implicit static body; the real body takes them.
-        PhysicsBody* implicit = it->second;
+        PhysicsBody* implicit = record->body;
         std::vector<Collider*> moved = implicit->colliders;
         for (Collider* c : moved) Detach(*c);
         DestroyBody(implicit);
@@ -146,7 +146,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     MarkCollider(c);
     WatchMaterial(c.sharedMaterial_);
     GameObject& o = c.gameObject();
-    collidersOf_[&o].push_back(&c);
+    RecordFor(o.Id()).colliders.push_back(&c);
     scene_ = &o.scene();
     o.WatchChanges();
 }
@@ -159,10 +159,10 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
         c.syncQueued_ = false;
         colliderQueue_.erase(std::find(colliderQueue_.begin(), colliderQueue_.end(), &c));
     }
-    if (auto it = collidersOf_.find(&c.gameObject()); it != collidersOf_.end()) {
-        std::vector<Collider*>& list = it->second;
+    if (ObjectRecord* record = RecordOf(c.gameObject().Id())) {
+        std::vector<Collider*>& list = record->colliders;
         if (auto at = std::find(list.begin(), list.end(), &c); at != list.end()) list.erase(at);
-        if (list.empty()) collidersOf_.erase(it);
+        DropIfEmpty(*record);
     }
     if (c.worldIndex_ < colliders_.size() && colliders_[c.worldIndex_] == &c) {
         colliders_[c.worldIndex_] = nullptr;
@@ -173,10 +173,29 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     if (was && !was->rigidbody && was->colliders.empty()) DestroyBody(was);
 }
 
+PhysicsWorld::ObjectRecord* PhysicsWorld::RecordOf(ObjectId id) {
+    if (id.index >= records_.size()) return nullptr;
+    ObjectRecord& record = records_[id.index];
+    return record.id == id && !id.IsNull() ? &record : nullptr;
+}
+
+PhysicsWorld::ObjectRecord& PhysicsWorld::RecordFor(ObjectId id) {
+    if (id.index >= records_.size()) records_.resize(id.index + 1);
+    ObjectRecord& record = records_[id.index];
+    // A slot left by an object that went is taken over (its record was dropped when it emptied).
+    if (record.id != id) record = ObjectRecord{id, nullptr, {}};
+    return record;
+}
+
+void PhysicsWorld::DropIfEmpty(ObjectRecord& record) {
+    if (!record.body && record.colliders.empty()) record = ObjectRecord{};
+}
+
 PhysicsBody* PhysicsWorld::CreateBody(GameObject& owner, Rigidbody2D* rb) {
     auto pb = std::make_unique<PhysicsBody>();
     pb->owner = &owner;
     pb->ownerHandle = &owner;
+    pb->ownerId = owner.Id();
     pb->rigidbody = rb;
     pb->serial = nextBodySerial_++;
     scene_ = &owner.scene();
@@ -201,7 +220,7 @@ PhysicsBody* PhysicsWorld::CreateBody(GameObject& owner, Rigidbody2D* rb) {
     pb->bodyPosition = FromB2(pb->body->GetPosition());
     pb->bodyAngle = pb->body->GetAngle();
     PhysicsBody* raw = pb.get();
-    byOwner_[&owner] = raw;
+    RecordFor(owner.Id()).body = raw;
     bodies_.push_back(std::move(pb));
     if (rb) {
         rigidBodies_.push_back(raw);
@@ -224,7 +243,10 @@ void PhysicsWorld::DestroyBody(PhysicsBody* pb) {
     std::vector<Collider*> left = pb->colliders;
     for (Collider* c : left) Detach(*c);
     world_->DestroyBody(pb->body);
-    if (auto it = byOwner_.find(pb->owner); it != byOwner_.end() && it->second == pb) byOwner_.erase(it);
+    if (ObjectRecord* record = RecordOf(pb->ownerId); record && record->body == pb) {
+        record->body = nullptr;
+        DropIfEmpty(*record);
+    }
     if (pb->rigidbody) {
         rigidBodies_.erase(std::find(rigidBodies_.begin(), rigidBodies_.end(), pb));
         movingStale_ = true;

@@ -39,11 +39,11 @@ void PhysicsWorld::RemoveDead() {
 
 PhysicsBody* PhysicsWorld::FindBodyFor(const Collider& c) {
     for (const GameObject* o = &c.gameObject(); o; o = o->Parent()) {
-        auto it = byOwner_.find(o);
-        if (it != byOwner_.end() && it->second->rigidbody) return it->second;
+        const ObjectRecord* record = RecordOf(o->Id());
+        if (record && record->body && record->body->rigidbody) return record->body;
     }
     GameObject& own = c.gameObject();
-    if (auto it = byOwner_.find(&own); it != byOwner_.end()) return it->second;
+    if (const ObjectRecord* record = RecordOf(own.Id()); record && record->body) return record->body;
     return CreateBody(own, nullptr);
 }
 
@@ -271,10 +271,10 @@ void PhysicsWorld::TakeSceneChanges() {
     if (!scene_) return;
     scene_->TakeChanged(changed_);
     for (GameObject* o : changed_) {
-        if (auto it = byOwner_.find(o); it != byOwner_.end()) QueuePose(*it->second);
-        auto it = collidersOf_.find(o);
-        if (it == collidersOf_.end()) continue;
-        for (Collider* c : it->second) {
+        ObjectRecord* record = RecordOf(o->Id());
+        if (!record) continue;
+        if (record->body) QueuePose(*record->body);
+        for (Collider* c : record->colliders) {
             // The shape of a built collider on its body's own object is in body space: a move
             // of the object moves the body, and a new scale is found by PushPose. Only a
             // destroy on the way is news for the collider itself.

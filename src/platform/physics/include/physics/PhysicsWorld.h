@@ -211,9 +211,17 @@ private:
     uint64_t nextBodySerial_ = 0;
     size_t collidersSynced_ = 0;
     uint64_t buildCount_ = 0;
-    std::unordered_map<const GameObject*, PhysicsBody*> byOwner_;
-    /// The registered colliders of each object, to find those of a moved object.
-    std::unordered_map<const GameObject*, std::vector<Collider*>> collidersOf_;
+    /// What the world holds of one scene object: the body it owns and its registered colliders.
+    struct ObjectRecord {
+        ObjectId id;  // null while no object of this slot has either
+        PhysicsBody* body = nullptr;
+        std::vector<Collider*> colliders;
+    };
+    /// By the object's id slot: every step looks up the objects that moved, without hashing.
+    std::vector<ObjectRecord> records_;
+    ObjectRecord* RecordOf(ObjectId id);
+    ObjectRecord& RecordFor(ObjectId id);
+    void DropIfEmpty(ObjectRecord& record);
     std::vector<Collider*> colliders_;  // registration order; null slots for removed ones
     size_t nullColliders_ = 0;
     std::unordered_map<PairKey, PairState, PairKeyHash> pairs_;
