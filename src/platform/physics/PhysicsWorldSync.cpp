@@ -337,6 +337,7 @@ void PhysicsWorld::SyncScene() {
     std::vector<PhysicsBody*>& poses = posesScratch_;
     poses.swap(poseQueue_);
     for (PhysicsBody* pb : poses) pb->poseQueued = false;
+    posesSynced_ = poses.size();
     for (PhysicsBody* pb : poses) PushPose(*pb);
     poses.clear();
 

@@ -94,6 +94,24 @@ TEST_F(BodyInterpolationTest, BetweenFramesTheObjectHoldsThePhysicsPoseBitForBit
     EXPECT_NE(probe_->drawn.back().x, glider->Position().x) << "the drawing lags a share of a step behind";
 }
 
+TEST_F(BodyInterpolationTest, TheDrawnPoseIsNoNewsToThePhysicsWorld) {
+    // The drawn pose goes back bit for bit: the next step must not look the body over for it.
+    GameObject* glider = Glider(3);
+    PhysicsWorld& world = *engine().Find<PhysicsWorld>();
+    for (int i = 0; i < 30; ++i) engine().Frame(1.0f / 144.0f);
+    const size_t drawnBefore = probe_->drawn.size();
+    for (int i = 0; i < 30; ++i) {
+        engine().Frame(1.0f / 144.0f);
+        EXPECT_EQ(world.PosesSyncedLastTime(), 0u) << "frame " << i;
+    }
+    EXPECT_NE(probe_->drawn.back().x, glider->Position().x) << "the frames were drawn between steps";
+    EXPECT_GT(probe_->drawn.size(), drawnBefore);
+    // The control: a move by game code is news.
+    glider->SetPosition(glider->Position() + Vec3(0.5f, 0, 0));
+    world.Sync();
+    EXPECT_EQ(world.PosesSyncedLastTime(), 1u);
+}
+
 TEST_F(BodyInterpolationTest, AnObjectMovedByGameCodeIsDrawnWhereItWasPut) {
     GameObject* glider = Glider(3);
     Rigidbody2D* rb = glider->GetComponent<Rigidbody2D>();

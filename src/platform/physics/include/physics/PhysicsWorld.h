@@ -65,6 +65,8 @@ public:
     size_t TouchingPairCount() const;
     /// Colliders looked at by the last Sync (every step syncs first), and shapes built so far.
     size_t CollidersSyncedLastTime() const { return collidersSynced_; }
+    /// Bodies whose object's pose the last Sync looked at (their objects moved or were queued).
+    size_t PosesSyncedLastTime() const { return posesSynced_; }
     uint64_t BuildCount() const { return buildCount_; }
     /// 0 while a body is awake and time runs: bodies in motion keep frames coming.
     double IdleWait() const override;
@@ -210,6 +212,7 @@ private:
     std::vector<GameObject*> changed_;
     uint64_t nextBodySerial_ = 0;
     size_t collidersSynced_ = 0;
+    size_t posesSynced_ = 0;
     uint64_t buildCount_ = 0;
     /// What the world holds of one scene object: the body it owns and its registered colliders.
     struct ObjectRecord {
