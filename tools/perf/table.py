@@ -25,7 +25,24 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 # One figure of a row: the regular expression whose first group is the number, its unit, and the
 # goal it must stay at or under. `label` tells apart several figures of one row.
 def figure(pattern, unit, at_most, label=""):
+    """AT_MOST None: a figure shown beside the others (a p99, a floor) that the verdict does not read."""
     return {"pattern": pattern, "unit": unit, "at_most": at_most, "label": label}
+
+
+def physics_row(level):
+    """A shipped level flown by its recorded trace: the whole flight's engine step against the
+    b2World::Step inside it, and the per-step ratio's median and p99."""
+    at = r"^level %d physics step in place: " % level
+    return {
+        "what": "physics step in place, level %d flown by its trace" % level,
+        "bench": "physics_trace_bench",
+        "args": [],
+        "figures": [
+            figure(at + r"([0-9.]+) x", "x b2World::Step over the flight", 1.2),
+            figure(at + r"[0-9.]+ x b2World::Step \(per step: median ([0-9.]+)", "x a step, median", 1.2, "median"),
+            figure(at + r"[0-9.]+ x b2World::Step \(per step: median [0-9.]+, p99 ([0-9.]+)", "x p99", None, "p99"),
+        ],
+    }
 
 
 # The rows, in the table's order. `bench` is None while no benchmark measures the row yet; a
@@ -103,7 +120,8 @@ ROWS = [
         "what": "window, level 1 in play, CPU per frame",
         "bench": "window_bench",
         "args": [],
-        "figures": [figure(r"level 1 frame CPU, game / bare software: ([0-9.]+)", "x bare software", 1.3)],
+        "figures": [figure(r"level 1 frame CPU, game / the same frames in bare SDL software: ([0-9.]+)",
+                           "x the same frames in bare SDL", 1.3)],
     },
     {
         "what": "window, click to level 1 on screen",
@@ -142,21 +160,22 @@ ROWS = [
         "what": "window play, peak RSS",
         "bench": "window_bench",
         "args": [],
-        "figures": [figure(r"peak RSS, game / bare software: ([0-9.]+)", "x bare software", 1.3)],
+        "figures": [figure(r"peak RSS, game / bare SDL software holding the same pictures: ([0-9.]+)",
+                           "x bare SDL holding the same pictures", 1.3)],
     },
     {
-        "what": "physics step in place, level 5",
-        "bench": "perfcore_bench",
-        "args": ["level"],
-        "figures": [figure(r"^level 5 physics step in place, step / b2World::Step inside it: ([0-9.]+)",
-                           "x b2World::Step", 1.2)],
-    },
-    {
-        "what": "physics step in place, levels 45, 48, 50 flown by their traces",
-        "bench": None,
+        "what": "physics step in place, every level flown by its trace",
+        "bench": "physics_trace_bench",
         "args": [],
-        "figures": [figure(r"^late levels physics step in place: ([0-9.]+)", "x b2World::Step", 1.2)],
+        "figures": [
+            figure(r"^every level physics step in place, worst: ([0-9.]+) x", "x b2World::Step, worst level", 1.2),
+            figure(r"^every level physics step in place, worst: .*median of levels ([0-9.]+)",
+                   "x median of levels", None, "median"),
+        ],
     },
+    physics_row(45),
+    physics_row(48),
+    physics_row(50),
     {
         "what": "window, all fifty levels in one sitting, RSS",
         "bench": "tools/perf/load_levels.py",
@@ -219,7 +238,7 @@ def run_bench(build, bench, args, timeout):
 
 def judge(row, output):
     """(measured text, goal text, verdict) of one row."""
-    goals = ", ".join("<= %g %s" % (f["at_most"], f["unit"]) for f in row["figures"])
+    goals = ", ".join("<= %g %s" % (f["at_most"], f["unit"]) for f in row["figures"] if f["at_most"] is not None)
     if output is None:
         return "-", goals, "misses (not measured)"
     measured, holds = [], True
@@ -229,7 +248,7 @@ def judge(row, output):
             return "-", goals, "misses (not measured)"
         value = float(m.group(1))
         measured.append("%g %s" % (value, f["unit"]))
-        holds = holds and value <= f["at_most"]
+        holds = holds and (f["at_most"] is None or value <= f["at_most"])
     return ", ".join(measured), goals, "holds" if holds else "misses"
 
 
