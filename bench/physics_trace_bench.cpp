@@ -48,11 +48,13 @@ double Median(const std::vector<double>& v) { return Quantile(v, 0.5); }
 /// One flight of a level: the figures of its steps.
 struct Flight {
     double ratio = 0;                      // all the steps' time over all their b2World::Step time
+    double withOwnCalls = 0;               // the same over b2World::Step and Box2D's own calls outside it
     double stepMedian = 0, stepP99 = 0;    // of the per-step ratios
     double wholeMedian = 0, wholeP99 = 0;  // microseconds a step
     double box2dMedian = 0, box2dP99 = 0;
     double sync = 0, writeBack = 0, dispatch = 0;  // shares of all the steps' time
     double callbacks = 0;                          // the game's contact callbacks, beside the steps' time
+    double outside = 0;                            // of sync and write back: Box2D's own calls outside b2World::Step
     size_t steps = 0;
     bool reached = false;  // the trace ended with the level's record stored
 };
@@ -112,17 +114,21 @@ Flight Fly(int level, const fs::path& dir, double read) {
     fs::remove_all(dir, ec);
     if (costs.empty()) return f;
     std::vector<double> ratios, whole, box2d;
-    double sumWhole = 0, sumBox2d = 0, sync = 0, writeBack = 0, dispatch = 0, callbacks = 0;
+    double sumWhole = 0, sumBox2d = 0, sync = 0, writeBack = 0, dispatch = 0, callbacks = 0, outside = 0;
     for (PhysicsWorld::StepCost c : costs) {
-        // The reads between the parts are the benchmark's, not the step's.
-        c.sync = std::max(0.0, c.sync - read);
-        c.box2d = std::max(0.0, c.box2d - read);
-        c.writeBack = std::max(0.0, c.writeBack - read);
+        // The clock reads are the benchmark's, not the step's: one in each part, and two for
+        // each call timed apart inside it.
+        c.sync = std::max(0.0, c.sync - read * (1 + c.readsInside[0]));
+        c.box2d = std::max(0.0, c.box2d - read * (1 + c.readsInside[1]));
+        c.writeBack = std::max(0.0, c.writeBack - read * (1 + c.readsInside[2]));
+        c.dispatch = std::max(0.0, c.dispatch - read * (1 + c.readsInside[3]));
         c.callbacks = std::max(0.0, c.callbacks - read * c.callbacksTimed);
+        c.box2dOutside = std::max(0.0, c.box2dOutside - read * c.box2dOutsideTimed);
         // The game's callbacks are the game's work, not the physics': a bare world calls none.
-        c.dispatch = std::max(0.0, c.dispatch - read * (1 + c.callbacksTimed) - c.callbacks);
+        c.dispatch = std::max(0.0, c.dispatch - c.callbacks);
         c.whole = c.sync + c.box2d + c.writeBack + c.dispatch;
         callbacks += c.callbacks;
+        outside += c.box2dOutside;
         if (c.box2d > 0) ratios.push_back(c.whole / c.box2d);
         whole.push_back(c.whole / 1e3);
         box2d.push_back(c.box2d / 1e3);
@@ -134,6 +140,7 @@ Flight Fly(int level, const fs::path& dir, double read) {
     }
     f.steps = costs.size();
     f.ratio = sumBox2d > 0 ? sumWhole / sumBox2d : 0;
+    f.withOwnCalls = sumBox2d > 0 ? sumWhole / (sumBox2d + outside) : 0;
     f.stepMedian = Median(ratios);
     f.stepP99 = Quantile(ratios, 0.99);
     f.wholeMedian = Median(whole);
@@ -144,6 +151,7 @@ Flight Fly(int level, const fs::path& dir, double read) {
     f.writeBack = writeBack / sumWhole;
     f.dispatch = dispatch / sumWhole;
     f.callbacks = callbacks / sumWhole;
+    f.outside = outside / sumWhole;
     return f;
 }
 
@@ -156,6 +164,7 @@ Flight MedianOf(const std::vector<Flight>& rounds) {
     };
     Flight m;
     m.ratio = field(&Flight::ratio);
+    m.withOwnCalls = field(&Flight::withOwnCalls);
     m.stepMedian = field(&Flight::stepMedian);
     m.stepP99 = field(&Flight::stepP99);
     m.wholeMedian = field(&Flight::wholeMedian);
@@ -166,6 +175,7 @@ Flight MedianOf(const std::vector<Flight>& rounds) {
     m.writeBack = field(&Flight::writeBack);
     m.dispatch = field(&Flight::dispatch);
     m.callbacks = field(&Flight::callbacks);
+    m.outside = field(&Flight::outside);
     m.steps = rounds.empty() ? 0 : rounds.front().steps;
     m.reached = std::all_of(rounds.begin(), rounds.end(), [](const Flight& r) { return r.reached; });
     return m;
@@ -216,11 +226,13 @@ int main(int argc, char** argv) {
             continue;
         }
         std::printf(
-            "level %d physics step in place: %.3f x b2World::Step (per step: median %.3f, p99 %.2f; step "
+            "level %d physics step in place: %.3f x b2World::Step, %.3f x it and Box2D's own calls outside it "
+            "(per step: median %.3f, p99 %.2f; step "
             "%.2f us median, %.2f us p99; b2World::Step %.2f us median, %.2f us p99; %zu steps; of the "
-            "step: sync %.1f %%, write back %.1f %%, contact ledger %.1f %%; the game's callbacks besides: %.0f %%)\n",
-            level, f.ratio, f.stepMedian, f.stepP99, f.wholeMedian, f.wholeP99, f.box2dMedian, f.box2dP99, f.steps,
-            100 * f.sync, 100 * f.writeBack, 100 * f.dispatch, 100 * f.callbacks);
+            "step: sync %.1f %%, write back %.1f %%, contact ledger %.1f %%, of these Box2D's own calls %.1f %%; the "
+            "game's callbacks besides: %.0f %%)\n",
+            level, f.ratio, f.withOwnCalls, f.stepMedian, f.stepP99, f.wholeMedian, f.wholeP99, f.box2dMedian,
+            f.box2dP99, f.steps, 100 * f.sync, 100 * f.writeBack, 100 * f.dispatch, 100 * f.outside, 100 * f.callbacks);
         ratios.push_back(f.ratio);
         if (f.ratio > worstRatio) worstRatio = f.ratio, worst = level;
     }

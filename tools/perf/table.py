@@ -39,8 +39,10 @@ def physics_row(level):
         "args": [],
         "figures": [
             figure(at + r"([0-9.]+) x", "x b2World::Step over the flight", 1.2),
-            figure(at + r"[0-9.]+ x b2World::Step \(per step: median ([0-9.]+)", "x a step, median", 1.2, "median"),
-            figure(at + r"[0-9.]+ x b2World::Step \(per step: median [0-9.]+, p99 ([0-9.]+)", "x p99", None, "p99"),
+            figure(at + r".*\(per step: median ([0-9.]+)", "x a step, median", 1.2, "median"),
+            figure(at + r".*\(per step: median [0-9.]+, p99 ([0-9.]+)", "x p99", None, "p99"),
+            figure(at + r"[0-9.]+ x b2World::Step, ([0-9.]+) x it and Box2D's own calls",
+                   "x it and Box2D's own calls beside", None, "own calls"),
         ],
     }
 

@@ -10,6 +10,7 @@
 #include "base/Log.h"
 #include "scene/Scene.h"
 #include "physics/Collider.h"
+#include "physics/OutlineSplits.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsWorldHelpers.h"
 #include "physics/Rigidbody2D.h"
@@ -29,7 +30,9 @@ private:
 };
 
 PhysicsWorld::PhysicsWorld()
-    : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), listener_(std::make_unique<Listener>(*this)) {
+    : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+      listener_(std::make_unique<Listener>(*this)),
+      splits_(std::make_unique<OutlineSplits>()) {
     world_->SetContactListener(listener_.get());
     // Components enabled before the world existed join it now.
     if (Engine* engine = Engine::Current()) {
@@ -82,6 +85,8 @@ void PhysicsWorld::SetGravity(Vec2 g) {
     }
     world_->SetGravity(ToB2(g));
 }
+
+uint64_t PhysicsWorld::SplitsReused() const { return splits_->Reused(); }
 
 int PhysicsWorld::BodyCount() const { return world_->GetBodyCount(); }
 
@@ -273,7 +278,11 @@ void PhysicsWorld::Detach(Collider& c) {
 
 void PhysicsWorld::DestroyFixtures(Collider& c) {
     if (c.body_)
-        for (b2Fixture* f : c.fixtures_) c.body_->body->DestroyFixture(f);
+        for (b2Fixture* f : c.fixtures_) {
+            NativeBegin();
+            c.body_->body->DestroyFixture(f);
+            NativeEnd();
+        }
     c.fixtures_.clear();
 }
 

@@ -12,6 +12,7 @@
 #include "scene/Scene.h"
 #include "physics/Collider.h"
 #include "physics/PhysicsBody.h"
+#include "physics/OutlineSplits.h"
 #include "physics/PolygonDecomposition.h"
 #include "physics/Rigidbody2D.h"
 #include "physics/PhysicsWorldHelpers.h"
@@ -100,7 +101,9 @@ void PhysicsWorld::PushPose(PhysicsBody& pb) {
         return;
     }
     pb.reportedBadPose = false;
+    NativeBegin();
     pb.body->SetTransform(ToB2(p), rot * kDegToRad);
+    NativeEnd();
     pb.bodyPosition = FromB2(pb.body->GetPosition());
     pb.bodyAngle = pb.body->GetAngle();
     // Box2D wakes nothing on a teleport: bodies resting on a moved platform must notice it.
@@ -221,21 +224,25 @@ void PhysicsWorld::Build(Collider& c) {
             shape.m_p = ToB2(centre);
             shape.m_radius = r;
             fd.shape = &shape;
+            NativeBegin();
             c.fixtures_.push_back(pb.body->CreateFixture(&fd));
+            NativeEnd();
             break;
         }
         case ColliderGeometry::Kind::Polygon: {
             std::vector<Vec2> outline;
             for (Vec2 p : g.points) outline.push_back(toBody(p));
-            std::vector<std::vector<Vec2>> pieces;
-            if (!PolygonDecomposition::Decompose(outline, pieces, error)) return refuse(error);
-            for (const auto& piece : pieces) {
+            const OutlineSplits::Pieces* pieces = splits_->Split(outline, error);
+            if (!pieces) return refuse(error);
+            for (const auto& piece : *pieces) {
                 b2Vec2 v[b2_maxPolygonVertices];
                 for (size_t i = 0; i < piece.size(); ++i) v[i] = ToB2(piece[i]);
                 b2PolygonShape shape;
                 shape.Set(v, static_cast<int32>(piece.size()));
                 fd.shape = &shape;
+                NativeBegin();
                 c.fixtures_.push_back(pb.body->CreateFixture(&fd));
+                NativeEnd();
             }
             break;
         }
@@ -247,7 +254,9 @@ void PhysicsWorld::Build(Collider& c) {
                 b2EdgeShape shape;
                 shape.SetTwoSided(ToB2(line[i]), ToB2(line[i + 1]));
                 fd.shape = &shape;
+                NativeBegin();
                 c.fixtures_.push_back(pb.body->CreateFixture(&fd));
+                NativeEnd();
             }
             break;
         }
@@ -405,7 +414,9 @@ void PhysicsWorld::BeforeStep(float dt) {
                 pb.snapAngle = targetAngle;
             } else {
                 // bodyPosition keeps the old pose so that the move is written back after the step.
+                NativeBegin();
                 b->SetTransform(target, targetAngle);
+                NativeEnd();
                 if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
                 WakeTouching(pb);
             }
@@ -429,7 +440,9 @@ void PhysicsWorld::AfterStep() {
         b2Body* b = pb.body;
         if (pb.snapAfterStep) {
             pb.snapAfterStep = false;
+            NativeBegin();
             b->SetTransform(ToB2(pb.snapPosition), pb.snapAngle);
+            NativeEnd();
         }
         if (pb.restoreVelocity) {
             pb.restoreVelocity = false;
@@ -440,7 +453,11 @@ void PhysicsWorld::AfterStep() {
             b2Vec2 p = b->GetPosition(), v = b->GetLinearVelocity();
             if (pb.appliedConstraints & 1) p.x = pb.frozenAt.x, v.x = 0;
             if (pb.appliedConstraints & 2) p.y = pb.frozenAt.y, v.y = 0;
-            if (!(p == b->GetPosition())) b->SetTransform(p, b->GetAngle());
+            if (!(p == b->GetPosition())) {
+                NativeBegin();
+                b->SetTransform(p, b->GetAngle());
+                NativeEnd();
+            }
             b->SetLinearVelocity(v);
         }
         if (!pb.rigidbody) continue;
@@ -481,18 +498,22 @@ void PhysicsWorld::MeasuredStep(float dt) {
     const auto nanos = [](Clock::time_point a, Clock::time_point b) {
         return std::chrono::duration<double, std::nano>(b - a).count();
     };
+    StepCost cost;
+    const auto timed = [&cost] { return 2 * (cost.callbacksTimed + cost.box2dOutsideTimed); };
+    measuring_ = &cost;
     const Clock::time_point t0 = Clock::now();
     BeforeStep(dt);
     const Clock::time_point t1 = Clock::now();
+    cost.readsInside[0] = timed();
     ++stepCount_;
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     const Clock::time_point t2 = Clock::now();
     AfterStep();
-    StepCost cost;
-    measuring_ = &cost;
     const Clock::time_point t3 = Clock::now();
+    cost.readsInside[2] = timed() - cost.readsInside[0];
     CollectAndDispatch();
     const Clock::time_point t4 = Clock::now();
+    cost.readsInside[3] = timed() - cost.readsInside[0] - cost.readsInside[2];
     measuring_ = nullptr;
     cost.whole = nanos(t0, t4);
     cost.sync = nanos(t0, t1);
@@ -502,6 +523,23 @@ void PhysicsWorld::MeasuredStep(float dt) {
     // The callback may unset itself: keep it alive through the call.
     const std::function<void(const StepCost&)> report = onStepMeasured;
     report(cost);
+}
+
+namespace {
+int64_t SteadyNanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
+void PhysicsWorld::NativeBegin() {
+    if (measuring_) nativeStart_ = SteadyNanos();
+}
+
+void PhysicsWorld::NativeEnd() {
+    if (!measuring_) return;
+    measuring_->box2dOutside += double(SteadyNanos() - nativeStart_);
+    ++measuring_->box2dOutsideTimed;
 }
 
 }  // namespace ov

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "physics/OutlineSplits.h"
 
 namespace ov {
 namespace {
@@ -116,6 +121,66 @@ TEST(PolygonDecompositionTest, Box2DAcceptanceMatchesItsWeldingAndAreaRules) {
     EXPECT_FALSE(PolygonDecomposition::IsAcceptedByBox2D({{0, 0}, {0.001f, 0}, {0, 0.001f}}));  // welds to one
     EXPECT_FALSE(PolygonDecomposition::IsAcceptedByBox2D({{0, 0}, {1, 0}, {2, 0}}));             // no hull
     EXPECT_FALSE(PolygonDecomposition::IsAcceptedByBox2D(Circle(9, 1)));                         // too many corners
+}
+
+}  // namespace
+}  // namespace ov
+
+namespace ov {
+namespace {
+
+TEST(OutlineSplitsTest, AnOutlineSplitBeforeIsAnsweredFromWhatWasKeptWithTheSamePieces) {
+    OutlineSplits splits;
+    const std::vector<std::vector<Vec2>> outlines = {
+        {{0, 0}, {2, 0}, {2, 1}, {0, 1}},                  // a wall: one piece
+        {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}},  // an L: split
+        Star(6),                                           // many pieces
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const std::vector<Vec2>& outline : outlines) {
+            std::vector<std::vector<Vec2>> expected;
+            std::string error, keptError;
+            ASSERT_TRUE(PolygonDecomposition::Decompose(outline, expected, error)) << error;
+            const OutlineSplits::Pieces* kept = splits.Split(outline, keptError);
+            ASSERT_NE(kept, nullptr) << keptError;
+            ASSERT_EQ(kept->size(), expected.size());
+            for (size_t i = 0; i < expected.size(); ++i)
+                EXPECT_EQ(std::memcmp(kept->at(i).data(), expected[i].data(), expected[i].size() * sizeof(Vec2)), 0)
+                    << "piece " << i << ": the very bits of a fresh split";
+        }
+        EXPECT_EQ(splits.Reused(), pass == 0 ? 0u : outlines.size());
+    }
+    EXPECT_EQ(splits.Kept(), outlines.size());
+
+    // The same wall a hair away is another outline.
+    std::string error;
+    ASSERT_NE(splits.Split({{0, 0}, {2, 0}, {2, 1}, {0, std::nextafter(1.0f, 2.0f)}}, error), nullptr);
+    EXPECT_EQ(splits.Kept(), outlines.size() + 1);
+}
+
+TEST(OutlineSplitsTest, RefusalsAreNotKeptAndSayWhyEachTime) {
+    OutlineSplits splits;
+    const std::vector<Vec2> bowtie = {{0, 0}, {1, 1}, {1, 0}, {0, 1}};
+    std::vector<std::vector<Vec2>> unused;
+    std::string expected;
+    ASSERT_FALSE(PolygonDecomposition::Decompose(bowtie, unused, expected));
+    for (int i = 0; i < 2; ++i) {
+        std::string error;
+        EXPECT_EQ(splits.Split(bowtie, error), nullptr);
+        EXPECT_EQ(error, expected);
+    }
+    EXPECT_EQ(splits.Kept(), 0u);
+    EXPECT_EQ(splits.Reused(), 0u);
+}
+
+TEST(OutlineSplitsTest, PastItsLimitWhatWasKeptGoesAndKeepingStartsAgain) {
+    OutlineSplits splits;
+    std::string error;
+    for (size_t i = 0; i <= OutlineSplits::kMaxKept; ++i) {
+        const float x = static_cast<float>(i);
+        ASSERT_NE(splits.Split({{x, 0}, {x + 1, 0}, {x + 1, 1}, {x, 1}}, error), nullptr) << error;
+    }
+    EXPECT_EQ(splits.Kept(), 1u);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ namespace ov {
 
 class Collider;
 class GameObject;
+class OutlineSplits;
 class PhysicsBody;
 class Rigidbody2D;
 class Scene;
@@ -65,6 +66,8 @@ public:
     size_t TouchingPairCount() const;
     /// Colliders looked at by the last Sync (every step syncs first), and shapes built so far.
     size_t CollidersSyncedLastTime() const { return collidersSynced_; }
+    /// Polygon outlines whose split was taken from an earlier one (a repeated wall, a collider on again).
+    uint64_t SplitsReused() const;
     /// Bodies whose object's pose the last Sync looked at (their objects moved or were queued).
     size_t PosesSyncedLastTime() const { return posesSynced_; }
     uint64_t BuildCount() const { return buildCount_; }
@@ -96,12 +99,16 @@ public:
     /// parts, b2World::Step among them (benchmarks put the rest beside it).
     struct StepCost {
         double whole = 0;
-        double sync = 0;       // catching up with the scene, physics moves, frozen axes
-        double box2d = 0;      // b2World::Step, the contact listener's records included
-        double writeBack = 0;  // poses and velocities back to the objects
-        double dispatch = 0;   // the contact ledger and the contact and trigger callbacks
-        double callbacks = 0;  // of dispatch: the game's own callbacks, a clock read around each
-        int callbacksTimed = 0;
+        double sync = 0;          // catching up with the scene, physics moves, frozen axes
+        double box2d = 0;         // b2World::Step, the contact listener's records included
+        double writeBack = 0;     // poses and velocities back to the objects
+        double dispatch = 0;      // the contact ledger and the contact and trigger callbacks
+        double callbacks = 0;     // of dispatch: the game's own callbacks, a clock read around each
+        double box2dOutside = 0;  // of sync and write back: Box2D's own calls (moving bodies, fixtures)
+        int callbacksTimed = 0, box2dOutsideTimed = 0;
+        /// Clock reads made inside sync, b2World::Step, write back and dispatch (two for each
+        /// call timed apart) besides the two bounding each: a benchmark takes their cost off.
+        int readsInside[4] = {};
     };
     /// Called after every step with its cost while set; unset, a step reads no clock.
     std::function<void(const StepCost&)> onStepMeasured;
@@ -191,6 +198,7 @@ private:
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
+    std::unique_ptr<OutlineSplits> splits_;             // polygon outlines split so far
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;  // creation order
     std::vector<PhysicsBody*> rigidBodies_;             // those with a Rigidbody2D, in the same order
     std::vector<PhysicsBody*> poseQueue_;               // owners moved since the last sync
@@ -237,6 +245,10 @@ private:
     bool suspendEnds_ = false;
     bool anySuspended_ = false;  // a touch was suspended since the last dispatch
     StepCost* measuring_ = nullptr;  // the step being measured, while its callbacks are timed
+    // A measured step times Box2D's own calls outside b2World::Step apart; otherwise nothing.
+    void NativeBegin();
+    void NativeEnd();
+    int64_t nativeStart_ = 0;
     float lastDt_ = 0.02f;
 };
 
