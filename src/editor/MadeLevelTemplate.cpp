@@ -105,21 +105,6 @@ std::string SwingClip(double period, double amplitude, double centre = 0, int ke
     return Clip(period, {Track("Arm", "rotation", Keys2(pts))});
 }
 
-std::vector<std::pair<double, double>> SpikeOutline(int count) {
-    const double left = -count / 2.0;
-    std::vector<std::pair<double, double>> pts = {{left, 0.02}, {-left, 0.02}};
-    for (int i = count - 1; i >= 0; --i) {
-        const double x = left + i;
-        for (auto [a, tip, b] : {std::array<double, 3>{0.56, 0.75, 0.94}, std::array<double, 3>{0.06, 0.25, 0.44}}) {
-            pts.push_back({x + b, kSpikeBaseY});
-            pts.push_back({x + tip, kSpikeTipY});
-            pts.push_back({x + a, kSpikeBaseY});
-        }
-    }
-    pts.insert(pts.begin() + 2, {-left, kSpikeBaseY});
-    pts.push_back({left, kSpikeBaseY});
-    return pts;
-}
 
 std::vector<std::pair<double, double>> Offsets(const MadePiece& p) {
     std::vector<std::pair<double, double>> out;
@@ -137,24 +122,6 @@ std::string Follower(const MadePiece& p, double speed, double distance, bool wit
 /// Folds a phase into its period.
 double Phase(double phase, double period) { return std::fmod(phase, period); }
 
-/// A lump's outline: seven corners, jittered by a hash of where it stands so that two lumps
-/// placed apart look apart and the same level always looks the same.
-std::vector<std::pair<double, double>> LumpOutline(const MadePiece& p, double size) {
-    unsigned h = static_cast<unsigned>(std::lround(p.position.x * 100)) * 73856093u ^
-                 static_cast<unsigned>(std::lround(p.position.y * 100)) * 19349663u;
-    auto next = [&h]() {
-        h = h * 1664525u + 1013904223u;
-        return (h >> 8) / static_cast<double>(1u << 24);
-    };
-    std::vector<std::pair<double, double>> pts;
-    const int corners = 7;
-    for (int i = 0; i < corners; ++i) {
-        const double a = 2 * std::numbers::pi * i / corners + (next() * 0.4 - 0.2);
-        const double rad = size / 2 * (0.78 + 0.22 * next());
-        pts.push_back({R4(rad * std::cos(a)), R4(rad * std::sin(a))});
-    }
-    return pts;
-}
 
 class SectionWriter {
 public:
@@ -203,7 +170,7 @@ public:
                     Instance("Prefabs/Obstacles/Spikes", Name("Spikes"), x, y,
                              "{\"\": {\"components\": {\"SpriteRenderer\": {\"size\": " + Pair(count, 1) +
                                  ", \"sprite\": " + Str(dress_.spikeSprite) +
-                                 "}, \"PolygonCollider2D\": {\"points\": " + Points(SpikeOutline(count)) + "}}}}",
+                                 "}, \"PolygonCollider2D\": {\"points\": " + Points(MadeLevelTemplate::SpikeOutline(count)) + "}}}}",
                              p.rotation));
                 break;
             }
@@ -308,7 +275,7 @@ public:
                 break;
             }
             case PieceKind::Debris: {
-                const std::string pts = Points(LumpOutline(p, S("size")));
+                const std::string pts = Points(MadeLevelTemplate::LumpOutline(p));
                 children.push_back(Instance("Prefabs/Obstacles/Debris", Name("Debris"), x, y,
                                             "{\"\": {\"components\": {\"SpriteShape\": {\"points\": " + pts +
                                                 "}, \"PolygonCollider2D\": {\"points\": " + pts + "}, " +
@@ -337,6 +304,42 @@ private:
 };
 
 }  // namespace
+
+std::vector<std::pair<double, double>> MadeLevelTemplate::SpikeOutline(int count) {
+    const double left = -count / 2.0;
+    std::vector<std::pair<double, double>> pts = {{left, 0.02}, {-left, 0.02}};
+    for (int i = count - 1; i >= 0; --i) {
+        const double x = left + i;
+        for (auto [a, tip, b] : {std::array<double, 3>{0.56, 0.75, 0.94}, std::array<double, 3>{0.06, 0.25, 0.44}}) {
+            pts.push_back({x + b, kSpikeBaseY});
+            pts.push_back({x + tip, kSpikeTipY});
+            pts.push_back({x + a, kSpikeBaseY});
+        }
+    }
+    pts.insert(pts.begin() + 2, {-left, kSpikeBaseY});
+    pts.push_back({left, kSpikeBaseY});
+    return pts;
+}
+
+/// A lump's outline: seven corners, jittered by a hash of where it stands so that two lumps
+/// placed apart look apart and the same level always looks the same.
+std::vector<std::pair<double, double>> MadeLevelTemplate::LumpOutline(const MadePiece& p) {
+    const double size = p.Setting("size");
+    unsigned h = static_cast<unsigned>(std::lround(p.position.x * 100)) * 73856093u ^
+                 static_cast<unsigned>(std::lround(p.position.y * 100)) * 19349663u;
+    auto next = [&h]() {
+        h = h * 1664525u + 1013904223u;
+        return (h >> 8) / static_cast<double>(1u << 24);
+    };
+    std::vector<std::pair<double, double>> pts;
+    const int corners = 7;
+    for (int i = 0; i < corners; ++i) {
+        const double a = 2 * std::numbers::pi * i / corners + (next() * 0.4 - 0.2);
+        const double rad = size / 2 * (0.78 + 0.22 * next());
+        pts.push_back({R4(rad * std::cos(a)), R4(rad * std::sin(a))});
+    }
+    return pts;
+}
 
 std::string MadeLevelTemplate::Write(const MadeLevel& level, const WorldDress& dress, int from) {
     const int total = static_cast<int>(level.sections.size());

@@ -3,6 +3,8 @@
 // shared obstacle templates, overridden the same way, docs/levels.md), so that it loads, plays,
 // replays and is checked exactly as they are.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editor/MadeLevel.h"
 #include "editor/WorldDress.h"
@@ -21,4 +23,8 @@ public:
     /// The template JSON of LEVEL (which must have no problems) dressed as DRESS says; from
     /// section FROM on, the player starting there as the section before would leave them.
     static std::string Write(const MadeLevel& level, const WorldDress& dress, int from = 1);
+    /// The outline of a row of COUNT spikes, bottom centre at the origin (its collider's points).
+    static std::vector<std::pair<double, double>> SpikeOutline(int count);
+    /// A debris lump's outline round its middle: seven corners jittered by where it stands.
+    static std::vector<std::pair<double, double>> LumpOutline(const MadePiece& p);
 };

@@ -37,7 +37,7 @@
 #include "scene/GameObject.h"
 #include "scene/Scene.h"
 #include "templates/TemplateLibrary.h"
-#include "FlightModel.h"
+#include "core/FlightModel.h"
 #include "LethalShapes.h"
 
 namespace {
@@ -611,8 +611,8 @@ PlayerCircle ReadPlayerCircle() {
     return p;
 }
 
-levels::FlightModel ReadFlight() {
-    levels::FlightModel f;
+FlightModel ReadFlight() {
+    FlightModel f;
     const JsonDocument doc = ReadJson(kAssets / "Prefabs" / "Player.json");
     const JsonView comps = doc.Root().Get("components");
     for (size_t k = 0; k < comps.Size(); ++k) {
@@ -766,8 +766,8 @@ Openings OpeningsAlong(float x0, float x1, float yLow, float yHigh, const std::v
 
 /// Whether a player at S, carrying on as it was (holding or not) until frame STEERFROM and then
 /// steering through the openings ahead, keeps clear of SHAPES until it is past PASTX.
-bool Steers(levels::FlightState s, bool hold, int steerFrom, const Openings& open, float pastX,
-            const std::vector<ov::ColliderGeometry>& shapes, const PlayerCircle& p, const levels::FlightModel& f) {
+bool Steers(FlightState s, bool hold, int steerFrom, const Openings& open, float pastX,
+            const std::vector<ov::ColliderGeometry>& shapes, const PlayerCircle& p, const FlightModel& f) {
     float target = s.y + p.cy;
     for (int step = 0; step < 300 && s.x < pastX; ++step) {
         if (step * f.dt * 120 >= steerFrom) {
@@ -787,7 +787,7 @@ bool Steers(levels::FlightState s, bool hold, int steerFrom, const Openings& ope
 std::vector<std::string> CatchHeightFaults(ov::GameObject& level) {
     std::vector<std::string> faults;
     const PlayerCircle p = ReadPlayerCircle();
-    const levels::FlightModel flight = ReadFlight();
+    const FlightModel flight = ReadFlight();
     std::vector<CheckPoint*> checkpoints;
     CollectAll(level, checkpoints);
     for (CheckPoint* cp : checkpoints) {
@@ -825,7 +825,7 @@ std::vector<std::string> CatchHeightFaults(ov::GameObject& level) {
             const float outY = ring.y + h - p.cy;
             for (float vy : {0.0f})
                 for (bool hold : {false, true}) {
-                    const levels::FlightState start{outX - p.cx, outY, kCruise, vy};
+                    const FlightState start{outX - p.cx, outY, kCruise, vy};
                     int run = 0, best = 0;
                     const int reaction = static_cast<int>(kReaction * 120);
                     for (int k = 0; k < 60 && best < kWindowFrames; ++k) {

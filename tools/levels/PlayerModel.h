@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "FlightModel.h"
+#include "core/FlightModel.h"
 #include "physics/Collider.h"
 
 namespace ov {

@@ -1,11 +1,9 @@
 #pragma once
-// The robot's flight as the game computes it, for tools that look ahead without running the game:
+// The robot's flight as the game computes it, for code that looks ahead without running the game:
 // the controller sets the velocity before each physics step (thrust up and forwards while held, a
 // forward floor while released), then the physics adds gravity and divides by the linear drag
-// and moves the body. Used by the player model (tools/levels/PlayerModel) and by the level check's
-// reaction rules; both read the constants from the player's template.
-
-namespace levels {
+// and moves the body. The defaults are the player template's tuning (Prefabs/Player.json); the
+// made level solver flies on them and the level tools read them from the template.
 
 struct FlightState {
     float x = 0, y = 0, vx = 0, vy = 0;
@@ -34,5 +32,3 @@ struct FlightModel {
         return s;
     }
 };
-
-}  // namespace levels
