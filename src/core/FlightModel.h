@@ -10,10 +10,10 @@ struct FlightState {
 };
 
 struct FlightModel {
-    float dt = 0.02f;            // the physics step
-    float thrustV = 36;          // speedV * accelerateV, m/s^2 while held
-    float thrustH = 10;          // speedH * accelerateH
-    float floorH = 4;            // speedH: the forward speed never drops below it while released
+    float dt = 0.02f;    // the physics step
+    float thrustV = 36;  // speedV * accelerateV, m/s^2 while held
+    float thrustH = 10;  // speedH * accelerateH
+    float floorH = 4;    // speedH: the forward speed never drops below it while released
     float gravity = -9.81f * 1.8f;
     float drag = 2;
 

@@ -36,7 +36,8 @@ void Bound(MadeLevelHazards::Shape& s) {
 MadeLevelHazards::Shape Box(ov::Vec2 at, float w, float h, float degrees, int piece) {
     MadeLevelHazards::Shape s;
     s.piece = piece;
-    for (ov::Vec2 c : {ov::Vec2{-w / 2, -h / 2}, ov::Vec2{w / 2, -h / 2}, ov::Vec2{w / 2, h / 2}, ov::Vec2{-w / 2, h / 2}})
+    for (ov::Vec2 c :
+         {ov::Vec2{-w / 2, -h / 2}, ov::Vec2{w / 2, -h / 2}, ov::Vec2{w / 2, h / 2}, ov::Vec2{-w / 2, h / 2}})
         s.points.push_back(at + Turn(c, degrees));
     Bound(s);
     return s;
@@ -95,8 +96,8 @@ float Sample(const std::vector<std::pair<float, float>>& keys, float c) {
 float Swing(float period, float amplitude, float centre, float c) {
     std::vector<std::pair<float, float>> keys;
     for (int i = 0; i <= kSwingKeys; ++i)
-        keys.push_back({R4(period * i / kSwingKeys),
-                        R4(centre + amplitude * std::sin(2 * std::numbers::pi * i / kSwingKeys))});
+        keys.push_back(
+            {R4(period * i / kSwingKeys), R4(centre + amplitude * std::sin(2 * std::numbers::pi * i / kSwingKeys))});
     return Sample(keys, c);
 }
 
@@ -210,8 +211,8 @@ void MadeLevelHazards::PieceAt(int section, int index, float t, std::vector<Shap
             const float travel = R4(gap / 2);
             const float move = 0.35f * (period - closed);
             const float t1 = R4(period - closed - 2 * move), t2 = R4(t1 + move), t3 = R4(t2 + closed);
-            const float shut = Sample({{0, 0}, {t1, 0}, {t2, travel}, {t3, travel}, {period, 0}},
-                                      ClipTime(S("phase"), period, t));
+            const float shut =
+                Sample({{0, 0}, {t1, 0}, {t2, travel}, {t3, travel}, {period, 0}}, ClipTime(S("phase"), period, t));
             out.push_back(Box(at + ov::Vec2{0, gap / 2 + h / 2 - shut}, width - 0.1f, h - 0.08f, 0, index));
             out.push_back(Box(at - ov::Vec2{0, gap / 2 + h / 2 - shut}, width - 0.1f, h - 0.08f, 0, index));
             return;

@@ -17,7 +17,7 @@ public:
         bool circle = false;
         std::vector<ov::Vec2> points;
         float radius = 0;
-        int piece = -1;  // index in the section, -1 for the frame
+        int piece = -1;               // index in the section, -1 for the frame
         float box[4] = {0, 0, 0, 0};  // x0, y0, x1, y1 round it
     };
 

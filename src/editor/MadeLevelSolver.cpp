@@ -17,7 +17,7 @@ constexpr int kFramesPerSegment = 12, kStepsPerSegment = 5;
 // The robot as the player template has it: where it stands at the tap, and its collider's
 // outline (Prefabs/Player.json), with the circle round it that the search keeps clear.
 constexpr float kStartX = -9.0f, kStartY = 0.54f;
-constexpr std::array<ov::Vec2, 8> kOutline = {ov::Vec2{0.3364f, 0.1086f}, {0.1686f, 0.2764f}, {-0.0686f, 0.2764f},
+constexpr std::array<ov::Vec2, 8> kOutline = {ov::Vec2{0.3364f, 0.1086f}, {0.1686f, 0.2764f},   {-0.0686f, 0.2764f},
                                               {-0.2364f, 0.1086f},        {-0.2364f, -0.1286f}, {-0.0686f, -0.2964f},
                                               {0.1686f, -0.2964f},        {0.3364f, -0.1286f}};
 constexpr float kCentreX = 0.05f, kCentreY = -0.01f;
@@ -42,7 +42,7 @@ constexpr int kStarts = 3;
 struct Flyer {
     FlightState s;
     int section = 1;
-    int step = 0;  // steps since its section appeared
+    int step = 0;          // steps since its section appeared
     bool caught = false;   // the ring was touched: the game answers after the next step
     bool through = false;  // the ring took it: it comes out 2.5 m on at the next step
     bool done = false;
@@ -277,8 +277,7 @@ bool MadeLevelSolver::Run(int work) {
 }
 
 MadeLevelSolver::State MadeLevelSolver::Finish() {
-    while (Run()) {
-    }
+    while (Run()) {}
     return state_;
 }
 

@@ -79,16 +79,37 @@ std::vector<MadeLevelHazards::Shape> GameShapes(GameObject& section, const std::
 
 TEST_F(MadeLevelSolverTest, TheModelPutsEveryMovingPieceWhereTheGameAnimatesIt) {
     // One of every moving kind, clear of the middle of the corridor that the bursts below keep to.
-    Build({"new 3", "place 1 Saw 0 2", "addpoint 1 0 0 0", "addpoint 1 0 3 0", "set 1 0 speed 3",
-           "place 1 MovingBlock 4 -3.5", "set 1 1 distance 1.5", "place 1 LaserGate 6 2", "set 1 2 length 1.5",
-           "set 1 2 period 1.2", "set 1 2 on 0.5", "set 1 2 phase 0.35", "place 1 RotatingBar -3 2.3",
-           "set 1 3 length 1.2", "set 1 3 turns -1.5", "set 1 3 phase 0.4", "place 1 Pendulum 9 3.1",
-           "set 1 4 length 1.2", "set 1 4 amplitude 70", "place 1 Crusher 10 -3", "set 1 5 gap 1.5",
-           "place 1 SweepLaser 2 -4.7", "set 1 6 length 1.5", "set 1 6 centre 0", "place 1 Debris 7 -3",
-           "addpoint 1 7 0 0", "addpoint 1 7 -2 1", "ring 1 0.45"});
+    Build({"new 3",
+           "place 1 Saw 0 2",
+           "addpoint 1 0 0 0",
+           "addpoint 1 0 3 0",
+           "set 1 0 speed 3",
+           "place 1 MovingBlock 4 -3.5",
+           "set 1 1 distance 1.5",
+           "place 1 LaserGate 6 2",
+           "set 1 2 length 1.5",
+           "set 1 2 period 1.2",
+           "set 1 2 on 0.5",
+           "set 1 2 phase 0.35",
+           "place 1 RotatingBar -3 2.3",
+           "set 1 3 length 1.2",
+           "set 1 3 turns -1.5",
+           "set 1 3 phase 0.4",
+           "place 1 Pendulum 9 3.1",
+           "set 1 4 length 1.2",
+           "set 1 4 amplitude 70",
+           "place 1 Crusher 10 -3",
+           "set 1 5 gap 1.5",
+           "place 1 SweepLaser 2 -4.7",
+           "set 1 6 length 1.5",
+           "set 1 6 centre 0",
+           "place 1 Debris 7 -3",
+           "addpoint 1 7 0 0",
+           "addpoint 1 7 -2 1",
+           "ring 1 0.45"});
     const MadeLevel level = Level();
     const MadeLevelHazards model(level);
-    const std::vector<std::string> names = {"Saw1",     "MovingBlock1", "LaserGate1",  "RotatingBar1",
+    const std::vector<std::string> names = {"Saw1",      "MovingBlock1", "LaserGate1",  "RotatingBar1",
                                             "Pendulum1", "Crusher1",     "SweepLaser1", "Debris1"};
     ASSERT_EQ(level.sections[0].pieces.size(), names.size());
     Run("editor fly");
@@ -120,8 +141,8 @@ TEST_F(MadeLevelSolverTest, TheModelPutsEveryMovingPieceWhereTheGameAnimatesIt) 
             ASSERT_EQ(got.size(), want.size()) << names[i] << " at frame " << frame;
             for (size_t k = 0; k < want.size(); ++k)
                 ASSERT_LT((got[k] - want[k]).Length(), 0.01f)
-                    << names[i] << " shape " << k << " at frame " << frame << ": game (" << got[k].x << ", "
-                    << got[k].y << "), model (" << want[k].x << ", " << want[k].y << ")";
+                    << names[i] << " shape " << k << " at frame " << frame << ": game (" << got[k].x << ", " << got[k].y
+                    << "), model (" << want[k].x << ", " << want[k].y << ")";
             ++compared;
         }
     }
@@ -147,8 +168,8 @@ TEST_P(MadeLevelSolverFlightTest, TheWayFoundFliesTheGameToTheDoor) {
         progress = solver.Progress();
         ASSERT_LT(progress, 1.0f);
     }
-    ASSERT_EQ(solver.state(), MadeLevelSolver::State::Found) << "furthest: section " << solver.furthest().section
-                                                             << " x " << solver.furthest().x;
+    ASSERT_EQ(solver.state(), MadeLevelSolver::State::Found)
+        << "furthest: section " << solver.furthest().section << " x " << solver.furthest().x;
     EXPECT_GT(slices, 1) << "the search should take more than one slice";
     EXPECT_EQ(solver.Progress(), 1.0f);
     // Whatever the step clock's phase at the tap, the same way reaches the door.
@@ -181,28 +202,59 @@ TEST(MadeLevelSolverModelTest, ALevelWithAProblemHasNoWayAtOnce) {
     EXPECT_FALSE(solver.Run());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, MadeLevelSolverFlightTest,
-    ::testing::Values(
-        SolvedCase{"Empty", {"new 1"}},
-        SolvedCase{"WallsAndARingLow",
-                   {"new 2", "place 1 Wall 2 1", "set 1 0 width 1", "set 1 0 height 4", "place 1 Spikes 6 -4.7",
-                    "set 1 1 count 5", "ring 1 -2", "section add", "place 2 Wall 0 -2.5", "set 2 0 width 2",
-                    "set 2 0 height 4", "ring 2 0.5"}},
-        SolvedCase{"Movers",
-                   {"new 3", "place 1 RotatingBar 3 -0.5", "set 1 0 length 3", "place 1 Saw 7 -1",
-                    "addpoint 1 1 0 -2", "addpoint 1 1 0 2", "set 1 1 speed 3", "section add",
-                    "place 2 LaserGate 0 -0.8", "set 2 0 length 7.8", "set 2 0 period 2", "set 2 0 on 1",
-                    "set 2 0 phase 1", "place 2 Pendulum 5 3.1", "set 2 1 length 4", "section add", "place 3 Crusher 2 -0.8",
-                    "set 3 0 gap 1.6", "set 3 0 period 2.4", "place 3 SweepLaser 6 3.1", "set 3 1 centre -90",
-                    "set 3 1 length 4", "ring 3 -1"}},
-        SolvedCase{"ANarrowWindowThenMovingBlocks",
-                   {"new 4", "place 1 Wall 3 1.55", "set 1 0 width 1.5", "set 1 0 height 3.1",
-                    "place 1 Wall 3 -3.1", "set 1 1 width 1.5", "set 1 1 height 3.2", "place 1 MovingBlock 8 -1",
-                    "addpoint 1 2 0 -2", "addpoint 1 2 0 2", "set 1 2 speed 2.5", "section add",
-                    "place 2 Debris 2 0", "addpoint 2 0 0 -3", "addpoint 2 0 0 2", "set 2 0 speed 2",
-                    "place 2 MovingBlock 6 -2", "addpoint 2 1 0 0", "addpoint 2 1 0 4", "set 2 1 speed 3"}}),
-    [](const ::testing::TestParamInfo<SolvedCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Levels, MadeLevelSolverFlightTest,
+                         ::testing::Values(SolvedCase{"Empty", {"new 1"}},
+                                           SolvedCase{"WallsAndARingLow",
+                                                      {"new 2", "place 1 Wall 2 1", "set 1 0 width 1",
+                                                       "set 1 0 height 4", "place 1 Spikes 6 -4.7", "set 1 1 count 5",
+                                                       "ring 1 -2", "section add", "place 2 Wall 0 -2.5",
+                                                       "set 2 0 width 2", "set 2 0 height 4", "ring 2 0.5"}},
+                                           SolvedCase{"Movers",
+                                                      {"new 3",
+                                                       "place 1 RotatingBar 3 -0.5",
+                                                       "set 1 0 length 3",
+                                                       "place 1 Saw 7 -1",
+                                                       "addpoint 1 1 0 -2",
+                                                       "addpoint 1 1 0 2",
+                                                       "set 1 1 speed 3",
+                                                       "section add",
+                                                       "place 2 LaserGate 0 -0.8",
+                                                       "set 2 0 length 7.8",
+                                                       "set 2 0 period 2",
+                                                       "set 2 0 on 1",
+                                                       "set 2 0 phase 1",
+                                                       "place 2 Pendulum 5 3.1",
+                                                       "set 2 1 length 4",
+                                                       "section add",
+                                                       "place 3 Crusher 2 -0.8",
+                                                       "set 3 0 gap 1.6",
+                                                       "set 3 0 period 2.4",
+                                                       "place 3 SweepLaser 6 3.1",
+                                                       "set 3 1 centre -90",
+                                                       "set 3 1 length 4",
+                                                       "ring 3 -1"}},
+                                           SolvedCase{"ANarrowWindowThenMovingBlocks",
+                                                      {"new 4",
+                                                       "place 1 Wall 3 1.55",
+                                                       "set 1 0 width 1.5",
+                                                       "set 1 0 height 3.1",
+                                                       "place 1 Wall 3 -3.1",
+                                                       "set 1 1 width 1.5",
+                                                       "set 1 1 height 3.2",
+                                                       "place 1 MovingBlock 8 -1",
+                                                       "addpoint 1 2 0 -2",
+                                                       "addpoint 1 2 0 2",
+                                                       "set 1 2 speed 2.5",
+                                                       "section add",
+                                                       "place 2 Debris 2 0",
+                                                       "addpoint 2 0 0 -3",
+                                                       "addpoint 2 0 0 2",
+                                                       "set 2 0 speed 2",
+                                                       "place 2 MovingBlock 6 -2",
+                                                       "addpoint 2 1 0 0",
+                                                       "addpoint 2 1 0 4",
+                                                       "set 2 1 speed 3"}}),
+                         [](const ::testing::TestParamInfo<SolvedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ov::test
