@@ -51,7 +51,7 @@ void MoverTimelines::Record(ov::Application& app, int section, const std::vector
                     Entry& e = store_->entries[section - 1][k / kEvery][i];
                     ov::ColliderGeometry g;
                     e.n = 0;
-                    if (!movers[i]->IsActiveAndEnabled() || !WorldGeometry(*movers[i], g)) continue;
+                    if (!movers[i]->IsActiveAndEnabled() || !ColliderShapes::World(*movers[i], g)) continue;
                     e.kind = static_cast<int>(g.kind);
                     e.radius = g.radius;
                     e.n = static_cast<int>(std::min<size_t>(g.points.size(), kPoints));

@@ -100,7 +100,7 @@ void PlayerModel::EnterSection(int section) {
             moving.push_back(c);
             if (shape.mover >= MoverTimelines::kShapes) continue;
         } else {
-            if (!WorldGeometry(*c, shape.world)) continue;
+            if (!ColliderShapes::World(*c, shape.world)) continue;
             const float r = shape.world.radius;
             shape.box[0] = shape.box[1] = 1e9f;
             shape.box[2] = shape.box[3] = -1e9f;
@@ -139,10 +139,10 @@ float PlayerModel::Clearance(const FlightState& s, int frame) const {
     for (const Shape& shape : shapes_) {
         if (shape.mover < 0) {
             if (BoxDistance(shape.box, x, y) >= best) continue;
-            best = std::min(best, DistanceTo(shape.world, {x, y}));
+            best = std::min(best, ColliderShapes::Distance(shape.world, {x, y}));
         } else if (movers_.Get(section_, shape.mover, frame - shownAt_, g, box)) {
             if (BoxDistance(box, x, y) >= best) continue;
-            best = std::min(best, DistanceTo(g, {x, y}));
+            best = std::min(best, ColliderShapes::Distance(g, {x, y}));
         }
     }
     return best - radius_;

@@ -66,10 +66,8 @@
 
 namespace {
 
-using levels::DistanceTo;
 using levels::FieldText;
 using levels::Moves;
-using levels::WorldGeometry;
 
 constexpr int kMaxSlots = 4096;
 
@@ -183,7 +181,7 @@ const std::vector<LethalShape>& LethalIn(ov::GameObject* level, int section) {
             LethalShape shape;
             shape.collider = c;
             shape.moves = Moves(c->gameObject());
-            if (!shape.moves && !WorldGeometry(*c, shape.world)) continue;
+            if (!shape.moves && !ColliderShapes::World(*c, shape.world)) continue;
             g_lethal.shapes.push_back(std::move(shape));
         }
     }
@@ -227,9 +225,9 @@ float Clearance(ov::GameObject* level, ov::GameObject* player, int section) {
         if (!shape.collider->IsActiveAndEnabled()) continue;
         float d = best;
         if (!shape.moves) {
-            d = DistanceTo(shape.world, {at.x, at.y});
-        } else if (WorldGeometry(*shape.collider, now)) {
-            d = DistanceTo(now, {at.x, at.y});
+            d = ColliderShapes::Distance(shape.world, {at.x, at.y});
+        } else if (ColliderShapes::World(*shape.collider, now)) {
+            d = ColliderShapes::Distance(now, {at.x, at.y});
         }
         if (d < best) {
             best = d;
