@@ -166,12 +166,12 @@ public:
             }
             case PieceKind::Spikes: {
                 const int count = static_cast<int>(std::lround(S("count")));
-                children.push_back(
-                    Instance("Prefabs/Obstacles/Spikes", Name("Spikes"), x, y,
-                             "{\"\": {\"components\": {\"SpriteRenderer\": {\"size\": " + Pair(count, 1) +
-                                 ", \"sprite\": " + Str(dress_.spikeSprite) +
-                                 "}, \"PolygonCollider2D\": {\"points\": " + Points(MadeLevelTemplate::SpikeOutline(count)) + "}}}}",
-                             p.rotation));
+                children.push_back(Instance(
+                    "Prefabs/Obstacles/Spikes", Name("Spikes"), x, y,
+                    "{\"\": {\"components\": {\"SpriteRenderer\": {\"size\": " + Pair(count, 1) +
+                        ", \"sprite\": " + Str(dress_.spikeSprite) + "}, \"PolygonCollider2D\": {\"points\": " +
+                        Points(MadeLevelTemplate::SpikeOutline(count)) + "}}}}",
+                    p.rotation));
                 break;
             }
             case PieceKind::Saw:
