@@ -21,7 +21,7 @@
 #include "core/Gamemanager.h"
 #include "data/JsonView.h"
 #include "editor/EditorSession.h"
-#include "editor/MadeLevelCheck.h"
+#include "editor/MadeLevelFairness.h"
 #include "editor/MadeLevelCode.h"
 #include "editor/MadeLevelStore.h"
 #include "editor/MadeLevelTemplate.h"
@@ -162,7 +162,7 @@ Reply Command(EditorSession& session, const std::string& args) {
     }
     if (verb == "check" && w.size() == 1) {
         std::string list;
-        for (const MadeProblem& p : MadeLevelCheck::Problems(e.Level())) {
+        for (const MadeProblem& p : MadeLevelFairness::Problems(e.Level(), ov::Engine::Get())) {
             list += (list.empty() ? "" : ",") + std::string("{\"section\":") + std::to_string(p.section) +
                     ",\"piece\":" + std::to_string(p.piece) + ",\"rule\":" + ov::JsonQuote(p.rule) +
                     ",\"message\":" + ov::JsonQuote(p.message) + "}";

@@ -1,5 +1,7 @@
 #include "editor/MadeLevelFairness.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 
@@ -81,9 +83,15 @@ std::vector<MadeProblem> MadeLevelFairness::Problems(const MadeLevel& level, ov:
         return out;
     }
     static const LevelFairness rules(templates.AssetsDir());
+    const size_t own = out.size();
     for (const FairnessFault& f : rules.Faults(*built)) {
         MadeProblem p;
         PieceOf(f.object, level, p.section, p.piece);
+        // A piece the editor's own rules refuse already is told once: the first rule it breaks.
+        if (p.piece >= 0 &&
+            std::any_of(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(own),
+                        [&p](const MadeProblem& q) { return q.section == p.section && q.piece == p.piece; }))
+            continue;
         p.rule = f.rule;
         const std::string told = Telling(f.rule, f.message);
         p.message =

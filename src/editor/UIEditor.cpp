@@ -7,7 +7,7 @@
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
 #include "editor/EditorSession.h"
-#include "editor/MadeLevelCheck.h"
+#include "editor/MadeLevelFairness.h"
 #include "editor/MadeLevelTemplate.h"
 #include "editor/WorldDress.h"
 #include "engine/Engine.h"
@@ -776,7 +776,7 @@ void UIEditor::OnSnap() {
 }
 
 void UIEditor::OnCheck() {
-    const std::vector<MadeProblem> problems = MadeLevelCheck::Problems(E().Level());
+    const std::vector<MadeProblem> problems = MadeLevelFairness::Problems(E().Level(), ov::Engine::Get());
     if (problems.empty()) {
         problem_.reset();
         Toast(Phrase("EditorCheckClean"));
