@@ -8,9 +8,11 @@
 //   editor removepoint SECTION PIECE INDEX | delete SECTION PIECE | ring SECTION Y
 //   editor section add | section remove SECTION
 //   editor code | import CODE | save | open ID | list | fly [SECTION] | check
+//   editor publish | publish status | publish wait | proofs
 //
 // Every editing command answers the level's shape ("sections", "pieces" per section); a refused
 // one fails with the reason the editor shows.
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -22,6 +24,9 @@
 #include "data/JsonView.h"
 #include "editor/EditorSession.h"
 #include "editor/MadeLevelFairness.h"
+#include "editor/MadeLevelProofs.h"
+#include "editor/MadeLevelPublish.h"
+#include "editor/MadeLevelSolver.h"
 #include "editor/MadeLevelCode.h"
 #include "editor/MadeLevelStore.h"
 #include "editor/MadeLevelTemplate.h"
@@ -71,6 +76,20 @@ std::string Shape(const MadeLevel& level) {
 Reply Edited(bool ok, const LevelEditor& editor, std::string extra = {}) {
     if (!ok) return Reply::Fail(editor.LastRefusal());
     return Reply::Ok(Shape(editor.Level()) + extra);
+}
+
+std::string ProblemJson(const MadeProblem& p) {
+    return "{\"section\":" + std::to_string(p.section) + ",\"piece\":" + std::to_string(p.piece) +
+           ",\"rule\":" + ov::JsonQuote(p.rule) + ",\"message\":" + ov::JsonQuote(p.message) + "}";
+}
+
+Reply Publishing(const MadeLevelPublish& p) {
+    static constexpr const char* kStages[] = {"idle", "solving", "published", "refused"};
+    char progress[16];
+    std::snprintf(progress, sizeof progress, "%.3f", static_cast<double>(p.Progress()));
+    return Reply::Ok("\"stage\":\"" + std::string(kStages[static_cast<int>(p.stage())]) + "\",\"progress\":" +
+                     progress + ",\"refusal\":" + (p.refusal() ? ProblemJson(*p.refusal()) : "null") +
+                     ",\"way\":" + std::to_string(p.way().size()));
 }
 
 Reply Usage(const std::string& what) { return Reply::Fail("editor " + what + ": see docs/driver.md for its words"); }
@@ -162,12 +181,25 @@ Reply Command(EditorSession& session, const std::string& args) {
     }
     if (verb == "check" && w.size() == 1) {
         std::string list;
-        for (const MadeProblem& p : MadeLevelFairness::Problems(e.Level(), ov::Engine::Get())) {
-            list += (list.empty() ? "" : ",") + std::string("{\"section\":") + std::to_string(p.section) +
-                    ",\"piece\":" + std::to_string(p.piece) + ",\"rule\":" + ov::JsonQuote(p.rule) +
-                    ",\"message\":" + ov::JsonQuote(p.message) + "}";
-        }
+        for (const MadeProblem& p : MadeLevelFairness::Problems(e.Level(), ov::Engine::Get()))
+            list += (list.empty() ? "" : ",") + ProblemJson(p);
         return Reply::Ok("\"problems\":[" + list + "]");
+    }
+    if (verb == "publish" && w.size() == 1) {
+        session.publish.Start(e.Level(), session.storedId, ov::Engine::Get());
+        return Publishing(session.publish);
+    }
+    if (verb == "publish" && w.size() == 2 && w[1] == "status") return Publishing(session.publish);
+    if (verb == "publish" && w.size() == 2 && w[1] == "wait") {
+        while (session.publish.Tick(ov::Engine::Get(), MadeLevelSolver::kSliceWork)) {}
+        return Publishing(session.publish);
+    }
+    if (verb == "proofs" && w.size() == 1) {
+        const MadeLevelProofs proofs(ov::Engine::Get().prefs());
+        const std::string code = MadeLevelCode::Encode(e.Level());
+        const int id = session.storedId;
+        return Reply::Ok(std::string("\"flown\":") + (id && proofs.Flown(id, code) ? "true" : "false") +
+                         ",\"published\":" + (id && proofs.Published(id, code) ? "true" : "false"));
     }
     return Usage(verb);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/LevelEditor.h"
+#include "editor/MadeLevelPublish.h"
 
 class EditorSession {
 public:
@@ -13,6 +14,8 @@ public:
     int storedId = 0;  // 0 before the level's first save
     int section = 1;   // the section in view, from 1
     bool flying = false;
+    /// The level's publication, under way or done.
+    MadeLevelPublish publish;
 
     static EditorSession& Current();
     /// A fresh table for a new run of the game.
@@ -28,4 +31,12 @@ public:
     /// Stores the level and plays it as its made level number; from a later section FROM, as
     /// practice that keeps nothing (GameDefine::MadeTrialLevel). The reason when it cannot.
     std::string Fly(int from = 1);
+    /// A made level's run reached its door: the creator's proof when it is the test flight from
+    /// the first section started last, with no shield to take a hit.
+    void DoorReached(int level, bool shielded);
+
+private:
+    // The last test flight from the first section: its level number and the level as flown.
+    int flightNumber_ = 0;
+    std::string flightCode_;
 };

@@ -783,7 +783,11 @@ void UIEditor::OnCheck() {
         UpdateOutline();
         return;
     }
-    problem_ = problems.front();
+    ShowProblem(problems.front());
+}
+
+void UIEditor::ShowProblem(const MadeProblem& problem) {
+    problem_ = problem;
     if (problem_->section >= 1) S().section = problem_->section;
     selected = -1;
     Refresh();

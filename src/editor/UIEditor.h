@@ -57,6 +57,10 @@ public:
     void OnPointerUp(const ov::PointerEventData& e) override;
     void OnDrag(const ov::PointerEventData& e) override;
 
+    /// Brings PROBLEM's section into view, its piece outlined in red with the message beside it
+    /// (toasted when it is no piece's).
+    void ShowProblem(const MadeProblem& problem);
+
 protected:
     void OnStart() override;
     void OnUpdate() override;

@@ -5,6 +5,8 @@
 
 #include "core/Gamemanager.h"
 #include "editor/EditorSession.h"
+#include "editor/MadeLevelCode.h"
+#include "editor/MadeLevelProofs.h"
 #include "editor/MadeLevelStore.h"
 #include "engine/Engine.h"
 #include "scene/GameObject.h"
@@ -72,7 +74,11 @@ void UIMadeLevels::Fill() {
         if (ov::GameObject* l = r->FindChild("Label"))
             if (ov::Text* t = l->GetComponent<ov::Text>())
                 t->text = name + "   " + Phrase("EditorWorld") + " " + std::to_string(level->world) + "   " +
-                          Phrase("EditorSections") + " " + std::to_string(level->sections.size());
+                          Phrase("EditorSections") + " " + std::to_string(level->sections.size()) +
+                          (MadeLevelProofs(ov::Engine::Get().prefs())
+                                   .Published(ids_[static_cast<size_t>(index)], MadeLevelCode::Encode(*level))
+                               ? "   " + Phrase("EditorPublishedMark")
+                               : "");
     }
     if (ov::GameObject* empty = gameObject().FindChild("Empty")) empty->SetActive(count == 0);
     if (ov::GameObject* prev = gameObject().FindChild("Prev")) prev->SetActive(first > 0);

@@ -117,6 +117,11 @@ def editor():
                                                 "alignment": "MiddleLeft", "overflow": "BestFit",
                                                 "bestFitMinSize": 12, "bestFitMaxSize": 22}] +
                                               ([{"type": "LocalizedText", "key": key}] if key else []))
+    # Publishing: the search's progress over the status line, then what came of it.
+    publishing = panel("Publishing", [0.5, 0], [0.5, 0], [0.5, 0], [100, 64], [560, 36], "#1C1838E6", [
+        node("Fill", [rect([0, 0], [0, 1], [0, 0.5], [0, 0], [0, 0]),
+                      {"type": "Image", "color": "#3FBF6A", "raycastTarget": False}]),
+        label(size=18)], active=False, raycast=False)
     name = node("Name", [rect([0, 0], [0, 0], [0, 0], [196, 10], [252, 48]),
                          {"type": "Image", "sprite": "Sprites/UI/panel_inset", "imageType": "Sliced",
                           "raycastTarget": True},
@@ -126,13 +131,15 @@ def editor():
                 [text("Placeholder", "#9A8C7A", "EditorNamePlaceholder"), text("Text", "#2A2350")])
     share = share_panel()
     return node("UIEditor", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
-                             {"type": "UIEditor"},
+                             {"type": "UIEditor"}, {"type": "UIPublishBar"},
                              {"type": "FocusScope", "defaultSelection": "TopBar/Back", "cancelButton": "TopBar/Back"}], [
         panel("Board", [0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0], "#00000000", []),
         outline, handles, problem,
         panel("TopBar", [0, 1], [1, 1], [0.5, 1], [0, 0], [0, 72], "#1C1838DD", top),
         panel("Palette", [0, 0], [0, 1], [0, 0.5], [0, -36], [184, -72], "#1C1838DD", palette),
-        inspector, status, name,
+        inspector, status, publishing, name,
+        button("Publish", [1, 0], [-124, 96], [216, 52], key="EditorPublish", style="success", method="OnPublish",
+               screen="UIPublishBar"),
         button("FlyHere", [1, 0], [-124, 36], [216, 52], key="EditorFlyHere", style="primary", method="OnFlyHere"),
         share])
 

@@ -1,0 +1,86 @@
+#include "editor/MadeLevelPublish.h"
+
+#include <cstdio>
+
+#include "editor/MadeLevelCode.h"
+#include "editor/MadeLevelFairness.h"
+#include "editor/MadeLevelProofs.h"
+#include "editor/MadeLevelSolver.h"
+#include "engine/Engine.h"
+
+namespace {
+
+std::string Metres(float v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
+
+}  // namespace
+
+MadeLevelPublish::MadeLevelPublish() = default;
+MadeLevelPublish::~MadeLevelPublish() = default;
+
+void MadeLevelPublish::Start(const MadeLevel& level, int id, ov::Engine& engine) {
+    Cancel();
+    level_ = level;
+    id_ = id;
+    code_ = MadeLevelCode::Encode(level);
+    refusal_.reset();
+    way_.clear();
+    const std::vector<MadeProblem> problems = MadeLevelFairness::Problems(level, engine);
+    if (!problems.empty()) {
+        Refuse(problems.front());
+        return;
+    }
+    solver_ = std::make_unique<MadeLevelSolver>(level);
+    stage_ = Stage::Solving;
+}
+
+bool MadeLevelPublish::Tick(ov::Engine& engine, int work) {
+    if (stage_ != Stage::Solving) return false;
+    if (solver_->Run(work)) return true;
+    if (solver_->state() != MadeLevelSolver::State::Found) {
+        const MadeLevelSolver::Furthest f = solver_->furthest();
+        std::string against;
+        if (f.piece >= 0 && f.section >= 1 && f.section <= static_cast<int>(level_.sections.size()))
+            against =
+                ", against the " +
+                std::string(
+                    MadePiece::Info(
+                        level_.sections[static_cast<size_t>(f.section - 1)].pieces[static_cast<size_t>(f.piece)].kind)
+                        .name);
+        else
+            against = ", against the section's frame";
+        Refuse({f.section, f.piece, "no-way",
+                "The solver found no way to the door: the furthest try ended in section " + std::to_string(f.section) +
+                    " at " + Metres(f.x) + " m across" + against});
+        return false;
+    }
+    way_ = solver_->DriverLines();
+    solver_.reset();
+    MadeLevelProofs proofs(engine.prefs());
+    if (id_ == 0 || !proofs.Flown(id_, code_)) {
+        Refuse({0, -1, "not-flown", "Fly the level to its door yourself first: a test flight from the first section"});
+        return false;
+    }
+    proofs.MarkPublished(id_, code_, way_);
+    stage_ = Stage::Published;
+    return false;
+}
+
+void MadeLevelPublish::Cancel() {
+    solver_.reset();
+    if (stage_ == Stage::Solving) stage_ = Stage::Idle;
+}
+
+float MadeLevelPublish::Progress() const {
+    if (stage_ == Stage::Solving) return solver_->Progress();
+    return stage_ == Stage::Idle ? 0.0f : 1.0f;
+}
+
+void MadeLevelPublish::Refuse(MadeProblem why) {
+    solver_.reset();
+    refusal_ = std::move(why);
+    stage_ = Stage::Refused;
+}

@@ -1,0 +1,201 @@
+// Publishing a made level through the editor's own commands and its screen: only a level that
+// keeps every fairness rule, that the solver finds a way through, and that its creator flew to
+// the door goes out; each refusal names what is missing and the piece; the proofs are kept with
+// the level in prefs.db and hold only while the level stays as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameFixture.h"
+#include "core/Gamemanager.h"
+#include "editor/EditorSession.h"
+#include "editor/MadeLevelSolver.h"
+
+namespace ov::test {
+namespace {
+
+class MadeLevelPublishTest : public GameFixture {
+protected:
+    void Build(const std::vector<std::string>& commands) {
+        for (const std::string& c : commands) Run("editor " + c);
+    }
+    /// Test-flies the level on the table to its door as its creator, on the way the solver finds,
+    /// and comes home; the made level's number.
+    int FlyToTheDoor() {
+        MadeLevelSolver solver(EditorSession::Current().editor.Level());
+        EXPECT_EQ(solver.Finish(), MadeLevelSolver::State::Found);
+        const int id = static_cast<int>(Run("editor fly").Root().Get("id").AsInteger());
+        Run("frames 30");
+        for (const std::string& line : solver.DriverLines()) Run(line);
+        if (Gamemanager* gm = Gamemanager::Instance()) gm->ComeBackHome();
+        Run("frames 10");
+        return id;
+    }
+    /// Publishes the level on the table to the end; the driver's answer.
+    JsonDocument Publish() {
+        Run("editor publish");
+        return Run("editor publish wait");
+    }
+    static std::string Stage(JsonDocument& d) { return d.Root().Get("stage").AsString(); }
+    static std::string Rule(JsonDocument& d) { return d.Root().Get("refusal").Get("rule").AsString(); }
+    bool Proof(const char* which) { return Run("editor proofs").Root().Get(which).AsBool(); }
+};
+
+// Two sections with movers, built by commands.
+const std::vector<std::string> kMovers = {"new 2",
+                                          "name Gate and bar",
+                                          "place 1 RotatingBar 3 -0.5",
+                                          "set 1 0 length 3",
+                                          "section add",
+                                          "place 2 LaserGate 1.5 -0.8",
+                                          "set 2 0 length 7.8",
+                                          "set 2 0 period 2",
+                                          "set 2 0 on 1",
+                                          "set 2 0 phase 1",
+                                          "place 2 Saw 5 1.5",
+                                          "addpoint 2 1 0 0",
+                                          "addpoint 2 1 0 -2.5",
+                                          "set 2 1 speed 2.5"};
+
+TEST_F(MadeLevelPublishTest, ALevelBuiltByCommandsPublishesOnceItsCreatorFlewItToTheDoor) {
+    Build(kMovers);
+    EXPECT_EQ(Run("editor check").Root().Get("problems").Dump(), "[]");
+    // Proven fair and passable, but never flown: refused, and it says so.
+    Run("editor save");
+    JsonDocument unflown = Publish();
+    EXPECT_EQ(Stage(unflown), "refused");
+    EXPECT_EQ(Rule(unflown), "not-flown");
+    EXPECT_GT(unflown.Root().Get("way").AsInteger(), 0) << "the solver found its way all the same";
+    EXPECT_FALSE(Proof("published"));
+
+    const int id = FlyToTheDoor();
+    EXPECT_TRUE(Proof("flown"));
+    JsonDocument published = Publish();
+    EXPECT_EQ(Stage(published), "published") << published.Root().Dump();
+    EXPECT_EQ(published.Root().Get("refusal").Dump(), "null");
+    EXPECT_TRUE(Proof("published"));
+    // The way kept with it replays the level to its door (the leaderboard service re-checks it so).
+    EXPECT_NE(prefs().GetString("OV_MADE_WAY_" + std::to_string(id)).find("tap 640 360\n"), std::string::npos);
+
+    // In prefs.db: a relaunch keeps both proofs, and "My levels" marks the level.
+    Launch();
+    Run("editor open " + std::to_string(id));
+    EXPECT_TRUE(Proof("flown"));
+    EXPECT_TRUE(Proof("published"));
+    Run("frames 10");
+    Run("click UICanvas/UIMain/CreateBtn");
+    Run("frames 2");
+    EXPECT_EQ(Run("get UICanvas/UIMadeLevels/Row0/Label Text text").Root().Get("value").AsString(),
+              "Gate and bar   World 2   Sections 2   Published");
+
+    // Any edit clears both: what was flown and published is not this level any more.
+    Run("editor move 1 0 3.5 -0.5");
+    EXPECT_FALSE(Proof("flown"));
+    EXPECT_FALSE(Proof("published"));
+    Run("editor save");
+    JsonDocument edited = Publish();
+    EXPECT_EQ(Rule(edited), "not-flown");
+    // Undone, it is the very level flown and published again.
+    Run("editor undo");
+    EXPECT_TRUE(Proof("flown"));
+    EXPECT_TRUE(Proof("published"));
+}
+
+TEST_F(MadeLevelPublishTest, AFlightFromALaterSectionOrOneThatDiesProvesNothing) {
+    Build({"new 1", "ring 1 0", "section add", "ring 2 0"});
+    Gamemanager* gm = Gamemanager::Instance();
+    ASSERT_NE(gm, nullptr);
+    // From the second section, all the way to the door: practice, not the level.
+    Run("editor fly 2");
+    FlySteadyBurstsToTheDoor();
+    EXPECT_EQ(gm->lastRunPercent, 100) << "the practice flight reached the door";
+    gm->ComeBackHome();
+    Run("frames 10");
+    EXPECT_FALSE(Proof("flown"));
+    // From the first section, but onto the floor.
+    Run("editor fly");
+    Run("frames 30");
+    Run("tap 640 360");
+    Run("frames 900");
+    EXPECT_LT(gm->lastRunPercent, 100);
+    gm->ComeBackHome();
+    Run("frames 10");
+    EXPECT_FALSE(Proof("flown"));
+    // The whole level to the door: that proves it.
+    FlyToTheDoor();
+    EXPECT_TRUE(Proof("flown"));
+}
+
+TEST_F(MadeLevelPublishTest, ALevelTheSolverFindsNoWayThroughIsRefusedWhereTheFurthestTryEnded) {
+    // A gate across the corridor 11 m on from the start, on from 2.1 s to 3.1 s: the robot, at
+    // 3.85 to 5 m/s, is at it from 2.2 s to 2.9 s whatever it does.
+    Build({"new 1", "place 1 Wall 6 2.5", "set 1 0 width 0.6", "set 1 0 height 1", "place 1 LaserGate 2 -0.8",
+           "set 1 1 length 7.8", "set 1 1 period 2", "set 1 1 on 1", "set 1 1 phase 1.9"});
+    EXPECT_EQ(Run("editor check").Root().Get("problems").Dump(), "[]") << "every rule holds";
+    Run("editor save");
+    JsonDocument refused = Publish();
+    EXPECT_EQ(Stage(refused), "refused");
+    EXPECT_EQ(Rule(refused), "no-way");
+    EXPECT_EQ(refused.Root().Get("refusal").Get("section").AsInteger(), 1);
+    EXPECT_EQ(refused.Root().Get("refusal").Get("piece").AsInteger(), 1) << "the gate";
+    EXPECT_NE(refused.Root().Get("refusal").Get("message").AsString().find("against the LaserGate"), std::string::npos)
+        << refused.Root().Dump();
+}
+
+struct RuleCase {
+    const char* rule;
+    int section;
+    int piece;
+    std::vector<std::string> commands;
+};
+
+class MadeLevelRuleTest : public MadeLevelPublishTest, public ::testing::WithParamInterface<RuleCase> {};
+
+TEST_P(MadeLevelRuleTest, ALevelBreakingTheRuleIsRefusedWithTheRuleAndThePieceNamed) {
+    Build(GetParam().commands);
+    Run("editor save");
+    JsonDocument refused = Publish();
+    EXPECT_EQ(Stage(refused), "refused");
+    EXPECT_EQ(Rule(refused), GetParam().rule) << refused.Root().Dump();
+    EXPECT_EQ(refused.Root().Get("refusal").Get("section").AsInteger(), GetParam().section);
+    EXPECT_EQ(refused.Root().Get("refusal").Get("piece").AsInteger(), GetParam().piece);
+    EXPECT_FALSE(refused.Root().Get("refusal").Get("message").AsString().empty());
+    // The editor's check tells the same first.
+    JsonDocument check = Run("editor check");
+    ASSERT_GT(check.Root().Get("problems").Size(), 0u);
+    EXPECT_EQ(check.Root().Get("problems").At(0).Get("rule").AsString(), GetParam().rule);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, MadeLevelRuleTest,
+    ::testing::Values(
+        // The editor's own rules.
+        RuleCase{"reading-time", 1, 0, {"new 1", "place 1 Wall -4 0"}},
+        RuleCase{"ring-clear", 1, 0, {"new 1", "section add", "place 1 Saw 9.5 -0.8"}},
+        RuleCase{"door-clear", 1, 0, {"new 1", "place 1 Saw 8 -0.8"}},
+        RuleCase{"laser-off-time",
+                 1,
+                 0,
+                 {"new 1", "place 1 LaserGate 4 1", "set 1 0 length 2", "set 1 0 period 1.2", "set 1 0 on 0.8"}},
+        RuleCase{"way-through", 1, 0, {"new 1", "place 1 Wall 3 -0.8", "set 1 0 width 1", "set 1 0 height 7.8"}},
+        // The shipped levels' rules, broken where the editor's own let the piece pass.
+        RuleCase{"first-sight", 2, 0, {"new 1", "section add", "place 2 Wall -4.7 1.5", "set 2 0 width 1.2"}},
+        RuleCase{"mover-cycle",
+                 1,
+                 0,
+                 {"new 1", "place 1 Saw 2 1", "addpoint 1 0 0 0", "addpoint 1 0 0 -3", "set 1 0 speed 0.5"}},
+        RuleCase{"late-hand",
+                 2,
+                 0,
+                 {"new 1", "section add", "place 2 Wall -3.5 0.4", "set 2 0 width 1.2", "set 2 0 height 5.4"}},
+        RuleCase{"door-exit", 1, 0, {"new 1", "place 1 Wall 9.4 1.4", "set 1 0 width 1", "set 1 0 height 1"}}),
+    [](const ::testing::TestParamInfo<RuleCase>& info) {
+        std::string n;
+        for (const char* c = info.param.rule; *c; ++c)
+            if (*c != '-') n += *c;
+        return n;
+    });
+
+}  // namespace
+}  // namespace ov::test
