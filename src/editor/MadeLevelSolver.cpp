@@ -78,9 +78,10 @@ struct MadeLevelSolver::Search {
     float progress = 0;
     float furthestKey = -1;
     int found = -1;
-    std::vector<MadeLevelHazards::Shape> moving;
+    // Per section, per step since it appeared: the moving shapes, once worked out.
+    std::vector<std::vector<std::pair<bool, std::vector<MadeLevelHazards::Shape>>>> moving;
 
-    explicit Search(const MadeLevel& l) : level(l), hazards(level) {
+    explicit Search(const MadeLevel& l) : level(l), hazards(level), moving(l.sections.size()) {
         Candidate c;
         c.f[0].s = flight.Step({kStartX, kStartY, 0, 0}, true);
         c.f[1].s = flight.Step({kStartX, kStartY, 0, 0}, false);
@@ -119,17 +120,25 @@ struct MadeLevelSolver::Search {
             if (d < best) best = d, piece = s.piece;
         };
         for (const auto& s : hazards.Fixed(section)) consider(s);
-        if (hazards.HasMovers(section)) {
+        if (hazards.HasMovers(section))
+            for (const auto& s : Moving(section, step)) consider(s);
+        return best - kRadius;
+    }
+
+    /// The moving pieces of SECTION as a step STEP steps after it appeared may find them, at both
+    /// ends of the spread; worked out once for every state that comes by.
+    const std::vector<MadeLevelHazards::Shape>& Moving(int section, int step) {
+        auto& steps = moving[static_cast<size_t>(section - 1)];
+        if (steps.size() <= static_cast<size_t>(step)) steps.resize(static_cast<size_t>(step) + 1);
+        auto& [known, shapes] = steps[static_cast<size_t>(step)];
+        if (!known) {
             const bool first = section == 1;
             const float t = static_cast<float>(step) * flight.dt + (first ? kFirstLag : kLaterLag);
             const float spread = first ? kFirstSpread : kLaterSpread;
-            for (float at : {t - spread, t + spread}) {
-                moving.clear();
-                hazards.Moving(section, std::max(at, 0.0f), moving);
-                for (const auto& s : moving) consider(s);
-            }
+            for (float at : {t - spread, t + spread}) hazards.Moving(section, std::max(at, 0.0f), shapes);
+            known = true;
         }
-        return best - kRadius;
+        return shapes;
     }
 
     /// One step of one flyer; false when it hit something (PIECE says what).

@@ -33,8 +33,9 @@ public:
         int piece = -1;
     };
 
-    /// Work units a call of `Run` does by default: about 2 ms on a desktop.
-    static constexpr int kSliceWork = 4000;
+    /// Work units a call of `Run` does by default: under a millisecond on a desktop
+    /// (bench/made_level_solver_bench), so the editor gives a search a slice every frame.
+    static constexpr int kSliceWork = 8000;
 
     /// LEVEL must have no problems (MadeLevel::Problems); a level with some is NoWay at once.
     explicit MadeLevelSolver(const MadeLevel& level);
