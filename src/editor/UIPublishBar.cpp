@@ -37,13 +37,9 @@ void UIPublishBar::OnPublish() {
 void UIPublishBar::OnUpdate() {
     EditorSession& s = EditorSession::Current();
     MadeLevelPublish& publish = s.publish;
-    if (publish.stage() != MadeLevelPublish::Stage::Solving) return;
-    if (!(publish.level() == s.editor.Level())) {
-        publish.Cancel();
-        Show();
-        return;
-    }
-    if (!publish.Tick(ov::Engine::Get(), MadeLevelSolver::kSliceWork)) {
+    if (publish.stage() == MadeLevelPublish::Stage::Solving && !(publish.level() == s.editor.Level())) publish.Cancel();
+    if (publish.stage() == MadeLevelPublish::Stage::Solving &&
+        !publish.Tick(ov::Engine::Get(), MadeLevelSolver::kSliceWork)) {
         if (publish.stage() == MadeLevelPublish::Stage::Refused) PointAtRefusal();
         if (publish.stage() == MadeLevelPublish::Stage::Published) {
             Gamemanager* gm = Gamemanager::Instance();
@@ -83,11 +79,13 @@ void UIPublishBar::Show() {
             text = Phrase("EditorNotPublished") + " " + (publish.refusal() ? publish.refusal()->message : "");
             break;
     }
-    bar->SetActive(current && !text.empty());
+    // Written only when it changes: a screen left alone draws no new frame.
+    const bool shown = current && !text.empty();
+    if (bar->ActiveSelf() != shown) bar->SetActive(shown);
     if (ov::GameObject* f = bar->FindChild("Fill"))
-        if (auto* rt = f->GetComponent<ov::RectTransform>()) rt->anchorMax = {fill, 1};
+        if (auto* rt = f->GetComponent<ov::RectTransform>(); rt && rt->anchorMax.x != fill) rt->anchorMax = {fill, 1};
     if (ov::GameObject* label = bar->FindChild("Label"))
-        if (auto* t = label->GetComponent<ov::Text>()) t->text = text;
+        if (auto* t = label->GetComponent<ov::Text>(); t && t->text != text) t->text = text;
 }
 
 OV_REGISTER_COMPONENT(UIPublishBar,

@@ -22,10 +22,13 @@ protected:
     }
     /// Test-flies the level on the table to its door as its creator, on the way the solver finds,
     /// and comes home; the made level's number.
-    int FlyToTheDoor() {
+    /// With BUTTON, by the editor screen's test flight button (whose way home leads back to it).
+    int FlyToTheDoor(const char* button = nullptr) {
         MadeLevelSolver solver(EditorSession::Current().editor.Level());
         EXPECT_EQ(solver.Finish(), MadeLevelSolver::State::Found);
-        const int id = static_cast<int>(Run("editor fly").Root().Get("id").AsInteger());
+        if (button) Run(std::string("click ") + button);
+        const int id = button ? EditorSession::Current().storedId
+                              : static_cast<int>(Run("editor fly").Root().Get("id").AsInteger());
         Run("frames 30");
         for (const std::string& line : solver.DriverLines()) Run(line);
         if (Gamemanager* gm = Gamemanager::Instance()) gm->ComeBackHome();
@@ -141,6 +144,76 @@ TEST_F(MadeLevelPublishTest, ALevelTheSolverFindsNoWayThroughIsRefusedWhereTheFu
     EXPECT_EQ(refused.Root().Get("refusal").Get("piece").AsInteger(), 1) << "the gate";
     EXPECT_NE(refused.Root().Get("refusal").Get("message").AsString().find("against the LaserGate"), std::string::npos)
         << refused.Root().Dump();
+}
+
+// On the editor screen: the Publish button, its bar while the search runs with the editor in
+// hand, and the end told on screen.
+class MadeLevelPublishScreenTest : public MadeLevelPublishTest {
+protected:
+    void OpenEditor() {
+        Run("frames 10");
+        Run("click UICanvas/UIMain/CreateBtn");
+        Run("frames 2");
+        Run("click UICanvas/UIMadeLevels/New");
+        Run("frames 3");
+    }
+    bool Active(const std::string& path) { return Run("find " + path).Root().Get("active").AsBool(); }
+    std::string BarText() {
+        return Run("get UICanvas/UIEditor/Publishing/Label Text text").Root().Get("value").AsString();
+    }
+    float BarFill() {
+        return static_cast<float>(
+            Run("get UICanvas/UIEditor/Publishing/Fill RectTransform anchorMax").Root().Get("value").At(0).AsNumber());
+    }
+};
+
+TEST_F(MadeLevelPublishScreenTest, PublishShowsItsProgressWhileTheEditorStaysInHandThenPublishes) {
+    OpenEditor();
+    Build(kMovers);
+    FlyToTheDoor("UICanvas/UIEditor/TopBar/Fly");
+    Run("frames 5");
+    ASSERT_TRUE(Active("UICanvas/UIEditor")) << "home from the flight comes back to the editor";
+    EXPECT_FALSE(Active("UICanvas/UIEditor/Publishing")) << "no bar before Publish";
+    Run("click UICanvas/UIEditor/Publish");
+    Run("frames 3");
+    ASSERT_TRUE(Active("UICanvas/UIEditor/Publishing"));
+    EXPECT_EQ(BarText().rfind("Proving the level…", 0), 0u) << BarText();
+    const float early = BarFill();
+    EXPECT_GT(early, 0.0f);
+    EXPECT_LT(early, 1.0f);
+    // The editor answers while the search runs: a tap on the palette picks a piece.
+    Run("click UICanvas/UIEditor/Palette/Saw");
+    EXPECT_EQ(Run("get UICanvas/UIEditor UIEditor picked").Root().Get("value").AsInteger(), 3);
+    Run("frames 20");
+    EXPECT_GE(BarFill(), early) << "the bar never goes back";
+    ASSERT_TRUE(WaitFor([&] { return BarText() == "Published."; }, 600)) << BarText();
+    EXPECT_EQ(BarFill(), 1.0f);
+    EXPECT_TRUE(Proof("published"));
+}
+
+TEST_F(MadeLevelPublishScreenTest, ARefusalPointsAtThePieceWithTheRuleAndAnEditClearsIt) {
+    OpenEditor();
+    // A saw on a slow path: reading it takes longer than the way to it.
+    Build({"place 1 Wall 6 2", "place 1 Saw 2 1", "addpoint 1 1 0 0", "addpoint 1 1 0 -3", "set 1 1 speed 0.5"});
+    Run("editor save");
+    Run("click UICanvas/UIEditor/Publish");
+    Run("frames 2");
+    ASSERT_TRUE(Active("UICanvas/UIEditor/Outline"));
+    EXPECT_EQ(Run("get UICanvas/UIEditor/Outline/Top Image color").Root().Get("value").Dump().substr(0, 6), "[1,0.2")
+        << "red";
+    const std::string told = Run("get UICanvas/UIEditor/Problem/Label Text text").Root().Get("value").AsString();
+    EXPECT_EQ(told.rfind("Saw: it can be touched before a whole cycle", 0), 0u) << told;
+    EXPECT_EQ(BarText(), "Not published: " + told);
+    // Its path undone by the buttons, the saw stands still; the refusal is gone with the level
+    // it was about.
+    for (int i = 0; i < 3; ++i) Run("click UICanvas/UIEditor/TopBar/Undo");
+    Run("frames 2");
+    EXPECT_FALSE(Active("UICanvas/UIEditor/Publishing"));
+    EXPECT_FALSE(Active("UICanvas/UIEditor/Problem"));
+    // Never flown: that is what it says now.
+    Run("click UICanvas/UIEditor/Publish");
+    ASSERT_TRUE(WaitFor([&] { return BarText().rfind("Not published:", 0) == 0; }, 600)) << BarText();
+    EXPECT_NE(BarText().find("Fly the level to its door yourself first"), std::string::npos) << BarText();
 }
 
 struct RuleCase {
