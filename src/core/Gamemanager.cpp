@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/BuffManager.h"
-#include "editor/EditorSession.h"
 #include "core/CheckPoint.h"
 #include "core/GhostManager.h"
 #include "core/LeaderboardManager.h"
@@ -311,11 +310,6 @@ void Gamemanager::LevelFinish() {
         const BuffManager* buff = BuffManagerComp.Get();
         board->RunFinished(currentLevel, hud ? hud->GetTimerCount() : 0, buff && buff->UsingDefenseBuff,
                            player->ThrustSteps());
-    }
-    // A creator's own flight to the door is one of the proofs a made level is published on.
-    if (GameDefine::IsMadeLevel(currentLevel)) {
-        const BuffManager* buff = BuffManagerComp.Get();
-        EditorSession::Current().DoorReached(currentLevel, buff && buff->UsingDefenseBuff);
     }
     LevelController* level = levelController.Get();
     if (player && level) player->FinishAnim(level->door.Get());

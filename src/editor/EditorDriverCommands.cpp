@@ -88,8 +88,8 @@ Reply Publishing(const MadeLevelPublish& p) {
     char progress[16];
     std::snprintf(progress, sizeof progress, "%.3f", static_cast<double>(p.Progress()));
     return Reply::Ok("\"stage\":\"" + std::string(kStages[static_cast<int>(p.stage())]) + "\",\"progress\":" +
-                     progress + ",\"refusal\":" + (p.refusal() ? ProblemJson(*p.refusal()) : "null") +
-                     ",\"way\":" + std::to_string(p.way().size()));
+                     progress + ",\"refusal\":" + (p.refusal() ? ProblemJson(*p.refusal()) : "null") + ",\"way\":" +
+                     std::to_string(p.way().size()) + ",\"service\":" + ov::JsonQuote(p.serviceRefusal()));
 }
 
 Reply Usage(const std::string& what) { return Reply::Fail("editor " + what + ": see docs/driver.md for its words"); }

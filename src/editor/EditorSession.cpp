@@ -8,7 +8,6 @@
 #include "core/LeaderboardManager.h"
 #include "editor/MadeLevelCode.h"
 #include "editor/MadeLevelPlay.h"
-#include "editor/MadeLevelProofs.h"
 #include "editor/MadeLevelStore.h"
 #include "engine/Engine.h"
 
@@ -60,13 +59,6 @@ std::string EditorSession::Fly(int from) {
     // A whole flight to the door is kept with the code flown, for publishing.
     if (LeaderboardManager* board = gm->LeaderboardManagerComp.Get(); board && from == 1)
         board->Shared().Flying(number, MadeLevelCode::Encode(level), static_cast<int>(level.sections.size()));
-    flightNumber_ = from == 1 ? number : 0;
-    flightCode_ = MadeLevelCode::Encode(level);
     gm->PlayLevelFromMenus(number);
     return {};
-}
-
-void EditorSession::DoorReached(int level, bool shielded) {
-    if (shielded || flightNumber_ == 0 || level != flightNumber_) return;
-    MadeLevelProofs(ov::Engine::Get().prefs()).MarkFlown(flightNumber_ - GameDefine::MadeLevelBase, flightCode_);
 }

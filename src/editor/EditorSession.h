@@ -31,12 +31,4 @@ public:
     /// Stores the level and plays it as its made level number; from a later section FROM, as
     /// practice that keeps nothing (GameDefine::MadeTrialLevel). The reason when it cannot.
     std::string Fly(int from = 1);
-    /// A made level's run reached its door: the creator's proof when it is the test flight from
-    /// the first section started last, with no shield to take a hit.
-    void DoorReached(int level, bool shielded);
-
-private:
-    // The last test flight from the first section: its level number and the level as flown.
-    int flightNumber_ = 0;
-    std::string flightCode_;
 };

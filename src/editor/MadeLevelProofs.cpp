@@ -1,5 +1,8 @@
 #include "editor/MadeLevelProofs.h"
 
+#include "core/GameDefine.h"
+#include "core/SharedLevels.h"
+#include "data/JsonDocument.h"
 #include "data/Prefs.h"
 #include "editor/MadeLevelCode.h"
 
@@ -9,10 +12,10 @@ constexpr size_t kMaxCodeBytes = MadeLevelCode::kMaxCodeBytes;
 constexpr size_t kMaxWayBytes = 256 * 1024;
 }  // namespace
 
-void MadeLevelProofs::MarkFlown(int id, const std::string& code) { prefs_.SetString(FlownKey(id), code); }
-
 bool MadeLevelProofs::Flown(int id, const std::string& code) const {
-    return !code.empty() && prefs_.GetString(FlownKey(id), "", kMaxCodeBytes) == code;
+    const std::string kept = prefs_.GetString(
+        SharedLevels::kFlightPrefix + std::to_string(GameDefine::MadeLevelBase + id), "", kMaxWayBytes);
+    return !code.empty() && !kept.empty() && ov::JsonDocument::Parse(kept).Root().Get("code").AsString() == code;
 }
 
 void MadeLevelProofs::MarkPublished(int id, const std::string& code, const std::vector<std::string>& way) {

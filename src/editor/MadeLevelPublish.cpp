@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "core/GameDefine.h"
+#include "core/Gamemanager.h"
+#include "core/LeaderboardManager.h"
 #include "editor/MadeLevelCode.h"
 #include "editor/MadeLevelFairness.h"
 #include "editor/MadeLevelProofs.h"
@@ -27,6 +30,7 @@ void MadeLevelPublish::Start(const MadeLevel& level, int id, ov::Engine& engine)
     id_ = id;
     code_ = MadeLevelCode::Encode(level);
     refusal_.reset();
+    serviceRefusal_.clear();
     way_.clear();
     const std::vector<MadeProblem> problems = MadeLevelFairness::Problems(level, engine);
     if (!problems.empty()) {
@@ -66,6 +70,10 @@ bool MadeLevelPublish::Tick(ov::Engine& engine, int work) {
     }
     proofs.MarkPublished(id_, code_, way_);
     stage_ = Stage::Published;
+    // Where the leaderboard service is reached, it gets the level too (and judges it again).
+    Gamemanager* gm = Gamemanager::Instance();
+    if (LeaderboardManager* board = gm ? gm->LeaderboardManagerComp.Get() : nullptr)
+        serviceRefusal_ = board->Shared().Publish(GameDefine::MadeLevelBase + id_, code_).value_or("");
     return false;
 }
 

@@ -41,6 +41,9 @@ public:
     const std::optional<MadeProblem>& refusal() const { return refusal_; }
     /// The solver's way through the published level, as driver lines.
     const std::vector<std::string>& way() const { return way_; }
+    /// Once published, the phrase key of why the leaderboard service could not be sent it
+    /// (SharedLevels::Publish: no service, not taking part, ...); empty when it was.
+    const std::string& serviceRefusal() const { return serviceRefusal_; }
     /// The level being published (or last published or refused), and its share code.
     const MadeLevel& level() const { return level_; }
     const std::string& code() const { return code_; }
@@ -55,4 +58,5 @@ private:
     std::unique_ptr<MadeLevelSolver> solver_;
     std::optional<MadeProblem> refusal_;
     std::vector<std::string> way_;
+    std::string serviceRefusal_;
 };

@@ -43,8 +43,11 @@ void UIPublishBar::OnUpdate() {
         if (publish.stage() == MadeLevelPublish::Stage::Refused) PointAtRefusal();
         if (publish.stage() == MadeLevelPublish::Stage::Published) {
             Gamemanager* gm = Gamemanager::Instance();
+            // Without a leaderboard service the level is published here all the same.
+            const std::string& service = publish.serviceRefusal();
             if (PopUpTipsManager* tips = gm ? gm->PopUpTipsManagerComp.Get() : nullptr)
-                tips->ShowPopUpTips(Phrase("EditorPublished"));
+                tips->ShowPopUpTips(service.empty() || service == "SharedNoService" ? Phrase("EditorPublished")
+                                                                                    : Phrase(service.c_str()));
         }
     }
     Show();
