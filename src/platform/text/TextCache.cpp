@@ -58,7 +58,27 @@ TextCache::TextCache(std::filesystem::path fontDir) : fonts_(std::make_unique<Fo
 
 TextCache::~TextCache() = default;
 
-uint64_t TextCache::Key(std::string_view utf8, const TextStyle& s, int width, int height) {
+namespace {
+
+/// The shadow falls on whole pixels: a style whose offset differs by a fraction (a label that
+/// scales, its shadow with it) draws the same surface and takes the same key.
+Vec2 ShadowPixels(const TextStyle& s) {
+    if (!s.shadow) return {};
+    // + 0: a negative zero would hash apart from zero.
+    return {std::round(std::clamp(s.shadowOffset.x, -64.0f, 64.0f)) + 0.0f,
+            std::round(std::clamp(s.shadowOffset.y, -64.0f, 64.0f)) + 0.0f};
+}
+
+TextStyle WholePixels(const TextStyle& style) {
+    TextStyle s = style;
+    s.shadowOffset = ShadowPixels(style);
+    return s;
+}
+
+}  // namespace
+
+uint64_t TextCache::Key(std::string_view utf8, const TextStyle& style, int width, int height) {
+    const TextStyle s = WholePixels(style);
     Hasher h;
     h.Str(utf8);
     h.Int(s.size), h.Col(s.color), h.Int(static_cast<int>(s.align)), h.Int(static_cast<int>(s.overflow));
@@ -76,14 +96,20 @@ struct Bounds {
     int x0, y0, x1, y1;
 };
 
+int OutlineOf(const TextStyle& style) { return style.outline ? std::clamp(style.outlineWidth, 0, kMaxOutline) : 0; }
+
+// The outline grows glyphs outwards: the text is laid out inside a box shrunk by it so that it is not cut.
+TextLayoutResult LayoutInside(FontSet& fonts, std::string_view utf8, const TextStyle& style, int width, int height) {
+    const int outline = OutlineOf(style);
+    return LayoutText(fonts, utf8, style, std::max(width - 2 * outline, 0), std::max(height - 2 * outline, 0));
+}
+
 SDL_Surface* Rasterize(FontSet& fonts, std::string_view utf8, const TextStyle& style, int width, int height,
                        TextOffset& offset) {
-    const int outline = style.outline ? std::clamp(style.outlineWidth, 0, kMaxOutline) : 0;
-    // The outline grows glyphs outwards: lay out inside a box shrunk by it so that it is not cut.
-    const TextLayoutResult layout =
-        LayoutText(fonts, utf8, style, std::max(width - 2 * outline, 0), std::max(height - 2 * outline, 0));
-    const int sdx = style.shadow ? static_cast<int>(std::lround(std::clamp(style.shadowOffset.x, -64.0f, 64.0f))) : 0;
-    const int sdy = style.shadow ? static_cast<int>(std::lround(std::clamp(-style.shadowOffset.y, -64.0f, 64.0f))) : 0;
+    const int outline = OutlineOf(style);
+    const TextLayoutResult layout = LayoutInside(fonts, utf8, style, width, height);
+    const Vec2 shadow = ShadowPixels(style);
+    const int sdx = static_cast<int>(shadow.x), sdy = static_cast<int>(-shadow.y);
 
     Bounds b{0, 0, std::max(width, 1), std::max(height, 1)};
     if (style.overflow == TextOverflow::Overflow) {
@@ -125,8 +151,27 @@ SDL_Surface* Rasterize(FontSet& fonts, std::string_view utf8, const TextStyle& s
 
 }  // namespace
 
-SDL_Surface* TextCache::Render(std::string_view utf8, const TextStyle& style, int width, int height,
+TextForm TextCache::Form(std::string_view utf8, const TextStyle& style, int width, int height) {
+    if (style.overflow == TextOverflow::Overflow) return {};
+    const TextLayoutResult layout = LayoutInside(*fonts_, utf8, style, width, height);
+    const int outline = OutlineOf(style);
+    int left = width;
+    for (const LaidOutLine& line : layout.lines) left = std::min(left, line.x);
+    Hasher h;
+    h.Int(static_cast<int64_t>(Key(utf8, style, 0, 0)));
+    h.Int(layout.size);
+    for (const LaidOutLine& line : layout.lines) {
+        h.Int(line.x - left), h.Int(line.baseline - layout.top);
+        h.Int(static_cast<int64_t>(line.shaped.text.size()));
+        h.Bytes(line.shaped.text.data(), line.shaped.text.size() * sizeof(char32_t));
+    }
+    // 0 is kept for "no form".
+    return {h.Value() | 1, outline + left, outline + layout.top};
+}
+
+SDL_Surface* TextCache::Render(std::string_view utf8, const TextStyle& given, int width, int height,
                                TextOffset* offset) {
+    const TextStyle style = WholePixels(given);
     const uint64_t key = Key(utf8, style, width, height);
     auto it = entries_.find(key);
     if (it != entries_.end()) {

@@ -28,6 +28,15 @@ struct TextOffset {
     int x = 0, y = 0;
 };
 
+/// A label's form in a box: KEY is the same for two boxes whose surfaces hold the same lines at
+/// the same size, so that they differ by the shift of the anchor (X, Y), the top-left corner of
+/// the text in the surface, and by whatever a box cuts off; 0 for Overflow, whose surface follows
+/// the text.
+struct TextForm {
+    uint64_t key = 0;
+    int x = 0, y = 0;
+};
+
 struct TextCacheStats {
     uint64_t hits = 0, misses = 0;
     size_t entries = 0, bytes = 0;
@@ -52,6 +61,9 @@ public:
 
     /// The cache key of a label, for caches of textures made from these surfaces.
     static uint64_t Key(std::string_view utf8, const TextStyle& style, int width, int height);
+
+    /// The form of the label Render would make in a WIDTH x HEIGHT box (lays it out, no pixels).
+    TextForm Form(std::string_view utf8, const TextStyle& style, int width, int height);
 
     TextCacheStats Stats() const;
     /// Bytes of surfaces kept (default 32 MB); the label just rendered is always kept.

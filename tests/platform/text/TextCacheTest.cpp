@@ -94,6 +94,23 @@ TEST_F(TextCacheTest, AnyChangeOfTextStyleOrBoxIsAMiss) {
     EXPECT_EQ(TextCache::Key("a", red, 1, 1), TextCache::Key("a", red, 1, 1));
 }
 
+// The shadow falls on whole pixels, so a label that scales (its shadow offset with it) is the same
+// label until the offset rounds to another pixel.
+TEST_F(TextCacheTest, AShadowOffsetDifferingByAFractionOfAPixelIsTheSameLabel) {
+    TextStyle style;
+    style.shadow = true;
+    style.shadowOffset = {0, -3};
+    TextStyle scaled = style;
+    scaled.shadowOffset = {0.2f, -3.1f};
+    TextStyle further = style;
+    further.shadowOffset = {0, -3.6f};
+    SDL_Surface* first = cache_->Render("Play", style, 200, 60);
+    EXPECT_EQ(cache_->Render("Play", scaled, 200, 60), first);
+    EXPECT_EQ(TextCache::Key("Play", style, 200, 60), TextCache::Key("Play", scaled, 200, 60));
+    EXPECT_NE(TextCache::Key("Play", style, 200, 60), TextCache::Key("Play", further, 200, 60));
+    EXPECT_EQ(cache_->Stats().entries, 1u);
+}
+
 TEST_F(TextCacheTest, EvictsTheLeastRecentlyUsedLabelBeyondTheBudget) {
     TextStyle style;
     cache_->Render("A", style, 100, 100);  // about 40 kB each
