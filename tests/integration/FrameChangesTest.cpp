@@ -68,6 +68,19 @@ TEST_F(FrameChangesTest, AFrameDrawnWhereItChangedIsTheFrameDrawnWhole) {
     // Most frames of a flight change a small part of the screen; were none drawn in part, the
     // comparison above would have shown nothing.
     EXPECT_GT(inPart, compared / 2);
+
+    // The level complete screen: its confetti falls over the whole screen, and a frame is drawn
+    // again only where the pieces were and are, under the panel and its dimming.
+    ASSERT_TRUE(Exists("UICanvas/UILevelFinish")) << "the trace missed the door";
+    int confetti = 0, confettiInPart = 0;
+    for (int n = 1; n <= 600; ++n) {
+        renderer().ForgetTouched();
+        Frame();
+        if (n % 17 != 0) continue;
+        ++confetti;
+        confettiInPart += ExpectSameAsWhole("level complete, frame " + std::to_string(n));
+    }
+    EXPECT_GT(confettiInPart, confetti / 2);
 }
 
 TEST_F(FrameChangesTest, AFrameThatChangesNothingIsNeitherDrawnNorShown) {

@@ -57,6 +57,71 @@ bool CutChangesPixels(const DrawCall& c) {
 
 long long AreaOf(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
 
+// A batch of more triangles than this (a particle system) changes where its triangles are, not
+// everywhere between them.
+constexpr size_t kFewTriangles = 4;
+
+/// The bounds of each triangle of a geometry call, in order.
+std::vector<SDL_Rect> TriangleBounds(const DrawCall& c) {
+    std::vector<SDL_Rect> out;
+    const size_t n = c.indices.empty() ? c.vertices.size() : c.indices.size();
+    out.reserve(n / 3);
+    for (size_t t = 0; t + 2 < n; t += 3) {
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (size_t k = t; k < t + 3; ++k) {
+            const size_t v = c.indices.empty() ? k : static_cast<size_t>(c.indices[k]);
+            if (v >= c.vertices.size()) continue;
+            const SDL_FPoint p = c.vertices[v].position;
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+        out.push_back(x1 < x0 ? SDL_Rect{0, 0, 0, 0} : FromCorners(x0, y0, x1 + 1, y1 + 1));
+    }
+    return out;
+}
+
+bool ManyTriangles(const DrawCall& c) {
+    return c.kind == DrawCall::Kind::Geometry &&
+           (c.indices.empty() ? c.vertices.size() : c.indices.size()) > 3 * kFewTriangles;
+}
+
+/// Gathers RECTS (inside a WIDTH x HEIGHT screen) on a grid of tiles: each row of tiles touched
+/// gives its runs, and a run the same as the one below it in the row above joins it.
+void Grid(std::vector<SDL_Rect>& rects, int width, int height) {
+    constexpr int t = FrameDiff::kTile;
+    const int cols = (width + t - 1) / t, rows = (height + t - 1) / t;
+    std::vector<char> dirty(static_cast<size_t>(cols) * rows, 0);
+    for (const SDL_Rect& r : rects) {
+        const int c0 = std::max(0, r.x / t), c1 = std::min(cols - 1, (r.x + r.w - 1) / t);
+        const int r0 = std::max(0, r.y / t), r1 = std::min(rows - 1, (r.y + r.h - 1) / t);
+        for (int y = r0; y <= r1; ++y)
+            for (int x = c0; x <= c1; ++x) dirty[static_cast<size_t>(y) * cols + x] = 1;
+    }
+    rects.clear();
+    std::vector<size_t> open;  // rectangles ending at the row above
+    for (int y = 0; y < rows; ++y) {
+        std::vector<size_t> next;
+        for (int x = 0; x < cols;) {
+            if (!dirty[static_cast<size_t>(y) * cols + x]) {
+                ++x;
+                continue;
+            }
+            const int x0 = x;
+            while (x < cols && dirty[static_cast<size_t>(y) * cols + x]) ++x;
+            const SDL_Rect run{x0 * t, y * t, std::min(x * t, width) - x0 * t, std::min((y + 1) * t, height) - y * t};
+            auto above = std::find_if(open.begin(), open.end(),
+                                      [&](size_t i) { return rects[i].x == run.x && rects[i].w == run.w; });
+            if (above != open.end()) {
+                rects[*above].h = run.y + run.h - rects[*above].y;
+                next.push_back(*above);
+            } else {
+                rects.push_back(run);
+                next.push_back(rects.size() - 1);
+            }
+        }
+        open = std::move(next);
+    }
+}
+
 /// Joins two rectangles where one drawing of their union costs less than two of their own: when
 /// it covers few pixels more than they do (each rectangle drawn costs a pass over the frame's
 /// calls). Past kMaxRects, the pairs that waste least are joined anyway.
@@ -75,6 +140,13 @@ void Merge(std::vector<SDL_Rect>& rects) {
         rects[bi] = Union(rects[bi], rects[bj]);
         rects.erase(rects.begin() + static_cast<long>(bj));
     }
+}
+
+void Gather(std::vector<SDL_Rect>& rects, int width, int height) {
+    if (rects.size() > 2 * FrameDiff::kMaxRects)
+        Grid(rects, width, height);
+    else
+        Merge(rects);
 }
 
 }  // namespace
@@ -134,6 +206,11 @@ std::vector<SDL_Rect> FrameDiff::Changed(const std::vector<DrawCall>& before, co
             placeless = true;
             return;
         }
+        if (ManyTriangles(c)) {
+            for (const SDL_Rect& t : TriangleBounds(c))
+                if (const SDL_Rect r = Intersection(t, screen); !Empty(r)) rects.push_back(r);
+            return;
+        }
         const SDL_Rect r = Intersection(Bounds(c), screen);
         if (!Empty(r)) rects.push_back(r);
     };
@@ -159,7 +236,7 @@ std::vector<SDL_Rect> FrameDiff::Changed(const std::vector<DrawCall>& before, co
         i += skipBefore, j += skipNow;
     }
     if (placeless) return whole;
-    Merge(rects);
+    Gather(rects, width, height);
     // A scaled or turned copy reaching into a changed rectangle is redrawn whole: grow the
     // rectangle over it (which may reach others).
     for (bool grown = !rects.empty(); grown;) {
@@ -173,34 +250,65 @@ std::vector<SDL_Rect> FrameDiff::Changed(const std::vector<DrawCall>& before, co
                     grown = true;
                 }
         }
-        if (grown) Merge(rects);
+        if (grown) Gather(rects, width, height);
     }
     return rects;
 }
 
-void FrameDiff::RedrawIn(SDL_Renderer* sdl, const std::vector<DrawCall>& calls, const SDL_Rect& area) {
-    SDL_Rect clip = area;
-    SDL_RenderSetClipRect(sdl, &clip);
-    for (const DrawCall& c : calls) {
-        switch (c.kind) {
-            case DrawCall::Kind::Clear: {
-                // A clear ignores the clip: a fill of the area leaves the same pixels there.
-                SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(sdl, c.color.r, c.color.g, c.color.b, c.color.a);
-                SDL_RenderFillRect(sdl, &area);
-                SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-                break;
+void FrameDiff::RedrawIn(SDL_Renderer* sdl, const std::vector<DrawCall>& calls, const std::vector<SDL_Rect>& areas,
+                         const StaticLayer* layer, size_t held) {
+    if (!layer) held = 0;
+    // Worked out once for every area: where each call draws, and each triangle of a batch.
+    std::vector<SDL_Rect> bounds(calls.size());
+    std::vector<std::vector<SDL_Rect>> triangles(calls.size());
+    for (size_t i = held; i < calls.size(); ++i) {
+        bounds[i] = Bounds(calls[i]);
+        if (ManyTriangles(calls[i]) && areas.size() > 1) triangles[i] = TriangleBounds(calls[i]);
+    }
+    DrawCall part;  // a batch cut down to the triangles that reach into an area
+    part.kind = DrawCall::Kind::Geometry;
+    for (const SDL_Rect& area : areas) {
+        SDL_Rect clip = area;
+        SDL_RenderSetClipRect(sdl, &clip);
+        if (held > 0) layer->CopyArea(sdl, area);
+        for (size_t i = held; i < calls.size(); ++i) {
+            const DrawCall& c = calls[i];
+            switch (c.kind) {
+                case DrawCall::Kind::Clear: {
+                    // A clear ignores the clip: a fill of the area leaves the same pixels there.
+                    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(sdl, c.color.r, c.color.g, c.color.b, c.color.a);
+                    SDL_RenderFillRect(sdl, &area);
+                    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+                    break;
+                }
+                case DrawCall::Kind::Clip: {
+                    clip = c.clipOn ? Intersection(c.clip, area) : area;
+                    // SDL reads an empty clip as none: an off-screen pixel hides everything instead.
+                    const SDL_Rect off{-10, -10, 1, 1};
+                    SDL_RenderSetClipRect(sdl, Empty(clip) ? &off : &clip);
+                    break;
+                }
+                default: {
+                    if (Empty(clip) || !Overlap(bounds[i], clip)) break;
+                    if (triangles[i].empty()) {
+                        StaticLayer::Replay(sdl, c);
+                        break;
+                    }
+                    // Triangles are filled pixel by pixel: those that miss the area leave it as it is.
+                    part.texture = c.texture, part.color = c.color, part.blend = c.blend, part.scale = c.scale;
+                    part.indices.clear();
+                    for (size_t t = 0; t < triangles[i].size(); ++t) {
+                        if (!Overlap(triangles[i][t], clip)) continue;
+                        for (size_t k = 3 * t; k < 3 * t + 3; ++k)
+                            part.indices.push_back(c.indices.empty() ? static_cast<int>(k) : c.indices[k]);
+                    }
+                    if (part.indices.empty()) break;
+                    part.vertices = c.vertices;
+                    StaticLayer::Replay(sdl, part);
+                    break;
+                }
             }
-            case DrawCall::Kind::Clip: {
-                clip = c.clipOn ? Intersection(c.clip, area) : area;
-                // SDL reads an empty clip as none: an off-screen pixel hides everything instead.
-                const SDL_Rect off{-10, -10, 1, 1};
-                SDL_RenderSetClipRect(sdl, Empty(clip) ? &off : &clip);
-                break;
-            }
-            default:
-                if (!Empty(clip) && Overlap(Bounds(c), clip)) StaticLayer::Replay(sdl, c);
-                break;
         }
     }
     SDL_RenderSetClipRect(sdl, nullptr);

@@ -15,6 +15,8 @@
 
 namespace ov {
 
+class StaticLayer;
+
 class FrameDiff {
 public:
     /// Rectangles inside a WIDTH x HEIGHT screen holding every pixel NOW draws differently from
@@ -22,8 +24,10 @@ public:
     /// clear colour, another clip) gives the whole screen.
     static std::vector<SDL_Rect> Changed(const std::vector<DrawCall>& before, const std::vector<DrawCall>& now,
                                          int width, int height);
-    /// Draws CALLS (a whole frame, from its clear) again inside AREA only, on SDL's target.
-    static void RedrawIn(SDL_Renderer* sdl, const std::vector<DrawCall>& calls, const SDL_Rect& area);
+    /// Draws CALLS (a whole frame, from its clear) again inside AREAS only, on SDL's target. When
+    /// LAYER holds the first HELD calls, their pixels are copied from it instead.
+    static void RedrawIn(SDL_Renderer* sdl, const std::vector<DrawCall>& calls, const std::vector<SDL_Rect>& areas,
+                         const StaticLayer* layer = nullptr, size_t held = 0);
     /// The pixels a call may touch, a little generous (filtering, rounding), not clipped.
     static SDL_Rect Bounds(const DrawCall& call);
     /// Pixels of RECTS, those of overlaps counted twice.
@@ -31,6 +35,9 @@ public:
 
     /// Beyond this many rectangles the closest are joined.
     static constexpr size_t kMaxRects = 16;
+    /// Beyond twice as many (confetti over the screen: a rectangle a piece) joining them pair by
+    /// pair would cost more than drawing: they are gathered on a grid of tiles this wide instead.
+    static constexpr int kTile = 8;
 };
 
 }  // namespace ov

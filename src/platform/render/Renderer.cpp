@@ -400,7 +400,7 @@ bool Renderer::DrawChanges(std::vector<Camera*>& cameras, bool present) {
         staticLayer_->Draw(sdl_, frame.calls, w, h, generation);
         areas = {SDL_Rect{0, 0, w, h}};
     } else {
-        for (const SDL_Rect& a : areas) FrameDiff::RedrawIn(sdl_, frame.calls, a);
+        FrameDiff::RedrawIn(sdl_, frame.calls, areas, staticLayer_.get(), staticLayer_->Holds(frame.calls, generation));
     }
     DrawRecorder::Attach(outside);
     for (const DrawCall& c : frame.calls) DrawRecorder::Note(c);

@@ -124,6 +124,15 @@ bool StaticLayer::Compose(SDL_Renderer* sdl, const std::vector<DrawCall>& calls,
     return true;
 }
 
+size_t StaticLayer::Holds(const std::vector<DrawCall>& calls, uint64_t textures) const {
+    if (!picture_ || textures != generation_ || composed_.empty() || composed_.size() > calls.size()) return 0;
+    return CommonStart(calls, composed_) == composed_.size() ? composed_.size() : 0;
+}
+
+void StaticLayer::CopyArea(SDL_Renderer* sdl, const SDL_Rect& area) const {
+    if (picture_) SDL_RenderCopy(sdl, picture_, &area, &area);
+}
+
 void StaticLayer::Draw(SDL_Renderer* sdl, const std::vector<DrawCall>& calls, int width, int height,
                        uint64_t textures) {
     if (textures != generation_ || width != width_ || height != height_) {

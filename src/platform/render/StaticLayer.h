@@ -29,6 +29,11 @@ public:
     void Draw(SDL_Renderer* sdl, const std::vector<DrawCall>& calls, int width, int height, uint64_t textures);
     /// Drops the picture (a new SDL renderer, a new frame size).
     void Reset();
+    /// How many of the first CALLS the picture holds (0: none, or another picture), for a frame
+    /// of TEXTURES' generation drawn in part: their pixels can be copied from it.
+    size_t Holds(const std::vector<DrawCall>& calls, uint64_t textures) const;
+    /// Copies AREA of the picture to the same place of SDL's target, unblended.
+    void CopyArea(SDL_Renderer* sdl, const SDL_Rect& area) const;
     /// How many of the last frame's calls came from the picture (tests).
     size_t ComposedCalls() const { return picture_ ? composed_.size() : 0; }
 
