@@ -177,7 +177,7 @@ void Gamemanager::PrepareLevelAhead(int level) {
     const ov::GameObject* above = container->Parent();
     const ov::Vec3 origin = above ? above->TransformPoint(GameDefine::OriginCameraPos) : GameDefine::OriginCameraPos;
     const ov::Vec3 at = camera->gameObject().Position() - container->Position() + origin;
-    renderer->PrepareAhead(*tpl, GridRoot.Get(), at);
+    renderer->PrepareAhead(tpl, GridRoot, at);
 }
 
 int Gamemanager::LikelyNextLevel() const {

@@ -283,6 +283,11 @@ void Renderer::HookInput() {
 void Renderer::ProcessInput() { HookInput(); }
 
 void Renderer::Render() {
+    if (pendingPlan_ && (Headless() || presentedFrames_ > 0)) {
+        const AheadPlan plan = std::move(*pendingPlan_);
+        pendingPlan_.reset();
+        Plan(plan);
+    }
     if ((!window_->Headless() && !drawOnRequest) || frameRequested_ || renderEveryFrame) {
         frameRequested_ = false;
         RenderNow();
@@ -456,6 +461,7 @@ void Renderer::PrepareTextures(GameObject& root) {
     if (!sdl_ || !cam) return;
     // The level's pictures are the set in use from now on; what it does not share with the
     // screens before it may go.
+    pendingPlan_.reset();
     textures_->BeginSet();
     DrawApart([&] {
         textures_->SetPreparing(true);
@@ -472,8 +478,12 @@ void Renderer::PrepareTextures(GameObject& root) {
     textures_->Trim();
 }
 
-void Renderer::PrepareAhead(const Template& level, const GameObject* parent, Vec3 camera) {
-    if (!prepareAhead || !sdl_) return;
+void Renderer::PrepareAhead(std::shared_ptr<const Template> level, Handle<GameObject> parent, Vec3 camera) {
+    if (!prepareAhead || !sdl_ || !level) return;
+    pendingPlan_ = AheadPlan{std::move(level), parent, camera};
+}
+
+void Renderer::Plan(const AheadPlan& plan) {
     Engine* engine = Engine::Current();
     Camera* cam = Camera::Main();
     if (!engine || !cam) return;
@@ -484,14 +494,14 @@ void Renderer::PrepareAhead(const Template& level, const GameObject* parent, Vec
         // took are given back, so the objects made later get the ids they would have got.
         Object::ScratchIds scratch;
         std::unique_ptr<GameObject> holder = engine->scene().CreateDetached("(pictures made ahead)");
-        if (parent) {
+        if (const GameObject* parent = plan.parent.Get()) {
             holder->SetLocalPosition(parent->Position());
             holder->SetLocalRotation(parent->WorldRotation());
             holder->SetLocalScale(Vec3(parent->LossyScale().x, parent->LossyScale().y, 1));
         }
-        if (GameObject* tree = engine->templates().Instantiate(level, engine->scene(), holder.get())) {
+        if (GameObject* tree = engine->templates().Instantiate(*plan.level, engine->scene(), holder.get())) {
             WorldView view = cam->View(ScreenSize());
-            view.center = camera.xy();
+            view.center = plan.camera.xy();
             DrawApart([&] {
                 textures_->SetPlanning(true);
                 std::vector<WorldRenderable*> all;
@@ -506,7 +516,14 @@ void Renderer::PrepareAhead(const Template& level, const GameObject* parent, Vec
     textures_->Trim();
 }
 
-void Renderer::WaitForPicturesAhead() { textures_->WaitForPlanned(); }
+void Renderer::WaitForPicturesAhead() {
+    if (pendingPlan_) {
+        const AheadPlan plan = std::move(*pendingPlan_);
+        pendingPlan_.reset();
+        Plan(plan);
+    }
+    textures_->WaitForPlanned();
+}
 
 uint64_t Renderer::PicturesTakenAhead() const { return textures_->TakenAhead(); }
 

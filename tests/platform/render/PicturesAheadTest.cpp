@@ -321,10 +321,10 @@ TEST_F(LevelAheadTest, ALevelsPicturesPlannedFromItsTemplateAreTheOnesItsLoadTak
 
     renderer->prepareAhead = true;
     auto tpl = engine->templates().Load("Prefabs/Level/Test");
-    renderer->PrepareAhead(*tpl, grid, levelStart);
+    renderer->PrepareAhead(tpl, grid, levelStart);
+    renderer->WaitForPicturesAhead();
     EXPECT_EQ(Object::LiveCount(), live) << "the template built apart is gone";
     EXPECT_TRUE(Object::ScratchIds::LastRestored());
-    renderer->WaitForPicturesAhead();
     const uint64_t taken = renderer->PicturesTakenAhead();
 
     camera->gameObject().SetLocalPosition(levelStart);
@@ -343,12 +343,41 @@ TEST_F(LevelAheadTest, ALevelsPicturesPlannedFromItsTemplateAreTheOnesItsLoadTak
     EXPECT_TRUE(Screen() == onDemand) << "the level looks the same, pixel for pixel";
 }
 
+TEST_F(LevelAheadTest, APlanIsMadeAtTheNextFrameAndALevelPreparedFirstDropsIt) {
+    renderer->prepareAhead = true;
+    renderer->renderEveryFrame = true;
+    auto tpl = engine->templates().Load("Prefabs/Level/Test");
+    ASSERT_NE(tpl, nullptr);
+    const size_t bytes = renderer->TextureBytes();
+    renderer->PrepareAhead(tpl, {}, {0, 0, -10});
+    EXPECT_EQ(renderer->TextureBytes(), bytes) << "nothing is planned inside the call";
+    Frame();
+    renderer->WaitForPicturesAhead();
+    EXPECT_GT(renderer->TextureBytes(), bytes) << "planned at the next frame";
+
+    // A level prepared before its plan was made: the plan is dropped, never made.
+    renderer->SetSize(321, 180);
+    renderer->SetSize(320, 180);
+    GameObject* level = Load(nullptr);
+    ASSERT_NE(level, nullptr);
+    renderer->PrepareTextures(*level);
+    engine->scene().Destroy(level);
+    Frame();
+    const size_t held = renderer->TextureBytes();
+    renderer->PrepareAhead(tpl, {}, {3, 0, -10});
+    GameObject* other = Load(nullptr);
+    renderer->PrepareTextures(*other);
+    Frame();
+    renderer->WaitForPicturesAhead();
+    EXPECT_EQ(renderer->TextureBytes(), held) << "the plan asked for before the level was prepared went";
+}
+
 TEST_F(LevelAheadTest, WithoutPlanningSwitchedOnNothingIsBuiltOrMade) {
     ASSERT_FALSE(renderer->prepareAhead) << "a headless renderer plans nothing unless told";
     auto tpl = engine->templates().Load("Prefabs/Level/Test");
     ASSERT_NE(tpl, nullptr);
     const size_t bytes = renderer->TextureBytes();
-    renderer->PrepareAhead(*tpl, nullptr, {0, 0, -10});
+    renderer->PrepareAhead(tpl, {}, {0, 0, -10});
     renderer->WaitForPicturesAhead();
     EXPECT_EQ(renderer->TextureBytes(), bytes);
 }

@@ -90,16 +90,18 @@ public:
     /// been created, so that its first frame and its later sections rasterise nothing. A headless
     /// renderer that draws on request makes them when a frame first needs them instead.
     void PrepareTextures(GameObject& root);
-    /// Plans the pictures of LEVEL as an instance of it under PARENT (null: a root) would be drawn
-    /// by the main camera standing at CAMERA, and has their rasters made on a worker thread (the
-    /// player is in the menus); the level's PrepareTextures then takes them. The template is
-    /// built apart from the scene: its objects never come alive and leave the ids of later
-    /// objects as they were. A new plan replaces the one before. Off unless prepareAhead.
-    void PrepareAhead(const Template& level, const GameObject* parent, Vec3 camera);
+    /// Plans the pictures of LEVEL as an instance of it under PARENT (empty: a root) would be
+    /// drawn by the main camera standing at CAMERA, and has their rasters made on a worker thread
+    /// (the player is in the menus); the level's PrepareTextures then takes them. The plan is made
+    /// at the start of the next frame, and in a window not before the first frame is shown (the
+    /// start is not kept waiting). The template is built apart from the scene: its objects never
+    /// come alive and leave the ids of later objects as they were. A new plan replaces the one
+    /// before; PrepareTextures drops one not made yet. Off unless prepareAhead.
+    void PrepareAhead(std::shared_ptr<const Template> level, Handle<GameObject> parent, Vec3 camera);
     /// Whether PrepareAhead does anything: in a window (not in a page, which has no threads),
     /// unless ORVANTIS_PREPARE_AHEAD=off (benchmarks compare); =on turns it on headless too.
     bool prepareAhead = false;
-    /// Blocks until the planned pictures are made (tests, benchmarks).
+    /// Makes a plan asked for now and blocks until its pictures are made (tests, benchmarks).
     void WaitForPicturesAhead();
     /// Pictures taken from those made ahead, so far.
     uint64_t PicturesTakenAhead() const;
@@ -198,6 +200,12 @@ private:
     /// Runs DRAW with a one-pixel target in place of the frame and nothing noting its calls:
     /// it makes pictures without touching what is on screen. False when it cannot.
     bool DrawApart(const std::function<void()>& draw);
+    struct AheadPlan {
+        std::shared_ptr<const Template> level;
+        Handle<GameObject> parent;
+        Vec3 camera;
+    };
+    void Plan(const AheadPlan& plan);
     void DrawWorld(std::vector<Camera*>& cameras);
     /// The software renderer's frame: the calls are made where they leave no pixels, then only
     /// what they change from the frame shown is drawn (the unchanging bottom of a picture redrawn
@@ -242,6 +250,7 @@ private:
     Rect touched_{};
     std::vector<Rect> lastAreas_;
     size_t budgetOverride_ = 0;
+    std::optional<AheadPlan> pendingPlan_;
     bool exposed_ = false;  // the window system asked for the window's pixels again
     uint64_t drawnEngineFrame_ = UINT64_MAX;
     Input* hookedInput_ = nullptr;
