@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/GameDefine.h"
 #include "core/Gamemanager.h"
+#include "core/OVUtility.h"
 #include "editor/EditorSession.h"
 #include "editor/MadeLevelCode.h"
 #include "editor/MadeLevelProofs.h"
@@ -71,10 +73,17 @@ void UIMadeLevels::Fill() {
         r->SetActive(level.has_value());
         if (!level) continue;
         const std::string name = level->name.empty() ? Phrase("EditorUntitled") : level->name;
+        // How far the player got with it, as the level screen shows it for the shipped levels.
+        const int number = GameDefine::MadeLevelBase + ids_[static_cast<size_t>(index)];
+        std::string flown;
+        if (const int record = OVUtility::GetRecord(number); record > 0)
+            flown = "   " + Phrase("EditorBest") + " " + OVUtility::FormatTime(record);
+        else if (const int furthest = OVUtility::GetFurthest(number); furthest > 0)
+            flown = "   " + Phrase("EditorFurthest") + " " + std::to_string(furthest) + "%";
         if (ov::GameObject* l = r->FindChild("Label"))
             if (ov::Text* t = l->GetComponent<ov::Text>())
                 t->text = name + "   " + Phrase("EditorWorld") + " " + std::to_string(level->world) + "   " +
-                          Phrase("EditorSections") + " " + std::to_string(level->sections.size()) +
+                          Phrase("EditorSections") + " " + std::to_string(level->sections.size()) + flown +
                           (MadeLevelProofs(ov::Engine::Get().prefs())
                                    .Published(ids_[static_cast<size_t>(index)], MadeLevelCode::Encode(*level))
                                ? "   " + Phrase("EditorPublishedMark")

@@ -283,6 +283,16 @@ TEST_F(EditorScreenTest, GameOverLeadsBackToTheEditorOnlyFromATestFlight) {
 
     Click("TopBar/Back");
     Run("frames 2");
+    // How far the crashed flight got stands beside the level in "My levels".
+    const int id = static_cast<int>(Run("editor list").Root().Get("ids").At(0).AsInteger());
+    const int furthest = prefs().GetInt("ORVANTIS_FURTHEST" + std::to_string(1000 + id));
+    EXPECT_GT(furthest, 0);
+    Run("click UICanvas/UIMain/CreateBtn");
+    Run("frames 2");
+    const std::string row = Run("get UICanvas/UIMadeLevels/Row0/Label Text text").Root().Get("value").AsString();
+    EXPECT_NE(row.find("   Furthest " + std::to_string(furthest) + "%"), std::string::npos) << row;
+    Run("click UICanvas/UIMadeLevels/Back");
+    Run("frames 2");
     Run("load 1");
     crash("a shipped level");
     EXPECT_FALSE(Active("UICanvas/UIGameOver/Panel/EditorBtn")) << "the shipped levels' game over is as it was";

@@ -86,6 +86,13 @@ TEST_F(MadeLevelFlightTest, FlownTwiceTheSecondFlightHasTheFirstAsItsGhostAndIts
     EXPECT_EQ(Run("find UICanvas/UILevelFinish/Panel/Badge").Root().Get("active").AsBool(), second < first);
     EXPECT_EQ(prefs().GetInt("ORVANTIS_ATTEMPTS" + number), 2);
     EXPECT_EQ(prefs().GetInt("ORVANTIS_FURTHEST" + number), 100);
+    // "My levels" shows the record beside the level, as the level screen does for the fifty.
+    Run("click UICanvas/UILevelFinish/Panel/HomeBtn");
+    Run("frames 5");
+    Run("click UICanvas/UIMain/CreateBtn");
+    Run("frames 2");
+    EXPECT_EQ(Run("get UICanvas/UIMadeLevels/Row0/Label Text text").Root().Get("value").AsString(),
+              "Twice   World 3   Sections 1   Best " + OVUtility::FormatTime(second));
 }
 
 }  // namespace
