@@ -9,6 +9,7 @@
 
 #include "GameFixture.h"
 #include "core/Gamemanager.h"
+#include "core/OVUtility.h"
 #include "editor/EditorSession.h"
 #include "editor/MadeLevelSolver.h"
 
@@ -90,7 +91,8 @@ TEST_F(MadeLevelPublishTest, ALevelBuiltByCommandsPublishesOnceItsCreatorFlewItT
     Run("click UICanvas/UIMain/CreateBtn");
     Run("frames 2");
     EXPECT_EQ(Run("get UICanvas/UIMadeLevels/Row0/Label Text text").Root().Get("value").AsString(),
-              "Gate and bar   World 2   Sections 2   Published");
+              "Gate and bar   World 2   Sections 2   Best " +
+                  OVUtility::FormatTime(prefs().GetInt("ORVANTIS" + std::to_string(1000 + id))) + "   Published");
 
     // Any edit clears both: what was flown and published is not this level any more.
     Run("editor move 1 0 3.5 -0.5");
