@@ -165,8 +165,8 @@ std::string Gamemanager::LevelResourcePath(int level) {
 void Gamemanager::PrepareLevelAhead(int level) {
     ov::Engine& engine = ov::Engine::Get();
     ov::Renderer* renderer = engine.Find<ov::Renderer>();
-    if (!renderer || !renderer->prepareAhead || (levelGo && !levelGo->IsDestroying()) || level == aheadLevel_ ||
-        GameDefine::IsMadeLevel(level) || level < 1 || level > GameDefine::MaxLevel)
+    if (!renderer || !renderer->prepareAhead || gameStart || level == aheadLevel_ || GameDefine::IsMadeLevel(level) ||
+        level < 1 || level > GameDefine::MaxLevel)
         return;
     const ov::GameObject* container = cameraRoot.Get();
     const ov::Camera* camera = ov::Camera::Main();
@@ -188,6 +188,7 @@ int Gamemanager::LikelyNextLevel() const {
 
 void Gamemanager::LoadLevel() {
     playedAny_ = true;
+    aheadLevel_ = 0;  // what was planned is taken or dropped now
     ResetCameraPos();
     ResetStatus();
     ov::Engine& engine = ov::Engine::Get();
@@ -314,6 +315,9 @@ void Gamemanager::LevelFinish() {
     LevelController* level = levelController.Get();
     if (player && level) player->FinishAnim(level->door.Get());
     if (UIManager* ui = UIManagerComp.Get()) ui->ShowUILevelFinish();
+    // Next is the likely press on the level complete screen.
+    if (currentLevel < GameDefine::MaxLevel && !GameDefine::IsMadeLevel(currentLevel))
+        PrepareLevelAhead(currentLevel + 1);
 }
 
 void Gamemanager::DestroyLevelAndPlayer() {
@@ -359,7 +363,6 @@ void Gamemanager::ComeBackHome() {
     ClearSFXAndFX();
     gameStart = false;
     if (LeaderboardManager* board = LeaderboardManagerComp.Get()) board->StopRace();
-    aheadLevel_ = 0;  // the pictures planned before this level may have gone since
     PrepareLevelAhead(LikelyNextLevel());
 }
 

@@ -76,9 +76,9 @@ public:
     /// Starts LEVEL from the menus, as a click on an open level of the level screen does: the
     /// level loads and the menu screens over it close.
     void PlayLevelFromMenus(int level);
-    /// Has the pictures of LEVEL made in the background while the menus are up, so that a click
-    /// on it shows it at once (a window only: nothing at all changes in a headless run). Asking
-    /// again for the level planned last does nothing.
+    /// Has the pictures of LEVEL made in the background while the menus (or the level complete
+    /// screen) are up, so that a click on it shows it at once (a window only: nothing at all
+    /// changes in a headless run). Nothing during a run, nor for the level planned last.
     void PrepareLevelAhead(int level);
     /// The level a player in the menus most likely plays next: the one after the level played
     /// last while it is open, else the furthest open level.
