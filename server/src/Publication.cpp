@@ -1,5 +1,6 @@
 #include "Publication.h"
 
+#include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "Submission.h"
@@ -19,7 +20,16 @@ long long Publication::MaxTicks(int sections) {
 std::optional<std::string> Publication::BrokenRule(const MadeLevel& level) {
     const std::vector<MadeProblem> problems = MadeLevelCheck::Problems(level);
     if (problems.empty()) return std::nullopt;
-    const MadeProblem& p = problems.front();
+    return Describe(problems.front());
+}
+
+std::string Publication::Describe(const MadeProblem& p) {
+    if (p.rule == "no-way") {
+        // The solver's own sentence, which names where its furthest try ended.
+        std::string sentence = p.message;
+        if (!sentence.empty()) sentence[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(sentence[0])));
+        return sentence;
+    }
     std::string where = p.section > 0 ? " (section " + std::to_string(p.section) : std::string();
     if (p.section > 0 && p.piece >= 0) where += ", piece " + std::to_string(p.piece + 1);
     if (p.section > 0) where += ")";

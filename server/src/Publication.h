@@ -23,8 +23,11 @@ struct Publication {
     /// Reads BODY (JSON): nothing, with ERROR the reason a creator reads, for anything that is
     /// not a publishable level with a flight of it.
     static std::optional<Publication> Parse(const std::string& body, std::string& error);
-    /// The first fairness rule LEVEL breaks, as a sentence naming the rule and the piece.
+    /// The first of the editor's fairness rules LEVEL breaks (MadeLevelCheck: the ones an API
+    /// process judges without a game), as Describe words it.
     static std::optional<std::string> BrokenRule(const MadeLevel& level);
+    /// PROBLEM as a refusal: the rule, the section and the piece, and what is wrong.
+    static std::string Describe(const MadeProblem& problem);
     /// The longest time a flight of a level of SECTIONS may claim, in ticks.
     static long long MaxTicks(int sections);
 };

@@ -8,6 +8,7 @@
 #include "core/GhostManager.h"
 #include "core/PlayerController.h"
 #include "data/Prefs.h"
+#include "editor/MadeLevelFairness.h"
 #include "editor/MadeLevelPlay.h"
 #include "screens/UILevelMain.h"
 #include "screens/UIManager.h"
@@ -25,17 +26,26 @@ constexpr size_t kGraceSteps = 100;
 Replayer::Replayer(std::filesystem::path assets, std::filesystem::path scratch)
     : assets_(std::move(assets)), scratch_(std::move(scratch)) {}
 
-ReplayResult Replayer::Fly(int level, bool shield, const RunTrace& trace, const MadeLevel* made) const {
+ov::AppOptions Replayer::FreshGame() const {
     std::error_code ec;
     std::filesystem::remove_all(scratch_, ec);
     std::filesystem::create_directories(scratch_, ec);
-
     ov::AppOptions options;
     options.headless = true;
     options.dataDir = scratch_;
     options.assetsDir = assets_;
     options.region = "USA";
-    ov::Application app(options);
+    return options;
+}
+
+std::vector<MadeProblem> Replayer::Judge(const MadeLevel& level) const {
+    ov::Application app(FreshGame());
+    app.Start();
+    return MadeLevelFairness::Problems(level, app.engine());
+}
+
+ReplayResult Replayer::Fly(int level, bool shield, const RunTrace& trace, const MadeLevel* made) const {
+    ov::Application app(FreshGame());
     app.Start();
     ov::Driver& driver = app.driver();
     // A fresh install: the consent dialog opens after the start-up checks; the player accepts.

@@ -4,6 +4,9 @@
 // it, its recorded thrust fed in step by step through the driver's hold and release.
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "app/Application.h"
 
 #include "core/RunTrace.h"
 #include "editor/MadeLevel.h"
@@ -27,8 +30,14 @@ public:
     /// watched ad would have. A published level comes with MADE, played as level LEVEL as the
     /// game plays a downloaded one.
     ReplayResult Fly(int level, bool shield, const RunTrace& trace, const MadeLevel* made = nullptr) const;
+    /// The fairness rules LEVEL breaks, the editor's and the shipped levels' (MadeLevelFairness),
+    /// judged in a game of its own as the editor judges them.
+    std::vector<MadeProblem> Judge(const MadeLevel& level) const;
 
 private:
+    /// A headless game's options on a freshly emptied scratch folder.
+    ov::AppOptions FreshGame() const;
+
     std::filesystem::path assets_;
     std::filesystem::path scratch_;
 };

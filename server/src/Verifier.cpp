@@ -15,6 +15,8 @@
 #include "core/GameVersion.h"
 #include "core/RunTrace.h"
 #include "editor/MadeLevelCode.h"
+#include "editor/MadeLevelPublish.h"
+#include "editor/MadeLevelSolver.h"
 
 namespace board {
 
@@ -96,7 +98,10 @@ bool Verifier::VerifyPublication() {
         Claim claim;
         claim.ticks = static_cast<int>(job.Int(0, 2));
 
-        // Read and judged again by this process: the rules are the service's as it runs now.
+        const auto began = std::chrono::steady_clock::now();
+        // Read and judged again by this process, with the rules as the service runs now: the
+        // editor's and the shipped levels' (in a game of its own), the solver, and only then the
+        // creator's flight.
         std::string why;
         std::optional<std::string> refusal;
         const std::optional<MadeLevel> level = MadeLevelCode::Decode(code, why);
@@ -105,7 +110,10 @@ bool Verifier::VerifyPublication() {
             refusal = "the level could not be judged (its flight stopped the verifier " + std::to_string(kMaxAttempts) + " times)";
         } else if (!level) {
             refusal = "the level's code cannot be read: " + why;
-        } else if ((refusal = Publication::BrokenRule(*level))) {
+        } else if (const std::vector<MadeProblem> broken = replayer_.Judge(*level); !broken.empty()) {
+            refusal = Publication::Describe(broken.front());
+        } else if (MadeLevelSolver solver(*level); solver.Finish() != MadeLevelSolver::State::Found) {
+            refusal = Publication::Describe(MadeLevelPublish::NoWay(*level, solver));
         } else if (!(trace = RunTrace::Decode(traceText, level->sections.size() * LevelContent::kMaxStepsPerSection, &why))) {
             refusal = "the flight's trace cannot be read: " + why;
         }
@@ -146,8 +154,10 @@ bool Verifier::VerifyPublication() {
         if (refusal)
             db_.Exec("UPDATE publications SET state = 'refused', reason = $2, verified_at = now() WHERE id = $1", {id, *refusal});
         db_.Exec("DELETE FROM publication_jobs WHERE publication_id = $1", {id});
-        std::cerr << "verifier: publication " << id << (refusal ? " refused: " + *refusal : " accepted as level " + std::to_string(levelId))
-                  << "\n";
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+        std::cerr << "verifier: publication " << id
+                  << (refusal ? " refused: " + *refusal : " accepted as level " + std::to_string(levelId)) << " ("
+                  << ms.count() << " ms)\n";
         return true;
     });
 }

@@ -29,8 +29,9 @@ public:
 
 private:
     bool VerifyRun();
-    /// A level is published only when it reads, keeps the fairness rules, and the creator's
-    /// flight replays to its door; then it is stored with that flight as its first run.
+    /// A level is published only when it reads, keeps every fairness rule (the editor's and the
+    /// shipped levels'), the solver finds a way through it, and the creator's flight replays to
+    /// its door; then it is stored with that flight as its first run.
     bool VerifyPublication();
     long long KeepRun(const std::string& submissionId, const std::string& playerId, int level, bool easy, int ticks,
                       const std::string& trace, const std::string& ghost);

@@ -21,6 +21,22 @@ std::string Metres(float v) {
 
 }  // namespace
 
+MadeProblem MadeLevelPublish::NoWay(const MadeLevel& level, const MadeLevelSolver& solver) {
+    const MadeLevelSolver::Furthest f = solver.furthest();
+    std::string against;
+    if (f.piece >= 0 && f.section >= 1 && f.section <= static_cast<int>(level.sections.size()))
+        against = ", against the " +
+                  std::string(
+                      MadePiece::Info(
+                          level.sections[static_cast<size_t>(f.section - 1)].pieces[static_cast<size_t>(f.piece)].kind)
+                          .name);
+    else
+        against = ", against the section's frame";
+    return {f.section, f.piece, "no-way",
+            "The solver found no way to the door: the furthest try ended in section " + std::to_string(f.section) +
+                " at " + Metres(f.x) + " m across" + against};
+}
+
 MadeLevelPublish::MadeLevelPublish() = default;
 MadeLevelPublish::~MadeLevelPublish() = default;
 
@@ -45,20 +61,7 @@ bool MadeLevelPublish::Tick(ov::Engine& engine, int work) {
     if (stage_ != Stage::Solving) return false;
     if (solver_->Run(work)) return true;
     if (solver_->state() != MadeLevelSolver::State::Found) {
-        const MadeLevelSolver::Furthest f = solver_->furthest();
-        std::string against;
-        if (f.piece >= 0 && f.section >= 1 && f.section <= static_cast<int>(level_.sections.size()))
-            against =
-                ", against the " +
-                std::string(
-                    MadePiece::Info(
-                        level_.sections[static_cast<size_t>(f.section - 1)].pieces[static_cast<size_t>(f.piece)].kind)
-                        .name);
-        else
-            against = ", against the section's frame";
-        Refuse({f.section, f.piece, "no-way",
-                "The solver found no way to the door: the furthest try ended in section " + std::to_string(f.section) +
-                    " at " + Metres(f.x) + " m across" + against});
+        Refuse(NoWay(level_, *solver_));
         return false;
     }
     way_ = solver_->DriverLines();

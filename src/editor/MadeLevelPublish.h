@@ -44,6 +44,9 @@ public:
     /// Once published, the phrase key of why the leaderboard service could not be sent it
     /// (SharedLevels::Publish: no service, not taking part, ...); empty when it was.
     const std::string& serviceRefusal() const { return serviceRefusal_; }
+    /// The refusal of LEVEL when SOLVER, run to its end, found no way: where the furthest try
+    /// ended and what stopped it (the leaderboard service words its refusals the same way).
+    static MadeProblem NoWay(const MadeLevel& level, const MadeLevelSolver& solver);
     /// The level being published (or last published or refused), and its share code.
     const MadeLevel& level() const { return level_; }
     const std::string& code() const { return code_; }

@@ -151,10 +151,29 @@ TEST_F(SharedLevelServiceTest, RefusedLevelsAreNamedWithTheirReasonAndNothingOfT
     ExpectNothingStored();
 }
 
-TEST_F(SharedLevelServiceTest, AFlightTheReplayDoesNotConfirmLeavesNoLevel) {
+TEST_F(SharedLevelServiceTest, ALevelTheVerifierCannotProveLeavesNoLevel) {
     StartService(1);
     const std::string honest = MadeFlight("flight-0000");
     const int ticks = std::stoi(Field(honest, "ticks"));
+    auto piece = [](PieceKind kind, ov::Vec2 at, std::vector<std::pair<const char*, float>> settings) {
+        MadePiece p = MadePiece::Make(kind, at);
+        for (const auto& [name, value] : settings) p.SetSetting(name, value);
+        return p;
+    };
+    auto level = [](const char* name, std::vector<MadePiece> pieces) {
+        MadeLevel l = MadeLevel::New(1);
+        l.name = name;
+        l.sections[0].pieces = std::move(pieces);
+        return "\"" + MadeLevelCode::Encode(l) + "\"";
+    };
+    // A gate across the corridor that is on whenever the robot can be at it; a wall over the way
+    // out of the door (a shipped levels' rule the editor's own let pass). Both keep the editor's
+    // rules, so they pass the API and are refused by the verifier.
+    const std::string gate =
+        level("Gate",
+              {piece(PieceKind::Wall, {6, 2.5f}, {{"width", 0.6f}, {"height", 1}}),
+               piece(PieceKind::LaserGate, {2, -0.8f}, {{"length", 7.8f}, {"period", 2}, {"on", 1}, {"phase", 1.9f}})});
+    const std::string door = level("Door", {piece(PieceKind::Wall, {9.4f, 1.4f}, {{"width", 1}, {"height", 1}})});
     struct Case {
         const char* what;
         std::string body;
@@ -165,6 +184,9 @@ TEST_F(SharedLevelServiceTest, AFlightTheReplayDoesNotConfirmLeavesNoLevel) {
          "the creator's flight was not confirmed"},
         {"a time one tick better than flown", With(MadeFlight("flight-0002"), "ticks", std::to_string(ticks - 1)),
          "not at the claimed"},
+        {"a level the solver finds no way through", With(MadeFlight("flight-0003"), "code", gate),
+         "the solver found no way to the door: the furthest try ended in section 1"},
+        {"a shipped levels' rule broken", With(MadeFlight("flight-0004"), "code", door), "fairness rule door-exit"},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(Request("POST", "/v1/made", c.body).status, 202) << c.what;
