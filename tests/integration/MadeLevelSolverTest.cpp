@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,6 +15,8 @@
 #include "core/Gamemanager.h"
 #include "core/Obstacle.h"
 #include "editor/EditorSession.h"
+#include "editor/MadeLevelCode.h"
+#include "editor/MadeLevelFairness.h"
 #include "editor/MadeLevelHazards.h"
 #include "editor/MadeLevelSolver.h"
 #include "physics/Collider.h"
@@ -148,6 +153,56 @@ TEST_F(MadeLevelSolverTest, TheModelPutsEveryMovingPieceWhereTheGameAnimatesIt) 
     }
     EXPECT_TRUE(gm->gameStart) << "the bursts hit something: the comparison ended early";
     EXPECT_GT(compared, 400 * static_cast<int>(names.size()));
+}
+
+/// A level of one to three sections of one to four pieces of any kind with any settings, placed
+/// where a section's first second leaves room for them; it may well break a rule.
+MadeLevel RandomLevel(std::mt19937& rng) {
+    auto uniform = [&rng](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    auto whole = [&rng](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    MadeLevel level = MadeLevel::New(whole(1, 4));
+    level.sections.resize(static_cast<size_t>(whole(1, 3)));
+    for (MadeSection& section : level.sections) {
+        section.ringY = Centimetres(uniform(MadeLevel::kMinRingY, MadeLevel::kMaxRingY));
+        for (int n = whole(1, 4); n > 0; --n) {
+            const auto kind = static_cast<PieceKind>(whole(0, kPieceKindCount - 1));
+            MadePiece p = MadePiece::Make(kind, {Centimetres(uniform(-3, 7)), Centimetres(uniform(-4.5f, 2.8f))});
+            for (const PieceSetting& setting : MadePiece::Info(kind).settings)
+                p.SetSetting(setting.name, uniform(setting.min, setting.max));
+            if (kind == PieceKind::Saw && whole(0, 1))
+                p.points = {{0, 0}, {Centimetres(uniform(-2, 2)), Centimetres(uniform(-2, 2))}};
+            section.pieces.push_back(p);
+        }
+    }
+    return level;
+}
+
+// The model against the game on many levels nobody chose: every way the solver finds for a
+// random level that keeps the rules flies the real game to the door, at a random phase of the
+// step clock. A few levels here; ORVANTIS_SOLVER_SOAK=N runs N (docs/editor.md has the figures).
+TEST_F(MadeLevelSolverTest, WaysFoundForRandomLevelsFlyTheGameToTheDoor) {
+    const char* soak = std::getenv("ORVANTIS_SOLVER_SOAK");
+    const int count = soak ? std::max(1, std::atoi(soak)) : 4;
+    std::mt19937 rng(20270103);
+    int built = 0, tried = 0, found = 0, reached = 0, id = 0;
+    while (built < count && tried < count * 200) {
+        ++tried;
+        const MadeLevel level = RandomLevel(rng);
+        if (!level.Problems().empty() || !MadeLevelFairness::Problems(level, engine()).empty()) continue;
+        ++built;
+        MadeLevelSolver solver(level);
+        if (solver.Finish() != MadeLevelSolver::State::Found) continue;
+        ++found;
+        EditorSession::Current().Begin(level, id);  // stored over the last one
+        const bool ok = FliesToTheDoor(solver.DriverLines(), std::uniform_int_distribution<int>(0, 11)(rng));
+        id = EditorSession::Current().storedId;
+        reached += ok ? 1 : 0;
+        EXPECT_TRUE(ok) << MadeLevelCode::Encode(level);
+    }
+    std::printf("random levels: %d tried, %d keep the rules, the solver found %d ways, %d reached the door\n", tried,
+                built, found, reached);
+    EXPECT_EQ(built, count);
+    EXPECT_GT(found, 0);
 }
 
 struct SolvedCase {
