@@ -82,7 +82,8 @@ bool MadeLevelPublish::Tick(ov::Engine& engine, int work) {
 
 void MadeLevelPublish::Cancel() {
     solver_.reset();
-    if (stage_ == Stage::Solving) stage_ = Stage::Idle;
+    stage_ = Stage::Idle;
+    refusal_.reset();
 }
 
 float MadeLevelPublish::Progress() const {

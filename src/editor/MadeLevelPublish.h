@@ -30,7 +30,7 @@ public:
     /// Searches on for one slice of WORK; once the search is over the level is published (and
     /// marked so in ENGINE's preferences) or refused. False when nothing is left to do.
     bool Tick(ov::Engine& engine, int work);
-    /// Drops a publication under way (the level changed under it).
+    /// Drops a publication under way (the level changed under it) or what came of the last one.
     void Cancel();
 
     Stage stage() const { return stage_; }

@@ -25,7 +25,13 @@ std::string Phrase(const char* key) {
 
 }  // namespace
 
-void UIPublishBar::OnStart() { Show(); }
+void UIPublishBar::OnStart() {
+    // What came of a publication before (a flight since, say) is old news when the screen opens
+    // again; a search under way goes on.
+    MadeLevelPublish& publish = EditorSession::Current().publish;
+    if (publish.stage() != MadeLevelPublish::Stage::Solving) publish.Cancel();
+    Show();
+}
 
 void UIPublishBar::OnPublish() {
     EditorSession& s = EditorSession::Current();

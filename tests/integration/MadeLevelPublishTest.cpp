@@ -216,6 +216,13 @@ TEST_F(MadeLevelPublishScreenTest, ARefusalPointsAtThePieceWithTheRuleAndAnEditC
     Run("click UICanvas/UIEditor/Publish");
     ASSERT_TRUE(WaitFor([&] { return BarText().rfind("Not published:", 0) == 0; }, 600)) << BarText();
     EXPECT_NE(BarText().find("Fly the level to its door yourself first"), std::string::npos) << BarText();
+    // Flown by the test flight button and back: the old refusal is gone, and now it publishes.
+    FlyToTheDoor("UICanvas/UIEditor/TopBar/Fly");
+    Run("frames 5");
+    ASSERT_TRUE(Active("UICanvas/UIEditor"));
+    EXPECT_FALSE(Active("UICanvas/UIEditor/Publishing"));
+    Run("click UICanvas/UIEditor/Publish");
+    ASSERT_TRUE(WaitFor([&] { return BarText() == "Published."; }, 600)) << BarText();
 }
 
 struct RuleCase {
