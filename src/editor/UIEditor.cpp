@@ -153,6 +153,11 @@ void UIEditor::OnUpdate() {
     if (!(E().Level() == drawn_)) Refresh();
     ov::Input* input = ov::Engine::Get().Find<ov::Input>();
     if (!input) return;
+    // The sharing panel over the world takes the keys and the fingers while it is up.
+    if (const ov::GameObject* share = gameObject().FindChild("Share"); share && share->ActiveSelf()) {
+        input->SetShortcutCapture(false);  // Esc closes the panel
+        return;
+    }
     if (input->WheelDelta() != 0) SetZoom(zoom_ * std::pow(0.9f, input->WheelDelta()));
     // Two fingers pinch: the zoom follows their spread, and what the first finger had taken is let go.
     const std::vector<ov::Touch>& touches = input->Touches();

@@ -469,6 +469,8 @@ TEST_F(EditorScreenTest, ALevelTravelsAsACodeThroughTheClipboardAndComesInAsANew
     EXPECT_EQ(TextOf("Share/Panel/Code/Text").substr(0, 10), code.substr(0, 10)) << "the code on the panel";
     Click("Share/Panel/Copy");
     EXPECT_EQ(Run("clipboard").Root().Get("text").AsString(), code);
+    Run("key ctrl+z");
+    EXPECT_EQ(Code(), code) << "while the panel is up, the editor's keys wait";
     EXPECT_FALSE(TextOf("Share/Panel/Message").empty());
 
     // A friend's level, pasted with the blanks a message gives it.
@@ -485,8 +487,9 @@ TEST_F(EditorScreenTest, ALevelTravelsAsACodeThroughTheClipboardAndComesInAsANew
     Run("editor open " + std::to_string(Run("editor list").Root().Get("ids").At(0).AsInteger()));
     EXPECT_EQ(Code(), code) << "the level that was on the table, stored as it was";
     EXPECT_NE(TextOf("Share/Panel/Message").find("Imported"), std::string::npos);
-    Click("Share/Panel/Close");
-    EXPECT_FALSE(Active("UICanvas/UIEditor/Share"));
+    Run("key escape");
+    EXPECT_FALSE(Active("UICanvas/UIEditor/Share")) << "Esc closes the panel";
+    EXPECT_TRUE(Active("UICanvas/UIEditor"));
 }
 
 TEST_F(EditorScreenTest, DamagedAndHostileCodesAreRefusedOnTheScreenAndChangeNothingStored) {
