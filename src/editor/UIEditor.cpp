@@ -398,13 +398,19 @@ void UIEditor::Frame(ov::GameObject* frame, ov::Vec2 centre, ov::Vec2 half, ov::
     frame->SetActive(true);
 }
 
+const MadeSection* UIEditor::DrawnSection() const {
+    const int s = S().Section();
+    return s <= static_cast<int>(drawn_.sections.size()) ? &drawn_.sections[static_cast<size_t>(s - 1)] : nullptr;
+}
+
 ov::GameObject* UIEditor::PieceObject(int piece) const {
     const ov::GameObject* w = world_.Get();
     const int s = S().Section();
     ov::GameObject* section = w ? w->Child(static_cast<size_t>(s - 1)) : nullptr;
-    if (!section || s > static_cast<int>(drawn_.sections.size())) return nullptr;
+    const MadeSection* drawn = DrawnSection();
+    if (!section || !drawn) return nullptr;
     // A section is written as its frame, its pieces in order, then its ring (and the door, in the last).
-    const size_t count = drawn_.sections[static_cast<size_t>(s - 1)].pieces.size();
+    const size_t count = drawn->pieces.size();
     const size_t tail = s == static_cast<int>(drawn_.sections.size()) ? 2 : 1;
     if (piece < 0 || static_cast<size_t>(piece) >= count || section->ChildCount() < count + tail) return nullptr;
     return section->Child(section->ChildCount() - tail - count + static_cast<size_t>(piece));
@@ -439,7 +445,8 @@ std::vector<UIEditor::PieceShape> UIEditor::ShapesOf(int piece) const {
 }
 
 void UIEditor::BoundsOf(int piece, ov::Vec2& centre, ov::Vec2& half) const {
-    const MadePiece& p = drawn_.sections[static_cast<size_t>(S().Section() - 1)].pieces[static_cast<size_t>(piece)];
+    // Only pieces of the drawn section come here (PieceAt, UpdateOutline check the index).
+    const MadePiece& p = DrawnSection()->pieces[static_cast<size_t>(piece)];
     // Where the piece stands is in its bounds: a pendulum's pivot, the start of a path.
     ov::Vec2 lo = p.position, hi = p.position;
     for (const PieceShape& shape : ShapesOf(piece))
@@ -456,7 +463,8 @@ void UIEditor::UpdateOutline() {
     ov::GameObject* outline = gameObject().FindChild("Outline");
     ov::GameObject* note = gameObject().FindChild("Problem");
     if (!outline || !note) return;
-    const int count = static_cast<int>(drawn_.sections[static_cast<size_t>(S().Section() - 1)].pieces.size());
+    const MadeSection* drawn = DrawnSection();
+    const int count = drawn ? static_cast<int>(drawn->pieces.size()) : 0;
     outline->SetActive(false);
     note->SetActive(false);
     ov::Vec2 centre, half;
@@ -480,8 +488,7 @@ void UIEditor::UpdateOutline() {
     }
     if (selected >= 0 && selected < count) {
         BoundsOf(selected, centre, half);
-        const MadePiece& p =
-            drawn_.sections[static_cast<size_t>(S().Section() - 1)].pieces[static_cast<size_t>(selected)];
+        const MadePiece& p = drawn->pieces[static_cast<size_t>(selected)];
         if (grab_ == Grab::Piece && dragged_)
             centre = {centre.x + dragAt_.x - p.position.x, centre.y + dragAt_.y - p.position.y};
         Frame(outline, centre, half, kSelected);
@@ -558,7 +565,9 @@ void UIEditor::Edited(bool ok) {
 }
 
 int UIEditor::PieceAt(ov::Vec2 at) const {
-    const MadeSection& section = drawn_.sections[static_cast<size_t>(S().Section() - 1)];
+    const MadeSection* drawn = DrawnSection();
+    if (!drawn) return -1;
+    const MadeSection& section = *drawn;
     int best = -1;
     float bestArea = 0;
     // A piece is taken where its colliders are, a little round them, or where it stands. The

@@ -94,6 +94,8 @@ private:
     /// The point of the selected piece whose handle is under SCREEN, or -1.
     int HandleAt(ov::Vec2 screen) const;
     const MadePiece* Selected() const;
+    /// The section in view as last drawn, or null when the drawing has not caught up with it.
+    const MadeSection* DrawnSection() const;
     /// The object the drawn world has for PIECE of the section in view, or null.
     ov::GameObject* PieceObject(int piece) const;
     std::vector<PieceShape> ShapesOf(int piece) const;
