@@ -7,13 +7,14 @@
 //   editor set SECTION PIECE SETTING VALUE | point SECTION PIECE INDEX X Y | addpoint SECTION PIECE X Y
 //   editor removepoint SECTION PIECE INDEX | delete SECTION PIECE | ring SECTION Y
 //   editor section add | section remove SECTION
-//   editor code | import CODE | save | open ID | list | fly [SECTION] | check
+//   editor code | import CODE | export FILE | importfile FILE | save | open ID | list | fly [SECTION] | check
 //   editor publish | publish status | publish wait | proofs
 //
 // Every editing command answers the level's shape ("sections", "pieces" per section); a refused
 // one fails with the reason the editor shows.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "editor/MadeLevelPublish.h"
 #include "editor/MadeLevelSolver.h"
 #include "editor/MadeLevelCode.h"
+#include "editor/MadeLevelFile.h"
 #include "editor/MadeLevelStore.h"
 #include "editor/MadeLevelTemplate.h"
 #include "editor/WorldDress.h"
@@ -150,6 +152,17 @@ Reply Command(EditorSession& session, const std::string& args) {
     if (verb == "import" && w.size() == 2) {
         std::string error;
         std::optional<MadeLevel> level = MadeLevelCode::Decode(w[1], error);
+        if (!level) return Reply::Fail(error);
+        session.Begin(std::move(*level), 0);
+        return Edited(true, e);
+    }
+    if ((verb == "export" || verb == "importfile") && w.size() >= 2) {
+        const std::string name = args.substr(args.find(' ') + 1);
+        const std::filesystem::path& dataDir = ov::Engine::Get().config().dataDir;
+        std::string error;
+        if (verb == "export")
+            return MadeLevelFile::Export(dataDir, name, e.Level(), error) ? Reply::Ok() : Reply::Fail(error);
+        std::optional<MadeLevel> level = MadeLevelFile::Import(dataDir, name, error);
         if (!level) return Reply::Fail(error);
         session.Begin(std::move(*level), 0);
         return Edited(true, e);

@@ -35,6 +35,12 @@ TEST_F(MadeLevelFlightTest, ALevelBuiltByCommandsIsSharedStoredAndFlownToItsDoor
     JsonDocument imported = Run("editor import " + code);
     EXPECT_EQ(imported.Root().Get("world").AsInteger(), 2);
     EXPECT_EQ(Run("editor code").Root().Get("code").AsString(), code);
+    // And so does its file, kept in the data folder and nowhere else.
+    Run("editor export First flight");
+    EXPECT_FALSE(Try("editor export ../First flight").Root().Get("ok").AsBool());
+    Run("editor new 4");
+    Run("editor importfile First flight.orv");
+    EXPECT_EQ(Run("editor code").Root().Get("code").AsString(), code);
 
     EXPECT_EQ(Run("editor check").Root().Get("problems").Dump(), "[]");
     JsonDocument flown = Run("editor fly");
