@@ -81,11 +81,14 @@ bool Verifier::VerifyRun() {
 
 bool Verifier::VerifyPublication() {
     // The try is counted in a transaction of its own, before the flight: a verifier that dies
-    // while flying a level still leaves the count behind.
+    // while flying a level still leaves the count behind. The lease keeps the others off it
+    // meanwhile; once it runs out (the verifier died, or is slower than ever seen) another may try.
     const PgRows taken = InTransaction(db_, [&] {
         return db_.Exec(
-            "UPDATE publication_jobs SET attempts = attempts + 1 WHERE publication_id = (SELECT publication_id FROM "
-            "publication_jobs ORDER BY publication_id LIMIT 1 FOR UPDATE SKIP LOCKED) RETURNING publication_id, attempts");
+            "UPDATE publication_jobs SET attempts = attempts + 1, taken_at = now() WHERE publication_id = (SELECT "
+            "publication_id FROM publication_jobs WHERE taken_at IS NULL OR taken_at < now() - $1::interval "
+            "ORDER BY publication_id LIMIT 1 FOR UPDATE SKIP LOCKED) RETURNING publication_id, attempts",
+            {std::to_string(kLeaseSeconds) + " seconds"});
     });
     if (taken.Count() == 0) return false;
     return InTransaction(db_, [&] {

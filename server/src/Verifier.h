@@ -18,6 +18,8 @@ class Verifier {
 public:
     /// Times a request to publish is taken up before it is refused as one that cannot be judged.
     static constexpr int kMaxAttempts = 3;
+    /// How long a verifier that took up a request to publish has it to itself.
+    static constexpr int kLeaseSeconds = 60;
 
     Verifier(PgConnection& db, const LevelCatalog& levels, const Replayer& replayer);
 

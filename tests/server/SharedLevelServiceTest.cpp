@@ -218,6 +218,29 @@ TEST_F(SharedLevelServiceTest, ALevelWhoseFlightKeepsStoppingTheVerifierIsRefuse
     EXPECT_EQ(Count("SELECT count(*) FROM publication_jobs"), 0);
 }
 
+TEST_F(SharedLevelServiceTest, LevelsPublishedAtOnceAreEachTakenUpByOneVerifier) {
+    StartService(3, {"--publish-rate", "1000"});
+    const int count = 12;
+    for (int i = 0; i < count; ++i) {
+        const std::string id = "many-" + std::to_string(1000 + i);
+        ASSERT_EQ(Request("POST", "/v1/made", Renamed(MadeFlight(id), "Many " + std::to_string(i))).status, 202);
+    }
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(PublishVerdict("many-" + std::to_string(1000 + i)).Root().Get("state").AsString(), "accepted")
+            << "a verifier looking while another works is no try of its own";
+    EXPECT_EQ(Count("SELECT count(*) FROM made_levels"), count);
+
+    // A request another verifier has taken up waits for it, until its lease runs out.
+    ASSERT_EQ(Request("POST", "/v1/made", Renamed(MadeFlight("leased-0001"), "Leased")).status, 202);
+    PgConnection db(conninfo_);
+    db.Exec("UPDATE publication_jobs SET taken_at = now() + interval '1 hour'");
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_EQ(Count("SELECT count(*) FROM publication_jobs"), 1) << "leased to a verifier at work";
+    db.Exec("UPDATE publication_jobs SET taken_at = now() - interval '" + std::to_string(Verifier::kLeaseSeconds + 1) +
+            " seconds'");
+    EXPECT_EQ(PublishVerdict("leased-0001").Root().Get("state").AsString(), "accepted");
+}
+
 TEST_F(SharedLevelServiceTest, VerifiedRunsCountAsPlaysAndTheListingOrdersByThem) {
     StartService(1);
     const std::string flight = MadeFlight("plays-0001");
