@@ -118,7 +118,7 @@ def editor():
                                                 "bestFitMinSize": 12, "bestFitMaxSize": 22}] +
                                               ([{"type": "LocalizedText", "key": key}] if key else []))
     # Publishing: the search's progress over the status line, then what came of it.
-    publishing = panel("Publishing", [0.5, 0], [0.5, 0], [0.5, 0], [100, 64], [560, 36], "#1C1838E6", [
+    publishing = panel("Publishing", [0.5, 0], [0.5, 0], [0.5, 0], [100, 64], [560, 50], "#1C1838E6", [
         node("Fill", [rect([0, 0], [0, 1], [0, 0.5], [0, 0], [0, 0]),
                       {"type": "Image", "color": "#3FBF6A", "raycastTarget": False}]),
         label(size=18)], active=False, raycast=False)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Driver screenshots of publishing in the level editor, into docs/screenshots/editor/: the bar while
-# the solver proves a level, and a refusal pointing at its piece with the rule beside it. The
+# the solver proves a level, a refusal pointing at its piece with the rule beside it, and the
+# solver's own refusal where its furthest try ended. The
 # levels are built by the editor's own commands; Publish is pressed on the screen.
 # Usage: tools/screenshots/publish.sh [build/release/orvantis]
 set -euo pipefail
@@ -47,9 +48,20 @@ data="$(mktemp -d)"
   echo "click UICanvas/UIEditor/Publish"
   echo "frames 30"
   echo "screenshot $out/publish_refusal.png"
+  # A gate across the corridor that is on whenever the robot can be at it: no way.
+  echo "editor new 4"
+  echo "editor name Closed gate"
+  for c in "place 1 Wall 6 2.5" "set 1 0 width 0.6" "set 1 0 height 1" "place 1 LaserGate 2 -0.8" \
+      "set 1 1 length 7.8" "set 1 1 period 2" "set 1 1 on 1" "set 1 1 phase 0.05" "save"; do
+    echo "editor $c"
+  done
+  echo "frames 5"
+  echo "click UICanvas/UIEditor/Publish"
+  echo "frames 120"
+  echo "screenshot $out/publish_noway.png"
   echo "quit"
 } > "$data/publish.drive"
 "$game" --headless --region USA --data-dir "$data" --script "$data/publish.drive" > "$data/publish.txt" 2> "$data/publish.log" || {
   echo "a command failed; see $data/publish.txt" >&2; grep false "$data/publish.txt" >&2 || true; exit 1; }
 grep -q '"ok":false' "$data/publish.txt" && { echo "a command failed; see $data/publish.txt" >&2; exit 1; }
-echo "wrote $out/publish_progress.png and $out/publish_refusal.png"
+echo "wrote $out/publish_progress.png, publish_refusal.png and publish_noway.png"
