@@ -78,6 +78,15 @@ print(code[:i] + ("B" if code[i] == "A" else "A") + code[i + 1:])' > "$data/host
   echo "editor name Saw canyon"
   echo "editor place 1 Saw 2 1"
   echo "editor save"
+  # Flown to its door once: its record stands beside it in the list.
+  echo "editor fly"
+  echo "frames 30"
+  echo "tap 640 360"
+  echo "release"
+  for _ in $(seq 14); do echo "frames 20"; echo "hold"; echo "frames 20"; echo "release"; done
+  echo "frames 200"
+  echo "click UICanvas/UILevelFinish/Panel/HomeBtn"
+  echo "frames 5"
   echo "editor new 4"
   echo "editor name The long way down"
   echo "editor section add"
