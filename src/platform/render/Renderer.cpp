@@ -453,6 +453,13 @@ bool Renderer::DrawApart(const std::function<void()>& draw) {
     return true;
 }
 
+void Renderer::DrawEveryDrawable(GameObject& root, const WorldView& view) {
+    std::vector<WorldRenderable*> all;
+    CollectAllDrawables(root, all);
+    RenderContext ctx(sdl_, *textures_, *slices_, view);
+    for (WorldRenderable* r : all) r->DrawWorld(ctx);
+}
+
 void Renderer::PrepareTextures(GameObject& root) {
     // A headless run draws only the frames it is asked for (a screenshot): pictures made up
     // front would mostly never be shown, and a replay would pay for all of them.
@@ -465,10 +472,7 @@ void Renderer::PrepareTextures(GameObject& root) {
     textures_->BeginSet();
     DrawApart([&] {
         textures_->SetPreparing(true);
-        std::vector<WorldRenderable*> all;
-        CollectAllDrawables(root, all);
-        RenderContext ctx(sdl_, *textures_, *slices_, cam->View(ScreenSize()));
-        for (WorldRenderable* r : all) r->DrawWorld(ctx);
+        DrawEveryDrawable(root, cam->View(ScreenSize()));
         DrawOverlays();
         textures_->SetPreparing(false);
     });
@@ -504,10 +508,7 @@ void Renderer::Plan(const AheadPlan& plan) {
             view.center = plan.camera.xy();
             DrawApart([&] {
                 textures_->SetPlanning(true);
-                std::vector<WorldRenderable*> all;
-                CollectAllDrawables(*tree, all);
-                RenderContext ctx(sdl_, *textures_, *slices_, view);
-                for (WorldRenderable* r : all) r->DrawWorld(ctx);
+                DrawEveryDrawable(*tree, view);
                 textures_->SetPlanning(false);
             });
         }

@@ -41,6 +41,7 @@ class SdlPainter;
 class SliceTable;
 class StaticLayer;
 class Template;
+struct WorldView;
 class TextCache;
 class TextTextureCache;
 class TextureCache;
@@ -200,6 +201,8 @@ private:
     /// Runs DRAW with a one-pixel target in place of the frame and nothing noting its calls:
     /// it makes pictures without touching what is on screen. False when it cannot.
     bool DrawApart(const std::function<void()>& draw);
+    /// Draws every drawable under ROOT, inactive ones too, through VIEW.
+    void DrawEveryDrawable(GameObject& root, const WorldView& view);
     struct AheadPlan {
         std::shared_ptr<const Template> level;
         Handle<GameObject> parent;
