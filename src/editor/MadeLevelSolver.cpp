@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 #include <cmath>
 #include <unordered_map>
 
@@ -228,12 +229,12 @@ struct MadeLevelSolver::Search {
             else if (c.room > kept[it->second].room)
                 kept[it->second] = c;
         }
-        std::stable_sort(kept.begin(), kept.end(), [n](const Candidate& a, const Candidate& b) {
-            const float pa = Along(a.f[0], n), pb = Along(b.f[0], n);
-            if (a.f[0].section != b.f[0].section) return a.f[0].section > b.f[0].section;
-            if (std::fabs(a.room - b.room) > 0.05f) return a.room > b.room;
-            return pa > pb;
-        });
+        // Room counted in steps of 5 cm, so that a little more of it does not outweigh being further on.
+        auto rank = [n](const Candidate& c) {
+            return std::make_tuple(c.f[0].section, std::floor(c.room / 0.05f), Along(c.f[0], n));
+        };
+        std::stable_sort(kept.begin(), kept.end(),
+                         [&rank](const Candidate& a, const Candidate& b) { return rank(a) > rank(b); });
         if (kept.size() > static_cast<size_t>(kBeam)) kept.resize(kBeam);
         for (const Candidate& c : kept) progress = std::max(progress, Along(c.f[0], n));
         beam = std::move(kept);
