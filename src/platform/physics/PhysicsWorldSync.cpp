@@ -341,6 +341,11 @@ void PhysicsWorld::SyncScene() {
     // Body settings need no pass: their setters apply them at once.
     TakeSceneChanges();
     CheckMaterials();
+    if (poseQueue_.empty() && colliderQueue_.empty() && !topologyDirty_) {
+        // Nothing moved, was made or went: the passes below would find nothing to do.
+        posesSynced_ = collidersSynced_ = 0;
+        return;
+    }
     RemoveDead();
     if (topologyDirty_) ResolveAll();
     std::vector<PhysicsBody*>& poses = posesScratch_;
