@@ -126,7 +126,7 @@ ROWS = [
                            "x the same frames in bare SDL", 1.3)],
     },
     {
-        "what": "window, click to level 1 on screen",
+        "what": "window, click to level 1 on screen, after 12 s on the home screen",
         "bench": "window_bench",
         "args": [],
         "figures": [
