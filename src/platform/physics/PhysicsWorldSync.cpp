@@ -530,19 +530,12 @@ void PhysicsWorld::MeasuredStep(float dt) {
     report(cost);
 }
 
-namespace {
-int64_t SteadyNanos() {
+int64_t PhysicsWorld::SteadyNanos() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
-}  // namespace
 
-void PhysicsWorld::NativeBegin() {
-    if (measuring_) nativeStart_ = SteadyNanos();
-}
-
-void PhysicsWorld::NativeEnd() {
-    if (!measuring_) return;
+void PhysicsWorld::NoteNative() {
     measuring_->box2dOutside += double(SteadyNanos() - nativeStart_);
     ++measuring_->box2dOutsideTimed;
 }

@@ -246,8 +246,14 @@ private:
     bool anySuspended_ = false;  // a touch was suspended since the last dispatch
     StepCost* measuring_ = nullptr;  // the step being measured, while its callbacks are timed
     // A measured step times Box2D's own calls outside b2World::Step apart; otherwise nothing.
-    void NativeBegin();
-    void NativeEnd();
+    void NativeBegin() {
+        if (measuring_) nativeStart_ = SteadyNanos();
+    }
+    void NativeEnd() {
+        if (measuring_) NoteNative();
+    }
+    static int64_t SteadyNanos();
+    void NoteNative();
     int64_t nativeStart_ = 0;
     float lastDt_ = 0.02f;
 };
