@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 mode="${1:-short}"
 bin=build/fuzz
 seeds=tests/fuzz/corpus
-all=(fuzz_template fuzz_mesh fuzz_localization fuzz_driver fuzz_consent fuzz_config fuzz_ghost fuzz_raster fuzz_svg fuzz_prefs)
+all=(fuzz_template fuzz_mesh fuzz_localization fuzz_driver fuzz_consent fuzz_config fuzz_ghost fuzz_raster fuzz_svg fuzz_prefs fuzz_made_level)
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
