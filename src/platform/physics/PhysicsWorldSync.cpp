@@ -144,6 +144,26 @@ void PhysicsWorld::UpdateSurface(Collider& c) {
     }
 }
 
+namespace {
+
+/// O still has the local pose a link of a built shape noted.
+bool PoseHolds(const GameObject& o, const Vec3& position, float rotation, const Vec3& scale) {
+    return SameBits3(o.localPosition(), position) && SameBits(o.localEulerAngles().z, rotation) &&
+           SameBits3(o.localScale(), scale);
+}
+
+}  // namespace
+
+bool PhysicsWorld::LinksHold(const Collider& c) const {
+    if (!c.built_ || c.shapeDirty_ || !c.body_ || c.chain_.empty()) return false;
+    const GameObject* o = &c.gameObject();
+    for (const Collider::ChainLink& link : c.chain_) {
+        if (o != link.object || !PoseHolds(*o, link.localPosition, link.rotation, link.localScale)) return false;
+        o = o->Parent();
+    }
+    return o == c.body_->owner;
+}
+
 bool PhysicsWorld::NeedsBuild(Collider& c) {
     if (!c.built_ || c.shapeDirty_ || c.isTrigger_ != c.appliedTrigger_ || c.ShapeFieldsChanged()) return true;
     const GameObject* o = &c.gameObject();
@@ -152,9 +172,7 @@ bool PhysicsWorld::NeedsBuild(Collider& c) {
             Resolve(c);  // moved to another parent: maybe onto another body
             return true;
         }
-        if (!SameBits3(o->localPosition(), link.localPosition) || !SameBits(o->localEulerAngles().z, link.rotation) ||
-            !SameBits3(o->localScale(), link.localScale))
-            return true;
+        if (!PoseHolds(*o, link.localPosition, link.rotation, link.localScale)) return true;
         o = o->Parent();
     }
     if (o != c.body_->owner) {
@@ -284,11 +302,12 @@ void PhysicsWorld::TakeSceneChanges() {
         if (!record) continue;
         if (record->body) QueuePose(*record->body);
         for (Collider* c : record->colliders) {
-            // The shape of a built collider on its body's own object is in body space: a move
-            // of the object moves the body, and a new scale is found by PushPose. Only a
-            // destroy on the way is news for the collider itself.
+            // The shape of a built collider is in body space: a move of its body's object (or of
+            // anything above it) moves the body, and a new scale is found by PushPose. Only a
+            // change between the collider's object and its body's, or a destroy on the way, is
+            // news for the collider itself.
             const bool onOwnBody = c->built_ && c->body_ && c->body_->owner == o && c->chain_.empty();
-            if (onOwnBody && !o->IsDestroying() && !c->IsDestroying()) continue;
+            if ((onOwnBody || LinksHold(*c)) && !o->IsDestroying() && !c->IsDestroying()) continue;
             MarkCollider(*c);
         }
     }

@@ -225,17 +225,36 @@ TEST_P(QuietWorldTest, LooksOnlyAtWhatChanged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, QuietWorldTest,
-    ::testing::Values(
-        QuietCase{"Nothing", [](Quiet&) {}, 0, 0},
-        // The block's own body moves with it; its shape is in body space.
-        QuietCase{"BlockMoved", [](Quiet& q) { q.blocks[7]->SetLocalPosition({0, -9, 0}); }, 0, 0},
-        QuietCase{"BlockResized", [](Quiet& q) { q.blocks[7]->GetComponent<BoxCollider2D>()->SetSize({2, 2}); }, 1, 1},
-        QuietCase{"CellMovedInsideTheSection", [](Quiet& q) { q.section->Child(4)->SetLocalPosition({4, 1, 0}); }, 1, 1},
-        // The cells are looked at (something above them moved), and none is built again.
-        QuietCase{"SectionMoved", [](Quiet& q) { q.section->SetLocalPosition({1, 20, 0}); }, 10, 0},
-        QuietCase{"SectionScaled", [](Quiet& q) { q.section->SetLocalScale({2, 1, 1}); }, 10, 10},
-        QuietCase{"MaterialEdited", [](Quiet& q) { q.shared.friction = 0.9f; }, 3, 0},
-        QuietCase{"BlockDestroyed", [](Quiet& q) { q.scene.Destroy(q.blocks[9]); }, 1, 0}),
+    ::testing::Values(QuietCase{"Nothing", [](Quiet&) {}, 0, 0},
+                      // The block's own body moves with it; its shape is in body space.
+                      QuietCase{"BlockMoved",
+                                [](Quiet& q) {
+                                    q.blocks[7]->SetLocalPosition({0, -9, 0});
+                                },
+                                0, 0},
+                      QuietCase{"BlockResized",
+                                [](Quiet& q) {
+                                    q.blocks[7]->GetComponent<BoxCollider2D>()->SetSize({2, 2});
+                                },
+                                1, 1},
+                      QuietCase{"CellMovedInsideTheSection",
+                                [](Quiet& q) {
+                                    q.section->Child(4)->SetLocalPosition({4, 1, 0});
+                                },
+                                1, 1},
+                      // The cells sit on the section's body as they were: moving it moves the body, no cell.
+                      QuietCase{"SectionMoved",
+                                [](Quiet& q) {
+                                    q.section->SetLocalPosition({1, 20, 0});
+                                },
+                                0, 0},
+                      QuietCase{"SectionScaled",
+                                [](Quiet& q) {
+                                    q.section->SetLocalScale({2, 1, 1});
+                                },
+                                10, 10},
+                      QuietCase{"MaterialEdited", [](Quiet& q) { q.shared.friction = 0.9f; }, 3, 0},
+                      QuietCase{"BlockDestroyed", [](Quiet& q) { q.scene.Destroy(q.blocks[9]); }, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 TEST_F(PhysicsChangesTest, ABodyThatWroteItsPoseBackStillFollowsCodeThatMovesItOrItsParent) {
     // The step's own write-back does not queue the object; a later move by code must still reach

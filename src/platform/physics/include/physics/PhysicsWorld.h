@@ -171,6 +171,8 @@ private:
     void DestroyFixtures(Collider& c);
     void Build(Collider& c);
     bool NeedsBuild(Collider& c);
+    /// C is built on its body through objects that keep their parents and local poses.
+    bool LinksHold(const Collider& c) const;
     void UpdateSurface(Collider& c);
     void PushPose(PhysicsBody& pb);
     void BeforeStep(float dt);
