@@ -263,6 +263,13 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"way-through", 1, 0, {"new 1", "place 1 Wall 3 -0.8", "set 1 0 width 1", "set 1 0 height 7.8"}},
         // The shipped levels' rules, broken where the editor's own let the piece pass.
         RuleCase{"first-sight", 2, 0, {"new 1", "section add", "place 2 Wall -4.7 1.5", "set 2 0 width 1.2"}},
+        // The fault put back on the right piece: the second wall, behind a saw and another wall
+        // (the section's own frame walls come first in its template).
+        RuleCase{"first-sight",
+                 2,
+                 2,
+                 {"new 1", "section add", "place 2 Saw 5 2", "place 2 Wall 5 -3", "place 2 Wall -4.7 1.5",
+                  "set 2 2 width 1.2"}},
         RuleCase{"mover-cycle",
                  1,
                  0,
@@ -276,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
         std::string n;
         for (const char* c = info.param.rule; *c; ++c)
             if (*c != '-') n += *c;
-        return n;
+        return n + "Piece" + std::to_string(info.param.piece);
     });
 
 }  // namespace
