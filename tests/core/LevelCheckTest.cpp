@@ -118,9 +118,7 @@ protected:
     ov::PhysicsWorld* physics_ = nullptr;
 };
 
-TEST_P(LevelCheckTest, LoadsWithoutAnError) {
-    EXPECT_EQ(engine_->templates().Check(GetParam(), engine_->scene()), "");
-}
+TEST_P(LevelCheckTest, LoadsWithoutAnError) { EXPECT_EQ(engine_->templates().Check(GetParam(), engine_->scene()), ""); }
 
 TEST_P(LevelCheckTest, SectionsAreNumberedFromOneWithoutGapsAndCounted) {
     ov::GameObject* level = Build();
@@ -192,8 +190,8 @@ TEST_P(LevelCheckTest, PhysicsAcceptsEveryColliderOfEverySection) {
         section->GetComponentsInChildren<ov::Collider>(colliders);
         EXPECT_FALSE(colliders.empty()) << section->name << " has no colliders";
         for (ov::Collider* c : colliders)
-            EXPECT_GT(c->FixtureCount(), 0u) << c->gameObject().Path() << " " << c->TypeName() << ": "
-                                             << c->RefusedReason();
+            EXPECT_GT(c->FixtureCount(), 0u)
+                << c->gameObject().Path() << " " << c->TypeName() << ": " << c->RefusedReason();
     }
 }
 
@@ -364,6 +362,103 @@ TEST_F(PlantedLevelTest, APillarThatLeavesOnlyAGapFarFromTheRingFailsTheLateHand
     EXPECT_TRUE(Rules().FirstSight(*level).empty()) << "the planted wall keeps the reading time";
 }
 
+// The rules for the eye too, each on a shipped level changed the way it forbids.
+struct EyePlant {
+    const char* name;
+    const char* level;
+    const char* rule;
+    std::vector<FairnessFault> (LevelFairness::*check)(ov::GameObject&) const;
+    /// Changes the level; the object the rule must then name.
+    ov::GameObject* (*plant)(ov::GameObject& level);
+};
+
+ov::GameObject* FirstStill(ov::GameObject& level, const char* section) {
+    ov::GameObject* s = level.FindChild(section);
+    ov::GameObject* best = nullptr;
+    float x = 1e9f;
+    for (const LevelFairness::Hazard& h : s ? LevelFairness::Hazards(*s) : std::vector<LevelFairness::Hazard>{})
+        if (!h.mover && h.reach.x0 < x) x = h.reach.x0, best = &h.collider->gameObject();
+    return best;
+}
+
+class EyePlantTest : public PlantedLevelTest, public ::testing::WithParamInterface<EyePlant> {};
+
+TEST_P(EyePlantTest, APlantedFaultFailsItsRuleNamingTheObject) {
+    ov::GameObject* level = Load(std::string("Prefabs/Level/") + GetParam().level);
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE((Rules().*GetParam().check)(*level).empty());
+    ov::GameObject* planted = GetParam().plant(*level);
+    ASSERT_NE(planted, nullptr);
+    const std::vector<FairnessFault> faults = (Rules().*GetParam().check)(*level);
+    ASSERT_FALSE(faults.empty());
+    EXPECT_EQ(faults[0].rule, GetParam().rule);
+    EXPECT_EQ(faults[0].object, planted) << faults[0].message;
+    EXPECT_FALSE(faults[0].message.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Eye, EyePlantTest,
+    ::testing::Values(
+        // A window's pane sunk into the floor: it kills where nobody sees it.
+        EyePlant{"OutOfSight", "Level2", "in-view", &LevelFairness::InView,
+                 [](ov::GameObject& level) {
+                     ov::GameObject* o = FirstStill(level, "Section4");
+                     if (o) o->SetLocalPosition({o->localPosition().x, -20, 0});
+                     return o;
+                 }},
+        // The first ring drawn at half its size.
+        EyePlant{"RingDrawnSmall", "Level2", "ring-drawn", &LevelFairness::RingsDrawn,
+                 [](ov::GameObject& level) {
+                     ov::GameObject* cp = level.FindPath("Section1/CheckPoint");
+                     ov::GameObject* ring = cp ? cp->FindChild("Ring") : nullptr;
+                     auto* sr = ring ? ring->GetComponent<ov::SpriteRenderer>() : nullptr;
+                     if (sr) sr->size = sr->size * 0.5f;
+                     return sr ? cp : nullptr;
+                 }},
+        // An obstacle just where a ring lets the player out.
+        EyePlant{"OnTheRingsExit", "Level2", "ring-exit", &LevelFairness::RingExits,
+                 [](ov::GameObject& level) {
+                     ov::GameObject* o = FirstStill(level, "Section4");
+                     ov::GameObject* cp = level.FindPath("Section3/CheckPoint");
+                     ov::GameObject* section = level.FindChild("Section4");
+                     if (o && cp && section)
+                         o->SetPosition({section->Position().x - 8.5f, cp->Position().y, o->Position().z});
+                     return cp ? o : nullptr;
+                 }},
+        // An obstacle in the doorway.
+        EyePlant{"InTheDoorway", "Level2", "door-exit", &LevelFairness::DoorExit,
+                 [](ov::GameObject& level) {
+                     ov::GameObject* o = FirstStill(level, "Section4");
+                     ov::GameObject* door = level.FindPath("Section4/Door");
+                     if (o && door) o->SetPosition({door->Position().x - 1.5f, door->Position().y, o->Position().z});
+                     return door ? o : nullptr;
+                 }},
+        // A collider three times the size of its picture.
+        EyePlant{"KillsBeyondItsPicture", "Level2", "drawn", &LevelFairness::DrawnWhereTheyKill,
+                 [](ov::GameObject& level) {
+                     ov::GameObject* o = FirstStill(level, "Section4");
+                     auto* box = o ? o->GetComponent<ov::BoxCollider2D>() : nullptr;
+                     if (box) box->SetSize(box->size() * 3.0f);
+                     return box ? o : nullptr;
+                 }},
+        // A laser gate whose line goes dark while it is off.
+        EyePlant{"LaserLineDark", "Level3", "laser-line", &LevelFairness::LaserLines,
+                 [](ov::GameObject& level) -> ov::GameObject* {
+                     std::vector<ov::Animator*> animators;
+                     level.GetComponentsInChildren<ov::Animator>(animators, true);
+                     for (ov::Animator* a : animators) {
+                         ov::GameObject* warn = a->gameObject().FindChild("Warn");
+                         if (!warn) continue;
+                         for (auto& state : a->states)
+                             for (auto& track : state.clip.tracks)
+                                 if (track.target == "Warn" && track.property == ov::AnimatedProperty::Alpha)
+                                     for (auto& k : track.keys) k.values[0] = std::min(k.values[0], 0.1f);
+                         return warn;
+                     }
+                     return nullptr;
+                 }}),
+    [](const ::testing::TestParamInfo<EyePlant>& info) { return std::string(info.param.name); });
+
 std::string LevelName(const ::testing::TestParamInfo<std::string>& info) {
     return info.param.substr(info.param.rfind('/') + 1);
 }
@@ -384,10 +479,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values("Prefabs/Player", "Prefabs/Obstacles/Wall", "Prefabs/Obstacles/Rock", "Prefabs/Obstacles/Spikes",
                       "Prefabs/Obstacles/Saw", "Prefabs/Obstacles/MovingBlock", "Prefabs/Obstacles/LaserGate",
                       "Prefabs/Obstacles/RotatingBar", "Prefabs/Obstacles/Pendulum", "Prefabs/Obstacles/Crusher",
-                      "Prefabs/Obstacles/SweepLaser", "Prefabs/Obstacles/Debris",
-                      "Prefabs/Level/Parts/CheckPoint", "Prefabs/Level/Parts/Door", "Prefabs/Level/Parts/Portal",
-                      "Prefabs/Level/Parts/Backdrop", "Prefabs/Buff/DefenseBuff", "Effect/Prefabs/Star_A",
-                      "Effect/Prefabs/Background_04_confetti"),
+                      "Prefabs/Obstacles/SweepLaser", "Prefabs/Obstacles/Debris", "Prefabs/Level/Parts/CheckPoint",
+                      "Prefabs/Level/Parts/Door", "Prefabs/Level/Parts/Portal", "Prefabs/Level/Parts/Backdrop",
+                      "Prefabs/Buff/DefenseBuff", "Effect/Prefabs/Star_A", "Effect/Prefabs/Background_04_confetti"),
     [](const ::testing::TestParamInfo<std::string>& info) {
         std::string n = info.param.substr(info.param.rfind('/') + 1);
         n.erase(std::remove_if(n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }),
