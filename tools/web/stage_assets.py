@@ -3,8 +3,11 @@
 
     stage_assets.py ASSETS OUT
 
-- JSON without the blanks between tokens (levels are most of the assets' bytes; strings and
-  numbers are kept character for character, so the game reads the same values);
+- JSON without the blanks between tokens (strings and numbers are kept character for
+  character, so the game reads the same values), except the fifty levels' files, which stay
+  byte for byte: a leaderboard run carries the hash of its level's exact file, and the service
+  refused every run flown on a compacted copy (compressed, the blanks cost 60 kB as gzip, 14 kB
+  as brotli);
 - sounds as Ogg Vorbis (oggenc, Debian's vorbis-tools) instead of WAV; the game looks for
   either extension;
 - Config/services.json without its "ads" section: the ad account's ids and key are the
@@ -26,6 +29,8 @@ import tempfile
 # A JSON string, or a run of blanks between tokens.
 TOKEN = re.compile(r'("(?:\\.|[^"\\])*")|[ \t\r\n]+')
 COPIED = {".svg", ".obj"}
+# The files whose exact bytes the leaderboard hashes (LevelContent).
+HASHED_LEVEL = re.compile(re.escape(os.path.join("Prefabs", "Level", "Level")) + r"[0-9]+\.json")
 SOUND = ".wav"
 # oggenc's quality scale: 4 keeps the music's highs; the short effects gain nothing from more.
 OGG_QUALITY = "4"
@@ -65,6 +70,9 @@ def staged(assets):
                     text = f.read()
                 if rel == os.path.join("Config", "services.json"):
                     yield rel, web_services(text, src).encode("utf-8")
+                elif HASHED_LEVEL.fullmatch(rel):
+                    with open(src, "rb") as f:
+                        yield rel, f.read()
                 else:
                     yield rel, compact_json(text).encode("utf-8")
             elif ext == SOUND:

@@ -4,8 +4,12 @@
 The characters are those of every string in the localization tables and templates under the
 assets folder, plus printable ASCII (numbers, times and names typed into labels at run time).
 Layout tables are kept whole, so Arabic joining forms and CJK variants reached through them stay.
-Each output keeps the file name and, for collections, the face order of the Debian file it was
-cut from, so the game finds it under the same path.
+Each output keeps the file name and, for collections, the order of the faces the game opens
+(the first COLLECTION_FACES of the Debian file), so the game finds them under the same path and
+index. The faces of a collection are cut to one glyph set, the union of what each needs, so that
+they share one outline table: cut apart, each kept its own copy, which brotli's long window
+found again but gzip's 32 KiB one did not (a CJK collection was 1.19 MB gzipped, 0.3 MB as
+brotli).
 
 usage: subset_fonts.py ASSETS_DIR FONT_ROOT OUT_ROOT RELATIVE_FONT_PATH...
 """
@@ -41,7 +45,12 @@ def characters(assets: pathlib.Path) -> set:
     return {c for c in chars if c.isprintable() or c == " "}
 
 
-def cut(font: TTFont, chars: set) -> None:
+# src/platform/text/FontSet.cpp opens faces 0 to 3 of the CJK collections (Japanese, Korean,
+# simplified and traditional Chinese); the Hong Kong and monospaced faces after them go.
+COLLECTION_FACES = 4
+
+
+def options() -> subset.Options:
     options = subset.Options()
     options.layout_features = ["*"]
     options.name_IDs = ["*"]
@@ -50,9 +59,22 @@ def cut(font: TTFont, chars: set) -> None:
     # The hints stay: without them FreeType's auto-hinter draws glyphs wider than the layout
     # measured them, and a paragraph wrapped to fit ran past its box's right edge.
     options.hinting = True
-    sub = subset.Subsetter(options)
-    sub.populate(unicodes=[ord(c) for c in chars])
+    return options
+
+
+def cut(font: TTFont, chars: set, glyphs=()) -> None:
+    sub = subset.Subsetter(options())
+    sub.populate(glyphs=sorted(glyphs), unicodes=[ord(c) for c in chars])
     sub.subset(font)
+
+
+def glyphs_needed(font: TTFont, chars: set) -> set:
+    """The glyphs cutting FONT to CHARS keeps (layout substitutions and composites included)."""
+    sub = subset.Subsetter(options())
+    sub.populate(unicodes=[ord(c) for c in chars])
+    sub._prune_pre_subset(font)
+    sub._closure_glyphs(font)
+    return set(sub.glyphs_retained)
 
 
 def main(argv) -> int:
@@ -66,9 +88,12 @@ def main(argv) -> int:
         dst.parent.mkdir(parents=True, exist_ok=True)
         if src.suffix.lower() == ".ttc":
             coll = TTCollection(str(src))
+            coll.fonts = coll.fonts[:COLLECTION_FACES]
+            # Worked out on a copy: the subsetter's first steps change the font they look at.
+            union = set().union(*(glyphs_needed(face, chars) for face in TTCollection(str(src)).fonts[:COLLECTION_FACES]))
             for face in coll.fonts:
-                cut(face, chars)
-            coll.save(str(dst))
+                cut(face, chars, union)
+            coll.save(str(dst), shareTables=True)
         else:
             font = TTFont(str(src))
             cut(font, chars)

@@ -107,6 +107,33 @@ var dynCall = function (sig, ptr, args) {
       });
   });
 
+  // The leaderboard service is the deployment's too: leaderboard.json beside the page,
+  // {"url": "https://..."}. Not a query parameter: a link could then send the player's key to
+  // any server. Offline, the address last read stands, so runs flown meanwhile wait in
+  // prefs.db for it; a page that answers without the file (the operator took it away) has none.
+  Module['preRun'].push(function () {
+    addRunDependency('orvantis-leaderboard');
+    var remembered = 'orvantis-leaderboard-url';
+    (Module['boardSettings'] || fetch('leaderboard.json', { cache: 'no-store' })
+      .then(function (r) { return r.ok ? r.json().then(function (j) { return j || {}; }, function () { return {}; }) : {}; })
+      .catch(function () { return null; }))
+      .then(function (settings) {
+        try {
+          // No answer from the network: the address read last.
+          if (settings === null) return localStorage.getItem(remembered) || '';
+        } catch (e) { return ''; }
+        var url = settings && typeof settings.url === 'string' && /^https?:\/\/[^\s]+$/.test(settings.url)
+          ? settings.url : '';
+        if (settings && settings.url !== undefined && !url) console.warn('Warning: leaderboard.json: "url" is not an http(s) address');
+        try { if (url) localStorage.setItem(remembered, url); else localStorage.removeItem(remembered); } catch (e) { /* private mode */ }
+        return url;
+      })
+      .then(function (url) {
+        if (url) Module['arguments'].push('--leaderboard', url);
+        removeRunDependency('orvantis-leaderboard');
+      });
+  });
+
   // Main-thread time of each frame the browser's loop ran (the game's own work: its logic and
   // the drawing calls it hands to WebGL), the last 2048 of them.
   Module['frameTimes'] = { samples: new Float64Array(2048), count: 0 };
