@@ -275,6 +275,7 @@ void FrameDiff::RedrawIn(SDL_Renderer* sdl, const std::vector<DrawCall>& calls, 
             const DrawCall& c = calls[i];
             switch (c.kind) {
                 case DrawCall::Kind::Clear: {
+                    if (StaticLayer::Hidden(calls, i, area)) break;
                     // A clear ignores the clip: a fill of the area leaves the same pixels there.
                     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
                     SDL_SetRenderDrawColor(sdl, c.color.r, c.color.g, c.color.b, c.color.a);
@@ -290,7 +291,7 @@ void FrameDiff::RedrawIn(SDL_Renderer* sdl, const std::vector<DrawCall>& calls, 
                     break;
                 }
                 default: {
-                    if (Empty(clip) || !Overlap(bounds[i], clip)) break;
+                    if (Empty(clip) || !Overlap(bounds[i], clip) || StaticLayer::Hidden(calls, i, area)) break;
                     if (triangles[i].empty()) {
                         StaticLayer::Replay(sdl, c);
                         break;

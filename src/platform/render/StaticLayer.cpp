@@ -57,6 +57,28 @@ bool StaticLayer::Same(const DrawCall& a, const DrawCall& b) {
     return false;
 }
 
+bool StaticLayer::Hidden(const std::vector<DrawCall>& calls, size_t i, const SDL_Rect& area) {
+    // A pixel inside a rectangle's edges on every side: wherever SDL puts them, it covers the area.
+    auto covers = [&](const SDL_FRect& r) {
+        return r.x + 1 <= float(area.x) && r.y + 1 <= float(area.y) && r.x + r.w - 1 >= float(area.x + area.w) &&
+               r.y + r.h - 1 >= float(area.y + area.h);
+    };
+    auto opaqueFill = [&](const DrawCall& c) { return c.kind == DrawCall::Kind::Fill && c.color.a == 255; };
+    if (i >= calls.size() || (calls[i].kind != DrawCall::Kind::Clear && !opaqueFill(calls[i]))) return false;
+    for (size_t j = i + 1; j < calls.size(); ++j) {
+        const DrawCall& c = calls[j];
+        if (c.kind == DrawCall::Kind::Clip) {
+            if (c.clipOn && !(c.clip.x <= area.x && c.clip.y <= area.y && c.clip.x + c.clip.w >= area.x + area.w &&
+                              c.clip.y + c.clip.h >= area.y + area.h))
+                return false;
+            continue;
+        }
+        if (opaqueFill(c) && covers(c.dst)) continue;
+        return c.kind == DrawCall::Kind::Copy && c.angle == 0 && c.blend == SDL_BLENDMODE_NONE && covers(c.dst);
+    }
+    return false;
+}
+
 void StaticLayer::Replay(SDL_Renderer* sdl, const DrawCall& c) {
     switch (c.kind) {
         case DrawCall::Kind::Clear:
@@ -113,7 +135,9 @@ bool StaticLayer::Compose(SDL_Renderer* sdl, const std::vector<DrawCall>& calls,
     if (SDL_SetRenderTarget(sdl, picture_) != 0) return false;
     DrawRecorder* recorder = DrawRecorder::Attached();
     DrawRecorder::Attach(nullptr);  // the picture is not the screen
-    for (size_t i = 0; i < count; ++i) Replay(sdl, calls[i]);
+    const SDL_Rect whole{0, 0, width, height};
+    for (size_t i = 0; i < count; ++i)
+        if (!Hidden(calls, i, whole)) Replay(sdl, calls[i]);
     SDL_RenderSetClipRect(sdl, nullptr);
     DrawRecorder::Attach(recorder);
     SDL_SetRenderTarget(sdl, before);
@@ -155,12 +179,18 @@ void StaticLayer::Draw(SDL_Renderer* sdl, const std::vector<DrawCall>& calls, in
     } else if (picture_) {
         composed_.clear();  // the texture is kept for the next picture
     }
+    const SDL_Rect whole{0, 0, width, height};
     if (from > 0) {
-        const SDL_Rect whole{0, 0, width, height};
         SDL_RenderCopy(sdl, picture_, nullptr, &whole);
         for (size_t i = 0; i < from; ++i) DrawRecorder::Note(calls[i]);
     }
-    for (size_t i = from; i < calls.size(); ++i) Replay(sdl, calls[i]);
+    for (size_t i = from; i < calls.size(); ++i) {
+        if (Hidden(calls, i, whole)) {
+            DrawRecorder::Note(calls[i]);
+            continue;
+        }
+        Replay(sdl, calls[i]);
+    }
     SDL_RenderSetClipRect(sdl, nullptr);
     last_ = calls;
     lastCommon_ = common;

@@ -38,6 +38,9 @@ public:
     size_t ComposedCalls() const { return picture_ ? composed_.size() : 0; }
 
     static bool Same(const DrawCall& a, const DrawCall& b);
+    /// Whether CALLS[I], a clear or an opaque fill, is of no use in AREA: an unblended straight
+    /// copy over all of it comes next (after clips that leave it whole, opaque fills over it).
+    static bool Hidden(const std::vector<DrawCall>& calls, size_t i, const SDL_Rect& area);
     static void Replay(SDL_Renderer* sdl, const DrawCall& call);
 
 private:
