@@ -118,7 +118,28 @@ public:
                     continue;
                 }
                 const SDL_Rect b = ov::FrameDiff::Bounds(c);
-                if (SDL_HasIntersection(&b, &r)) DrawOne(calls, i, w_, h_);
+                if (!SDL_HasIntersection(&b, &r)) continue;
+                if (c.kind == ov::DrawCall::Kind::Geometry && c.indices.size() > 12) {
+                    // A batch of pieces over the screen: only those reaching into the area.
+                    std::vector<int> in;
+                    for (size_t t = 0; t + 2 < c.indices.size(); t += 3) {
+                        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+                        for (size_t k = t; k < t + 3; ++k) {
+                            const SDL_FPoint p = c.vertices[size_t(c.indices[k])].position;
+                            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
+                            y1 = std::max(y1, p.y);
+                        }
+                        const SDL_Rect tb{int(x0) - 2, int(y0) - 2, int(x1 - x0) + 4, int(y1 - y0) + 4};
+                        if (SDL_HasIntersection(&tb, &r))
+                            in.insert(in.end(), c.indices.begin() + long(t), c.indices.begin() + long(t) + 3);
+                    }
+                    if (in.empty()) continue;
+                    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+                    SDL_RenderGeometry(sdl_, c.texture, c.vertices.data(), static_cast<int>(c.vertices.size()),
+                                       in.data(), static_cast<int>(in.size()));
+                    continue;
+                }
+                DrawOne(calls, i, w_, h_);
             }
         }
         SDL_RenderSetClipRect(sdl_, nullptr);

@@ -105,6 +105,12 @@ ROWS = [
         "figures": [figure(r"idle home screen CPU: ([0-9.]+) %", "% of a core", 5)],
     },
     {
+        "what": "label textures made, home screen breathing (396 frames)",
+        "bench": "game_frame_bench",
+        "args": [],
+        "figures": [figure(r"label textures made: ([0-9]+) on the home screen", "textures", 10)],
+    },
+    {
         "what": "label textures made, level 1 and its end",
         "bench": "game_frame_bench",
         "args": [],
