@@ -76,6 +76,8 @@ public:
     /// The part of the world in view at every supported aspect ratio, below the HUD.
     Box SafeView() const;
     float PlayerRadius() const { return r_; }
+    /// The player's flight as its template tunes it.
+    const FlightModel& Flight() const { return flight_; }
     static std::vector<Hazard> Hazards(ov::GameObject& section);
     /// The collider's outline as it stands now, as a box in SECTION's coordinates.
     static Box ColliderBox(const ov::GameObject& section, const ov::Collider& c);

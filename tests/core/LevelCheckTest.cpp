@@ -206,6 +206,17 @@ const LevelFairness& Rules() {
 
 std::string First(const std::vector<FairnessFault>& faults) { return faults.empty() ? "" : faults.front().message; }
 
+// The flight model's own numbers are the player template's (the made level solver flies on them).
+TEST(FlightModelTest, ItsDefaultsAreThePlayerTemplatesTuning) {
+    const FlightModel defaults, read = Rules().Flight();
+    EXPECT_FLOAT_EQ(defaults.thrustV, read.thrustV);
+    EXPECT_FLOAT_EQ(defaults.thrustH, read.thrustH);
+    EXPECT_FLOAT_EQ(defaults.floorH, read.floorH);
+    EXPECT_FLOAT_EQ(defaults.gravity, read.gravity);
+    EXPECT_FLOAT_EQ(defaults.drag, read.drag);
+    EXPECT_NEAR(Rules().PlayerRadius(), 0.31f, 0.001f) << "the solver keeps this circle clear";
+}
+
 TEST_P(LevelCheckTest, EverythingThatKillsIsInViewBelowTheHudAtEveryAspectRatio) {
     ov::GameObject* level = Build();
     ASSERT_NE(level, nullptr);
