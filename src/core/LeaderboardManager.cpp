@@ -56,6 +56,10 @@ std::string ErrorOf(const std::string& body) {
 
 }  // namespace
 
+bool LeaderboardManager::HasBoard(int level) {
+    return (level >= 1 && level <= GameDefine::MaxLevel) || GameDefine::IsSharedLevel(level);
+}
+
 bool LeaderboardManager::TakingPart() {
     if (Store().GetInt(kTakingPartKey, 0) != 1) return false;
     if (DisplayName::Problem(Name())) return false;

@@ -50,6 +50,9 @@ public:
         long long runAbove = 0;
     };
 
+    /// Whether LEVEL has a board: the fifty and the published levels (a level made on this
+    /// device has none until it is published, and then it is played under its published number).
+    static bool HasBoard(int level);
     static bool TakingPart();
     static void SetTakingPart(bool on);
     static std::string Name();

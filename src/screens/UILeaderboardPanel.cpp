@@ -63,7 +63,7 @@ void UILeaderboardPanel::OnStart() {
     ov::WebRequests* net = ov::Engine::Get().Find<ov::WebRequests>();
     Gamemanager* gm = Gamemanager::Instance();
     LeaderboardManager* board = Board();
-    if (!net || !net->Enabled() || !gm || !board) {
+    if (!net || !net->Enabled() || !gm || !board || !LeaderboardManager::HasBoard(gm->currentLevel)) {
         if (ov::GameObject* root = boardRoot.Get()) root->SetActive(false);
         SetEnabled(false);
         return;

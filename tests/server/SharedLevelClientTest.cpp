@@ -138,6 +138,7 @@ TEST_F(SharedLevelClientTest, ALevelPublishedOfflineIsPublishedLaterListedAndPla
     FlyAgain();
     ASSERT_EQ(Gamemanager::Instance()->lastRunPercent, 100);
     EXPECT_TRUE(FramesUntil([&] { return Count("SELECT plays FROM made_levels") == 2; }, 20));
+    EXPECT_TRUE(Exists("UICanvas/UILevelFinish/Board")) << "a published level's board beside the panel";
     EXPECT_EQ(Count("SELECT count(*) FROM runs WHERE level = " + std::to_string(number)), 2);
     EXPECT_EQ(SharedLevels::Kept(id).rfind("ORV1-", 0), 0u) << "kept for flying again offline";
     // Home from the level complete screen leads back to the list, whose next Home is the home screen.
@@ -173,6 +174,9 @@ TEST_F(SharedLevelClientTest, PublishingSaysWhyItCannotAndTheListSaysWhenThereIs
     LeaderboardManager::SetTakingPart(true);
     ASSERT_FALSE(LeaderboardManager::SetName("Ada"));
     Play(kRepo / "tests/server/fixtures/made-level.drive");
+    Run("frames 30");
+    EXPECT_TRUE(Exists("UICanvas/UILevelFinish/Panel"));
+    EXPECT_FALSE(Exists("UICanvas/UILevelFinish/Board")) << "a level made here has no board until it is published";
     // Edited since its flight: it must be flown again as it is now.
     Run("click \"UICanvas/UILevelFinish/Panel/HomeBtn\"");
     EXPECT_EQ(Refusal("editor place 1 Spikes 5 -4.7"), "");
