@@ -7,6 +7,9 @@
 #include <utility>
 
 #include "engine/Engine.h"
+#ifdef __EMSCRIPTEN__
+#include "web/WebClipboard.h"
+#endif
 
 namespace ov {
 namespace {
@@ -293,6 +296,10 @@ bool Input::ParseChord(std::string_view text, KeyChord& out) {
 }
 
 std::string Input::Clipboard() const {
+#ifdef __EMSCRIPTEN__
+    // A page reads the system clipboard only through the player (web/WebClipboard.h).
+    if (pollSdl_) return WebClipboard::Read().value_or("");
+#endif
     if (pollSdl_ && SDL_HasClipboardText()) {
         char* text = SDL_GetClipboardText();
         std::string out = text ? text : "";
@@ -304,6 +311,9 @@ std::string Input::Clipboard() const {
 
 void Input::SetClipboard(const std::string& text) {
     clipboard_ = text;
+#ifdef __EMSCRIPTEN__
+    if (pollSdl_) return WebClipboard::Write(text);
+#endif
     if (pollSdl_) SDL_SetClipboardText(text.c_str());
 }
 

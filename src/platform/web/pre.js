@@ -153,6 +153,71 @@ var dynCall = function (sig, ptr, args) {
   };
   Module['audioContexts'] = audioContexts;
 
+  // The system clipboard for the game (web/WebClipboard.h). A copy goes to navigator.clipboard;
+  // where the browser refuses it (a page that is not secure, a permission denied), a box shows
+  // the text selected for the player to copy by hand. A paste is asked for in the browser's own
+  // text box, where a phone's long press offers its paste: the page may read the clipboard only
+  // asynchronously, and the game takes the text when its button is pressed.
+  var clipboardWords = {
+    en: ['Paste the code here', 'Copy this code', 'OK'],
+    ar: ['الصق الرمز هنا', 'انسخ هذا الرمز', 'حسنًا'],
+    de: ['Code hier einfügen', 'Diesen Code kopieren', 'OK'],
+    es: ['Pega el código aquí', 'Copia este código', 'OK'],
+    fr: ['Collez le code ici', 'Copiez ce code', 'OK'],
+    it: ['Incolla qui il codice', 'Copia questo codice', 'OK'],
+    ja: ['ここにコードを貼り付け', 'このコードをコピー', 'OK'],
+    ko: ['여기에 코드를 붙여 넣으세요', '이 코드를 복사하세요', '확인'],
+    pt: ['Cole o código aqui', 'Copie este código', 'OK'],
+    ru: ['Вставьте код сюда', 'Скопируйте этот код', 'OK'],
+    zh: ['在此粘贴代码', '复制此代码', '确定']
+  };
+  function clipboardText(i) {
+    var lang = (typeof navigator !== 'undefined' && navigator.language || 'en').slice(0, 2).toLowerCase();
+    return (clipboardWords[lang] || clipboardWords.en)[i];
+  }
+  function showCopyBox(text) {
+    var old = document.getElementById('copy-box');
+    if (old) old.remove();
+    var box = document.createElement('div');
+    box.id = 'copy-box';
+    box.setAttribute('role', 'dialog');
+    box.style.cssText = 'position:fixed;inset:0;z-index:3;display:flex;flex-direction:column;align-items:center;' +
+      'justify-content:center;gap:12px;background:rgba(13,20,48,0.92);color:#f4f1e8;font:18px sans-serif';
+    var title = document.createElement('div');
+    title.textContent = clipboardText(1);
+    var area = document.createElement('textarea');
+    area.readOnly = true;
+    area.value = text;
+    area.style.cssText = 'width:80vw;height:30vh;font:14px monospace;word-break:break-all';
+    var ok = document.createElement('button');
+    ok.textContent = clipboardText(2);
+    ok.style.cssText = 'font:18px sans-serif;padding:8px 32px';
+    ok.onclick = function () { box.remove(); };
+    box.append(title, area, ok);
+    // Keys and touches on the box are the box's: the game's handlers would take Ctrl+C and the
+    // long press away from the text.
+    ['keydown', 'keyup', 'keypress', 'touchstart', 'touchend', 'mousedown', 'mouseup'].forEach(function (type) {
+      box.addEventListener(type, function (e) { e.stopPropagation(); });
+    });
+    document.body.appendChild(box);
+    area.focus();
+    area.select();
+  }
+  Module['orvantisClipboard'] = {
+    write: function (text) {
+      var refused = function () { showCopyBox(text); };
+      try {
+        navigator.clipboard.writeText(text).catch(refused);
+      } catch (e) {
+        refused();
+      }
+    },
+    read: function () {
+      var text = window.prompt(clipboardText(0), '');
+      return text === null ? null : text;
+    }
+  };
+
   // The driver, as on the desktop: one command line in, its JSON answer out.
   Module['drive'] = function (line) {
     return Module['ccall']('orvantis_drive', 'string', ['string'], [String(line)]);
