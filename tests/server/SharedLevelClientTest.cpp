@@ -168,6 +168,21 @@ TEST_F(SharedLevelClientTest, ALevelPublishedOfflineIsPublishedLaterListedAndPla
     EXPECT_EQ(LeaderboardManager::Queued().size(), 1u) << "the run waits for the service";
 }
 
+TEST_F(SharedLevelClientTest, TheEditorsPublishSendsTheProvenLevelOnAndTheServiceAcceptsIt) {
+    StartService(1);
+    Launch(port_);
+    MakeAndFly();
+    Run("click \"UICanvas/UILevelFinish/Panel/HomeBtn\"");
+    Run("frames 5");
+    Run("editor publish");
+    const ov::JsonDocument done = Run("editor publish wait");
+    ASSERT_EQ(done.Root().Get("stage").AsString(), "published") << done.Root().Dump();
+    EXPECT_EQ(done.Root().Get("service").AsString(), "") << "sent on to the service";
+    ASSERT_TRUE(FramesUntil([&] { return shared().PublishVerdict() == "SharedPublished"; }, 20))
+        << shared().PublishVerdict() << " " << shared().PublishDetail();
+    EXPECT_EQ(Count("SELECT count(*) FROM made_levels WHERE name = 'Spike Walk'"), 1);
+}
+
 TEST_F(SharedLevelClientTest, PublishingSaysWhyItCannotAndTheListSaysWhenThereIsNoService) {
     StartService(1);
     Launch(port_);
