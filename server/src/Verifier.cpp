@@ -109,6 +109,19 @@ bool Verifier::VerifyPublication() {
         std::optional<std::string> refusal;
         const std::optional<MadeLevel> level = MadeLevelCode::Decode(code, why);
         std::optional<RunTrace> trace;
+        // Published meanwhile (the same level sent twice before either was judged): that level,
+        // proven once, with its creator's flight counted once.
+        auto publishedBefore = [&](const std::string& levelId) {
+            db_.Exec("UPDATE publications SET state = 'accepted', level_id = $2, verified_at = now() WHERE id = $1",
+                     {id, levelId});
+            db_.Exec("DELETE FROM publication_jobs WHERE publication_id = $1", {id});
+            std::cerr << "verifier: publication " << id << " is level " << levelId << ", published before\n";
+            return true;
+        };
+        const std::string codeHash = SecretHash::ForDatabase(code);
+        if (const PgRows known = db_.Exec("SELECT id FROM made_levels WHERE code_hash = $1::bytea", {codeHash});
+            known.Count() > 0)
+            return publishedBefore(known.Text(0, 0));
         if (job.Int(0, 5) > kMaxAttempts) {
             refusal = "the level could not be judged (its flight stopped the verifier " + std::to_string(kMaxAttempts) + " times)";
         } else if (!level) {
@@ -129,12 +142,12 @@ bool Verifier::VerifyPublication() {
             const PgRows made = db_.Exec(
                 "INSERT INTO made_levels (code_hash, code, content_hash, creator_id, name, world, sections) "
                 "VALUES ($1::bytea, $2, $3, $4, $5, $6, $7) ON CONFLICT (code_hash) DO NOTHING RETURNING id",
-                {SecretHash::ForDatabase(code), code, contentHash, playerId, level->name, std::to_string(level->world),
+                {codeHash, code, contentHash, playerId, level->name, std::to_string(level->world),
                  std::to_string(level->sections.size())});
-            levelId = made.Count() > 0 ? made.Int(0, 0)
-                                       : db_.Exec("SELECT id FROM made_levels WHERE code_hash = $1::bytea",
-                                                  {SecretHash::ForDatabase(code)})
-                                             .Int(0, 0);
+            // Another verifier stored the same level while this one judged it.
+            if (made.Count() == 0)
+                return publishedBefore(db_.Exec("SELECT id FROM made_levels WHERE code_hash = $1::bytea", {codeHash}).Text(0, 0));
+            levelId = made.Int(0, 0);
             const int number = static_cast<int>(GameDefine::SharedLevelBase + levelId);
             claim.steps = trace->steps.size();
             const ReplayResult replay = replayer_.Fly(number, false, *trace, &*level);

@@ -110,6 +110,21 @@ TEST_F(SharedLevelServiceTest, APublishedLevelIsVerifiedListedAndServedOnce) {
     EXPECT_EQ(Count("SELECT count(*) FROM publications"), 1);
 }
 
+TEST_F(SharedLevelServiceTest, TheSameLevelSentTwiceBeforeItIsJudgedIsOneLevelWithOnePlay) {
+    StartService(0);
+    ASSERT_EQ(Request("POST", "/v1/made", MadeFlight("twice-0001")).status, 202);
+    ASSERT_EQ(Request("POST", "/v1/made", MadeFlight("twice-0002")).status, 202) << "a resend under a new id";
+    Child& verifier = StartVerifier();
+    const ov::JsonDocument first = PublishVerdict("twice-0001"), second = PublishVerdict("twice-0002");
+    ASSERT_EQ(first.Root().Get("state").AsString(), "accepted");
+    ASSERT_EQ(second.Root().Get("state").AsString(), "accepted");
+    EXPECT_EQ(first.Root().Get("level").AsInteger(), second.Root().Get("level").AsInteger());
+    verifier.Stop(SIGTERM);
+    EXPECT_EQ(Count("SELECT count(*) FROM made_levels"), 1);
+    EXPECT_EQ(Count("SELECT plays FROM made_levels"), 1) << "the creator's one flight is one play";
+    EXPECT_EQ(Count("SELECT count(*) FROM runs"), 1);
+}
+
 TEST_F(SharedLevelServiceTest, RefusedLevelsAreNamedWithTheirReasonAndNothingOfThemIsStored) {
     StartService(0);
     const std::string honest = MadeFlight("refuse-0000");
