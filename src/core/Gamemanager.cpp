@@ -187,11 +187,17 @@ int Gamemanager::LikelyNextLevel() const {
 }
 
 void Gamemanager::LoadLevel() {
-    playedAny_ = true;
     aheadLevel_ = 0;  // what was planned is taken or dropped now
     ResetCameraPos();
     ResetStatus();
     ov::Engine& engine = ov::Engine::Get();
+    // A shipped level's parsed file is most of a megabyte; all fifty kept would grow the game
+    // through a sitting. The one played before is let go when another is played (a retry keeps
+    // it); it is read again if it is played again. A made level lives only in the library.
+    if (playedAny_ && playedLevel_ != currentLevel && !GameDefine::IsMadeLevel(playedLevel_))
+        engine.templates().Forget(LevelResourcePath(playedLevel_));
+    playedAny_ = true;
+    playedLevel_ = currentLevel;
     LevelTemplate = engine.templates().Load(LevelResourcePath(currentLevel));
     ov::GameObject* level = LevelTemplate ? engine.templates().Instantiate(*LevelTemplate, engine.scene(), GridRoot.Get())
                                           : nullptr;

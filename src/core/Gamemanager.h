@@ -130,6 +130,7 @@ private:
     bool piplOn_ = false;
     int aheadLevel_ = 0;  // the level whose pictures were planned last
     bool playedAny_ = false;
+    int playedLevel_ = 0;  // the level whose template was loaded last
     int loginListener_ = 0;
     int logoutListener_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,24 @@ TEST_F(TemplateTest, ANodeSetsNameTagLayerTransformComponentsAndChildren) {
     EXPECT_FALSE(hero->Child(0)->ActiveSelf());
     EXPECT_EQ(hero->Child(1)->name, "GameObject") << "an unnamed child";
     EXPECT_EQ(Log::TakeCaptured(), "");
+}
+
+TEST_F(TemplateTest, AForgottenTemplateIsReadAgainWhileThoseHoldingItKeepTheirs) {
+    auto first = templates().Load("Prefabs/Bullet");
+    ASSERT_NE(first, nullptr);
+    std::ofstream(assetsDir() / "Prefabs/Bullet.json", std::ios::trunc) << R"({"name": "Shell"})";
+    EXPECT_EQ(templates().Load("Prefabs/Bullet"), first) << "kept parsed until forgotten";
+    templates().Forget("Prefabs/Bullet");
+    templates().Forget("Prefabs/NeverLoaded");
+    auto second = templates().Load("Prefabs/Bullet");
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    GameObject* shell = templates().Instantiate(*second, scene());
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(shell->name, "Shell") << "the file as it is now";
+    GameObject* bullet = templates().Instantiate(*first, scene());
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_EQ(bullet->name, "Bullet") << "the holder's template is as it was";
 }
 
 TEST_F(TemplateTest, AnInstanceKeepsItsRootNameOrTakesTheFileNameWhenTheRootHasNone) {

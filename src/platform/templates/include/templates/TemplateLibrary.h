@@ -49,6 +49,11 @@ public:
     std::filesystem::path ResolveFile(std::string_view resourcePath, std::string_view extension) const;
     const std::filesystem::path& AssetsDir() const { return assetsDir_; }
     void ClearCache() { cache_.clear(); }
+    /// Drops the parsed template of RESOURCEPATH (a file's is read again at its next use; one
+    /// added from text is gone). Those who hold it keep it.
+    void Forget(std::string_view resourcePath) {
+        if (auto it = cache_.find(resourcePath); it != cache_.end()) cache_.erase(it);
+    }
     /// Makes TEXT the template of RESOURCEPATH until the cache is cleared (a level made in the
     /// game, which never lives in assets/), replacing any of that path; false with ERROR when the
     /// text is not JSON. Instantiating it reports problems as for a file.
