@@ -57,7 +57,17 @@ int LevelEditor::Place(int section, PieceKind kind, ov::Vec2 at) {
         if (static_cast<int>(s.pieces.size()) >= MadeLevel::kMaxPiecesPerSection) {
             return Refuse("This section is full.");
         }
-        s.pieces.push_back(MadePiece::Make(kind, Snap(at)));
+        MadePiece piece = MadePiece::Make(kind, Snap(at));
+        // A mover's first path heads away from the floor, the ceiling or the end wall it is put
+        // near, so that a block placed high still goes somewhere it may.
+        if (kind != PieceKind::Rock) {
+            for (ov::Vec2& offset : piece.points) {
+                const ov::Vec2 to = piece.position + offset;
+                if (to.x < MadeLevel::kMinX || to.x > MadeLevel::kMaxX) offset.x = -offset.x;
+                if (to.y < MadeLevel::kMinY || to.y > MadeLevel::kMaxY) offset.y = -offset.y;
+            }
+        }
+        s.pieces.push_back(std::move(piece));
         index = static_cast<int>(s.pieces.size()) - 1;
         return true;
     });

@@ -66,6 +66,13 @@ void PieceProblems(const MadePiece& p, int section, int index, std::vector<MadeP
             add("outside", "a point of its path or outline lies outside the section");
             break;
         }
+        // A rock's outline may sink into the floor or the ceiling, but a mover on its path stands
+        // at each point in turn, so a point must be where the piece itself could stand.
+        if (p.kind != PieceKind::Rock &&
+            !Inside(p.position + offset, MadeLevel::kMinX, MadeLevel::kMaxX, MadeLevel::kMinY, MadeLevel::kMaxY)) {
+            add("path-in-wall", "a point of its path goes into the floor, the ceiling or the wall at the end");
+            break;
+        }
     }
     if (p.kind == PieceKind::Wall) {
         const float hw = p.Setting("width") / 2, hh = p.Setting("height") / 2;

@@ -36,8 +36,6 @@ constexpr const char* kKindNames[kPieceKindCount] = {"Wall",        "Rock",     
 constexpr ov::Color kSelected{1.0f, 0.86f, 0.3f, 1};
 constexpr ov::Color kFailing{1.0f, 0.22f, 0.25f, 1};
 constexpr ov::Color kPicked{0.55f, 0.95f, 0.6f, 1};
-/// Dots drawn along each leg of a path or an outline.
-constexpr int kDotsPerLeg = 3;
 /// How far from a piece's edge a tap still takes it, and round the ring (metres).
 constexpr float kReach = 0.3f;
 constexpr float kRingReach = 0.9f;
@@ -528,16 +526,17 @@ void UIEditor::UpdateHandles() {
     }
     // An outline closes on its first point; a path ends at its last.
     const int legs = p ? (p->kind == PieceKind::Rock ? n : n - 1) : 0;
-    for (int d = 0; d < kMaxPiecePoints * kDotsPerLeg; ++d) {
-        ov::GameObject* dot = handles->FindChild("D" + std::to_string(d));
-        if (!dot) continue;
-        const int leg = d / kDotsPerLeg;
-        dot->SetActive(leg < legs);
-        if (leg >= legs) continue;
-        const float t = static_cast<float>(d % kDotsPerLeg + 1) / (kDotsPerLeg + 1);
-        const ov::Vec2 a = at(leg), b = at((leg + 1) % n);
-        if (ov::RectTransform* rt = dot->GetComponent<ov::RectTransform>())
-            rt->anchoredPosition = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+    for (int k = 0; k < kMaxPiecePoints; ++k) {
+        ov::GameObject* line = handles->FindChild("L" + std::to_string(k));
+        if (!line) continue;
+        line->SetActive(k < legs);
+        if (k >= legs) continue;
+        const ov::Vec2 a = at(k), b = at((k + 1) % n);
+        if (ov::RectTransform* rt = line->GetComponent<ov::RectTransform>()) {
+            rt->anchoredPosition = a;
+            rt->sizeDelta.x = std::hypot(b.x - a.x, b.y - a.y);
+        }
+        line->SetLocalEulerAngles({0, 0, std::atan2(b.y - a.y, b.x - a.x) * 180 / 3.14159265f});
     }
 }
 

@@ -118,4 +118,56 @@ TEST(LevelEditorTest, PathsGainAndLosePointsWithinTheirKindsBounds) {
     EXPECT_EQ(editor.Level().sections[0].pieces[0].points, (std::vector<ov::Vec2>{{0, 0}, {0, 1.5f}, {0, 3.0f}}));
 }
 
+TEST(LevelEditorTest, MoversPathsStayOutOfTheFloorTheCeilingAndTheEndWall) {
+    struct Case {
+        const char* what;
+        PieceKind kind;
+        ov::Vec2 at, point;
+        bool holds;
+    };
+    // Each a piece at AT with a last point at POINT (an offset from it).
+    const std::vector<Case> cases = {
+        {"a block's path up into the ceiling", PieceKind::MovingBlock, {0, 1}, {0, 2.5f}, false},
+        {"a block's path up to the ceiling", PieceKind::MovingBlock, {0, 1}, {0, 2.1f}, true},
+        {"debris going into the floor", PieceKind::Debris, {0, -3}, {0, -2}, false},
+        {"a saw running into the end wall", PieceKind::Saw, {8, 0}, {3.5f, 0}, false},
+        {"a saw's path along the corridor", PieceKind::Saw, {-8, 0}, {16, -4}, true},
+        {"a rock's outline sunk in the floor", PieceKind::Rock, {0, -4.5f}, {0.5f, -1}, true},
+    };
+    for (const Case& c : cases) {
+        MadeLevel level = MadeLevel::New(1);
+        MadePiece piece = MadePiece::Make(c.kind, c.at);
+        if (piece.points.empty()) piece.points.push_back({0, 0});
+        piece.points.back() = c.point;
+        level.sections[0].pieces = {MadePiece::Make(PieceKind::Wall, {-6, 0}), piece};
+        const std::vector<MadeProblem> problems = level.Problems();
+        EXPECT_EQ(problems.empty(), c.holds) << c.what;
+        if (c.holds) continue;
+        ASSERT_EQ(problems.size(), 1u) << c.what;
+        EXPECT_EQ(problems[0].rule, "path-in-wall") << c.what;
+        EXPECT_EQ(problems[0].section, 1) << c.what;
+        EXPECT_EQ(problems[0].piece, 1) << c.what << ": the problem is on the mover";
+        EXPECT_NE(problems[0].message.find("floor, the ceiling"), std::string::npos) << problems[0].message;
+
+        // Through the editor the same point is refused and nothing changes.
+        LevelEditor editor;
+        const int at = editor.Place(1, c.kind, c.at);
+        ASSERT_GE(at, 0) << c.what;
+        const MadeLevel before = editor.Level();
+        const int last = static_cast<int>(editor.Level().sections[0].pieces[0].points.size()) - 1;
+        EXPECT_FALSE(last < 0 ? editor.AddPoint(1, at, c.point) : editor.SetPoint(1, at, last, c.point)) << c.what;
+        EXPECT_EQ(editor.Level(), before) << c.what;
+        EXPECT_NE(editor.LastRefusal().find("floor, the ceiling"), std::string::npos) << editor.LastRefusal();
+    }
+
+    // Placed near the ceiling or the end wall, a mover's first path turns away from it.
+    LevelEditor editor;
+    ASSERT_EQ(editor.Place(1, PieceKind::MovingBlock, {0, 2}), 0);
+    EXPECT_EQ(editor.Level().sections[0].pieces[0].points.back(), ov::Vec2(0, -3));
+    ASSERT_EQ(editor.Place(1, PieceKind::Debris, {10, -1}), 1);
+    EXPECT_EQ(editor.Level().sections[0].pieces[1].points.back(), ov::Vec2(-3, 0));
+    ASSERT_EQ(editor.Place(1, PieceKind::MovingBlock, {0, -2}), 2);
+    EXPECT_EQ(editor.Level().sections[0].pieces[2].points.back(), ov::Vec2(0, 3)) << "room above: as it was";
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 // one fixture the taps could not draw exactly).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -319,6 +321,18 @@ TEST_F(EditorScreenTest, PathPointsAreDraggedAddedAndRemovedByTheirHandles) {
     EXPECT_GT(dragged.points[1].x, before.points[1].x + 1);
     EXPECT_EQ(dragged.points[1].y, before.points[1].y);
     EXPECT_NEAR(Centre("UICanvas/UIEditor/Handles/P1").x, handle.x + 120, 20) << "the handle where it was let go";
+    // The leg between them is one line from handle to handle, turned to the slant the drag gave it.
+    {
+        const Vec2 a = Centre("UICanvas/UIEditor/Handles/P0"), b = Centre("UICanvas/UIEditor/Handles/P1");
+        JsonDocument reply = Run("rect UICanvas/UIEditor/Handles/L0");
+        const auto leg = reply.Root().Get("rect");
+        ASSERT_GT(std::fabs(b.y - a.y), 40) << "the leg slants";
+        EXPECT_NEAR(leg.At(0).AsNumber(), std::min(a.x, b.x), 6);
+        EXPECT_NEAR(leg.At(1).AsNumber(), std::min(a.y, b.y), 6);
+        EXPECT_NEAR(leg.At(2).AsNumber(), std::fabs(b.x - a.x), 10);
+        EXPECT_NEAR(leg.At(3).AsNumber(), std::fabs(b.y - a.y), 10);
+        EXPECT_FALSE(Active("UICanvas/UIEditor/Handles/L1")) << "a path of two points has one leg";
+    }
 
     // With the first point taken, "+" puts one halfway to the second; "-" takes the one selected.
     Run("tap " + std::to_string(Centre("UICanvas/UIEditor/Handles/P0").x) + " " +
@@ -341,6 +355,8 @@ TEST_F(EditorScreenTest, PathPointsAreDraggedAddedAndRemovedByTheirHandles) {
     Place("Rock", 950, 420);
     const MadePiece rock = Piece(Table(), 1);
     const Vec2 last = Centre("UICanvas/UIEditor/Handles/P3");
+    EXPECT_TRUE(Active("UICanvas/UIEditor/Handles/L3")) << "an outline closes: a leg from its last point to its first";
+    EXPECT_FALSE(Active("UICanvas/UIEditor/Handles/L4"));
     Run("tap " + std::to_string(last.x) + " " + std::to_string(last.y));
     Click("Inspector/Points/Plus");
     const MadePiece grown = Piece(Table(), 1);

@@ -342,6 +342,9 @@ def slider():
         rect(14, 13, 228, 6, 3, fill=PRIMARY_HI, opacity=0.85),
     ]
     write("UI/slider_fill", 256, 40, fill, slices=[18, 0, 18, 0])
+    # The editor's path and outline legs: stretched to a leg's length and turned, so plain bands
+    # that read the same at any length; white on a dark edge, to show on every world's sky.
+    write("UI/path_line", 64, 8, [rect(0, 0, 64, 8, fill=NIGHT, opacity=0.7), rect(0, 2, 64, 4, fill=WHITE)])
     handle = [
         ellipse(32, 56, 20, 5, fill=BLACK, opacity=0.22),
         circle(32, 31, 25, fill="#E4E1F2", stroke=INK, stroke_width=5),

@@ -100,11 +100,13 @@ def editor():
         edge("Top", [0, 1], [1, 1], [0, 4]), edge("Bottom", [0, 0], [1, 0], [0, 4]),
         edge("Left", [0, 0], [0, 1], [4, 0]), edge("Right", [1, 0], [1, 1], [4, 0])], active=False)
     # A handle on each point of a path or an outline; the board takes the presses on them.
-    # Dots along the path (or round the outline) between the handles, three a leg.
+    # A line for each leg of the path (round the outline, which closes), from its start point to
+    # the next: white on a dark edge, so it reads on every world's sky. Stretched and turned by
+    # the editor about its start (a sprite, since a plain rectangle is drawn unturned).
     handles = node("Handles", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])], [
-        node(f"D{k}", [rect([0, 0], [0, 0], [0.5, 0.5], [0, 0], [9, 9]),
-                       {"type": "Image", "color": "#FFFFFFCC", "raycastTarget": False}], active=False)
-        for k in range(24)] + [
+        node(f"L{k}", [rect([0, 0], [0, 0], [0, 0.5], [0, 0], [10, 8]),
+                       {"type": "Image", "sprite": "Sprites/UI/path_line", "raycastTarget": False}], active=False)
+        for k in range(8)] + [
         node(f"P{k}", [rect([0, 0], [0, 0], [0.5, 0.5], [0, 0], [34, 34]),
                        {"type": "Image", "sprite": "Sprites/UI/button_round", "raycastTarget": False}],
              [label(size=18)], active=False) for k in range(8)])

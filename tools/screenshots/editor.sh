@@ -26,7 +26,7 @@ print(code[:i] + ("B" if code[i] == "A" else "A") + code[i + 1:])' > "$data/host
   place Spikes 700 550
   place Saw 640 300
   place LaserGate 820 390
-  place Pendulum 1000 240
+  place Pendulum 900 240
   echo "click UICanvas/UIEditor/Inspector/Setting0/Minus"
   echo "click UICanvas/UIEditor/Name"
   echo "type \"Sky saws\\n\""
