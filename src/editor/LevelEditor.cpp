@@ -1,5 +1,6 @@
 #include "editor/LevelEditor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -45,7 +46,17 @@ bool LevelEditor::Apply(int section, int piece, Edit&& edit) {
     if (!edit(next, s)) return false;
     const std::vector<MadeProblem> before = Level().Problems();
     const std::vector<MadeProblem> after = next.Problems();
-    if (after.size() > before.size()) return Refuse(after.back().message);
+    if (after.size() > before.size()) {
+        // The first new problem says why: a piece put in the ceiling stands outside the section
+        // before its path goes into the ceiling.
+        for (const MadeProblem& p : after) {
+            const bool known = std::any_of(before.begin(), before.end(), [&](const MadeProblem& q) {
+                return q.section == p.section && q.piece == p.piece && q.rule == p.rule && q.message == p.message;
+            });
+            if (!known) return Refuse(p.message);
+        }
+        return Refuse(after.back().message);
+    }
     refusal_.clear();
     history_.Commit(std::move(next));
     return true;

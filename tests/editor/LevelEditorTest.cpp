@@ -160,8 +160,11 @@ TEST(LevelEditorTest, MoversPathsStayOutOfTheFloorTheCeilingAndTheEndWall) {
         EXPECT_NE(editor.LastRefusal().find("floor, the ceiling"), std::string::npos) << editor.LastRefusal();
     }
 
-    // Placed near the ceiling or the end wall, a mover's first path turns away from it.
+    // Placed near the ceiling or the end wall, a mover's first path turns away from it; put in
+    // the ceiling, it is refused for where it stands, not for its path.
     LevelEditor editor;
+    EXPECT_EQ(editor.Place(1, PieceKind::MovingBlock, {0, 4}), -1);
+    EXPECT_EQ(editor.LastRefusal(), "MovingBlock: it stands outside the section");
     ASSERT_EQ(editor.Place(1, PieceKind::MovingBlock, {0, 2}), 0);
     EXPECT_EQ(editor.Level().sections[0].pieces[0].points.back(), ov::Vec2(0, -3));
     ASSERT_EQ(editor.Place(1, PieceKind::Debris, {10, -1}), 1);
