@@ -90,10 +90,13 @@ Renderer::Renderer(RendererConfig config) : config_(std::move(config)) {
     }
     textures_ = std::make_unique<TextureCache>(sdl_, ResolveSprite);
     textures_->SetComposing(softwareDriver_);
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+    // A page's start waits for its first frame's pictures too: they are kept in a folder of
+    // their own in the browser's storage, read and written with the data folder (pre.js).
+    if (!window_->Headless()) textures_->KeepRastersIn("/rasters");
+#else
     // A window's start waits for its first frame's pictures; the big ones are read back from the
-    // data folder instead of rasterised again. Headless runs (tests, replays) leave no files, nor
-    // does a page: its data folder is the browser's storage, no place for megabytes of pixels.
+    // data folder instead of rasterised again. Headless runs (tests, replays) leave no files.
     if (Engine* e = Engine::Current(); e && !window_->Headless() && !e->config().dataDir.empty())
         textures_->KeepRastersIn(e->config().dataDir / "rasters");
     // A page has no threads to make pictures on; a headless run draws few frames. Benchmarks

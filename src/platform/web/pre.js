@@ -76,6 +76,11 @@ var dynCall = function (sig, ptr, args) {
   Module['preRun'].push(function () {
     FS.mkdir('/data');
     FS.mount(IDBFS, {}, '/data');
+    // The big pictures of the first frames, as rasterised before (the game's raster cache,
+    // keyed by each picture's bytes and size): read back in a few milliseconds instead of made
+    // again at the screen's pixels. Read with the data folder; written with it.
+    FS.mkdir('/rasters');
+    FS.mount(IDBFS, {}, '/rasters');
     addRunDependency('orvantis-data');
     FS.syncfs(true, function (err) {
       if (err) console.warn('Warning: the saved data could not be read from the browser storage (' + err + '); starting fresh');
@@ -225,6 +230,14 @@ var dynCall = function (sig, ptr, args) {
   // After main() has handed the game to the browser's loop: drive() works from here on.
   Module['postRun'] = Module['postRun'] || [];
   Module['postRun'].push(function () {
+    // The pictures made for the first screens reach the storage even when nothing is saved
+    // meanwhile; a page put away is saved at once.
+    setTimeout(function () { storage.flushSoon(); }, 3000);
+    if (typeof document !== 'undefined') {
+      document.addEventListener('visibilitychange', function () {
+        if (document.visibilityState === 'hidden') storage.flushSoon();
+      });
+    }
     Module['orvantisReady'] = true;
     if (typeof window !== 'undefined') window.dispatchEvent(new Event('orvantis-ready'));
   });
