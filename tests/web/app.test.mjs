@@ -78,7 +78,7 @@ test('the server sends each file precompressed as the browser accepts', { skip }
     assert.equal((await get(session.base, path, 'br')).status, status, path);
 });
 
-test('a first visit downloads at most 4 MB, a second one almost nothing and opens home from the cache in under a second',
+test('a first visit downloads at most 4 MB (brotli or gzip), a second one almost nothing and opens home from the cache in under a second',
   { skip }, async (t) => {
     const page = await freshPage(session.browser);
     await page.setViewport(phone);
@@ -114,6 +114,11 @@ test('a first visit downloads at most 4 MB, a second one almost nothing and open
     assert.ok(second <= secondVisitLimit, `second visit: ${second} bytes`);
     for (const p of game) assert.equal(asked(p), 1, `${p} fetched again`);
     await page.browserContext().close();
+    // The first visit's files to a browser that takes gzip only (headers aside).
+    let gzipped = 0;
+    for (const path of server.encodings.keys()) gzipped += (await get(session.base, path.slice(1), 'gzip')).body.length;
+    t.diagnostic(`the same files as gzip: ${gzipped} bytes`);
+    assert.ok(gzipped <= firstVisitLimit, `a first visit taking gzip only: ${gzipped} bytes`);
   });
 
 test('without the network the game opens from its offline copy and level 1 reaches its door', { skip }, async () => {
