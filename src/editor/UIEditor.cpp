@@ -165,6 +165,7 @@ void UIEditor::OnUpdate() {
         if (pinchFrom_ <= 0) {
             pinchFrom_ = std::max(spread, 1.0f);
             pinchZoom_ = zoom_;
+            ShowDrag(false);
             pinching_ = true;
             grab_ = Grab::None;
             dragged_ = false;
@@ -446,7 +447,8 @@ void UIEditor::BoundsOf(int piece, ov::Vec2& centre, ov::Vec2& half) const {
     // Only pieces of the drawn section come here (PieceAt, UpdateOutline check the index).
     const MadePiece& p = DrawnSection()->pieces[static_cast<size_t>(piece)];
     // Where the piece stands is in its bounds: a pendulum's pivot, the start of a path.
-    ov::Vec2 lo = p.position, hi = p.position;
+    const ov::Vec2 moved = Moved(piece);
+    ov::Vec2 lo{p.position.x + moved.x, p.position.y + moved.y}, hi = lo;
     for (const PieceShape& shape : ShapesOf(piece))
         for (ov::Vec2 q : shape.points) {
             lo = {std::min(lo.x, q.x - shape.radius), std::min(lo.y, q.y - shape.radius)};
@@ -487,8 +489,12 @@ void UIEditor::UpdateOutline() {
     if (selected >= 0 && selected < count) {
         BoundsOf(selected, centre, half);
         const MadePiece& p = drawn->pieces[static_cast<size_t>(selected)];
-        if (grab_ == Grab::Piece && dragged_)
-            centre = {centre.x + dragAt_.x - p.position.x, centre.y + dragAt_.y - p.position.y};
+        // The outline follows the drag by what the piece's object has not been moved itself (a
+        // mover's follower puts it back on its path each frame).
+        if (grab_ == Grab::Piece && dragged_) {
+            const ov::Vec2 moved = Moved(selected);
+            centre = {centre.x + dragAt_.x - p.position.x - moved.x, centre.y + dragAt_.y - p.position.y - moved.y};
+        }
         Frame(outline, centre, half, kSelected);
     }
 }
@@ -625,6 +631,7 @@ void UIEditor::OnPointerDown(const ov::PointerEventData& e) {
         const MadePiece& p = *Selected();
         grabOffset_ = {p.position.x - at.x, p.position.y - at.y};
         dragAt_ = p.position;
+        if (const ov::GameObject* o = PieceObject(hit)) dragFrom_ = o->localPosition();
     } else {
         grab_ = OnRing(at) ? Grab::Ring : Grab::None;
         selected = -1;
@@ -643,11 +650,27 @@ void UIEditor::OnDrag(const ov::PointerEventData& e) {
         if (p) pointAt_ = {at.x - p->position.x, at.y - p->position.y};
     } else {
         dragAt_ = {at.x + grabOffset_.x, at.y + grabOffset_.y};
+        ShowDrag(dragged_);
     }
     UpdateOutline();
 }
 
+void UIEditor::ShowDrag(bool follow) {
+    const MadePiece* p = grab_ == Grab::Piece ? Selected() : nullptr;
+    ov::GameObject* o = p ? PieceObject(selected) : nullptr;
+    if (!o) return;
+    const ov::Vec2 by = follow ? ov::Vec2{dragAt_.x - p->position.x, dragAt_.y - p->position.y} : ov::Vec2{};
+    o->SetLocalPosition({dragFrom_.x + by.x, dragFrom_.y + by.y, dragFrom_.z});
+}
+
+ov::Vec2 UIEditor::Moved(int piece) const {
+    const ov::GameObject* o = grab_ == Grab::Piece && piece == selected ? PieceObject(piece) : nullptr;
+    return o ? ov::Vec2{o->localPosition().x - dragFrom_.x, o->localPosition().y - dragFrom_.y} : ov::Vec2{};
+}
+
 void UIEditor::OnPointerUp(const ov::PointerEventData& e) {
+    // The world is drawn again from the level if the move holds; if it is refused, the piece is back.
+    ShowDrag(false);
     const Grab grab = std::exchange(grab_, Grab::None);
     // The end of a pinch places and moves nothing.
     if (pinching_) {

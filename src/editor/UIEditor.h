@@ -119,12 +119,18 @@ private:
     /// Places a frame of COLOR round the section rectangle CENTRE +- HALF.
     void Frame(ov::GameObject* frame, ov::Vec2 centre, ov::Vec2 half, ov::Color color);
     int PieceAt(ov::Vec2 at) const;
+    /// The dragged piece's object at DRAGAT_, or back where it was taken from.
+    void ShowDrag(bool follow);
+    /// How far PIECE's object stands from where it was drawn, moved by ShowDrag (metres).
+    ov::Vec2 Moved(int piece) const;
     bool OnRing(ov::Vec2 at) const;
 
     ov::Handle<ov::GameObject> world_;
     Grab grab_ = Grab::None;
     ov::Vec2 grabOffset_;
     ov::Vec2 dragAt_;
+    /// Where the dragged piece's object stood when it was taken: it follows the finger until let go.
+    ov::Vec3 dragFrom_;
     bool dragged_ = false;
     float zoom_ = 1.25f;
     int point_ = -1;                       // the selected point of the selected piece, or -1

@@ -113,6 +113,8 @@ TEST_F(EditorScreenTest, ALevelBuiltByTapsChecksCleanFliesToItsDoorAndComesBackA
 
     Click("TopBar/Fly");
     EXPECT_FALSE(Active(std::string(kEditor).substr(0, 18))) << "the editor gives way to the flight";
+    EXPECT_EQ(Run("get UICanvas/UILevelMain/LevelChip/Level Text text").Root().Get("value").AsString(), "Untitled")
+        << "a level never named is called as My levels calls it, not by its number";
     FlySteadyBurstsToTheDoor();
     ASSERT_TRUE(Active("UICanvas/UILevelFinish")) << "the flight reached the door";
     const int id = static_cast<int>(Run("editor list").Root().Get("ids").At(0).AsInteger());
@@ -169,6 +171,32 @@ TEST_F(EditorScreenTest, ARefusedEditIsToastedAndChangesNothing) {
         EXPECT_FALSE(toast.empty()) << c.what;
         EXPECT_EQ(Code(), before) << c.what;
     }
+}
+
+TEST_F(EditorScreenTest, ADraggedPieceFollowsTheFingerAndIsPutBackWhenTheMoveIsRefused) {
+    OpenNewLevel();
+    Place("Wall", 700, 400);
+    const std::string before = Code();
+    // The drawn wall: the frame's three walls come first in its section.
+    auto x = [&] {
+        JsonDocument d = Run("dump Level/MadeLevel/Section1/Wall4");
+        return d.Root().Get("tree").Get("transform").Get("position").At(0).AsNumber();
+    };
+    const double from = x();
+    Run("hold 700 400");
+    Run("frames 2");
+    Run("pointer 790 400");
+    Run("frames 2");
+    EXPECT_GT(x(), from + 1) << "the wall goes with the finger";
+    EXPECT_EQ(Code(), before) << "nothing is stored before it is let go";
+    const Vec2 outline = Centre("UICanvas/UIEditor/Outline");
+    EXPECT_NEAR(outline.x, 790, 12) << "the outline round the wall where it is now";
+    Run("pointer 790 120");  // above the ceiling, where it may not stand
+    Run("frames 2");
+    Run("release");
+    Run("frames 2");
+    EXPECT_EQ(Code(), before);
+    EXPECT_DOUBLE_EQ(x(), from) << "refused, the wall is back where it stood";
 }
 
 TEST_F(EditorScreenTest, CheckOutlinesTheFailingPieceInRedWithTheRuleBesideIt) {
