@@ -4,8 +4,8 @@ the first time the level is played, the menu frames while its pictures are made 
 memory of the whole game played in one sitting. Machine-readable lines, read by
 tools/perf/table.py:
 
-    click to level 1 on screen, first time: A ms in a fresh data folder, B ms with its rasters kept (made on demand: C ms, D ms)
-    menu frames while pictures are made ahead / made on demand, longest: R (home X / x ms, chapter screen Y / y ms, level grid Z / z ms)
+    click to level 1 on screen at WxH, first time: A ms in a fresh data folder, B ms with its rasters kept (made on demand: C ms, D ms)
+    menu frames at WxH while pictures are made ahead / made on demand, longest: R (home X / x ms, chapter screen Y / y ms, level grid Z / z ms)
     RSS after level N: M MB
     fifty levels RSS / after level 1: R (A MB after level 1, B MB at most after a later level)
 
@@ -20,7 +20,9 @@ driver's `load`), started and flown for a second and a half, paused, left for ho
 memory (VmRSS) is read a second after each return home, when the next level's pictures have been
 made ahead.
 
-    tools/perf/load_levels.py [--build build/release] [--rounds 3] [--levels 50]
+    tools/perf/load_levels.py [--build build/release] [--rounds 3] [--levels 50] [--size 1280x720]
+
+--size gives the window's size (a phone's 2340x1080); --levels 0 leaves out the sitting.
 
 Without a display it runs itself again under xvfb-run.
 """
@@ -62,10 +64,16 @@ def past_first_launch(binary, all_open=False):
 
 
 class Game(idle_screens.Game):
+    size = None  # the window's WxH when not the game's default
+
     def __init__(self, binary, data, ahead=True):
-        # The game reads it from the environment the runner passes on.
-        os.environ["ORVANTIS_PREPARE_AHEAD"] = "on" if ahead else "off"
-        super().__init__(binary, data)
+        env = dict(os.environ, SDL_AUDIODRIVER="dummy", ORVANTIS_PREPARE_AHEAD="on" if ahead else "off")
+        for name in ("SDL_VIDEODRIVER", "ORVANTIS_RENDERER"):
+            env.pop(name, None)
+        size = ["--size", Game.size] if Game.size else []
+        self.proc = subprocess.Popen([binary, "--region", "USA", "--data-dir", data, "--drive"] + size,
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                     text=True, env=env)
 
     def timed(self, *lines):
         t0 = time.monotonic()
@@ -152,16 +160,18 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
     parser.add_argument("--rounds", type=int, default=3)
-    parser.add_argument("--levels", type=int, default=50)
+    parser.add_argument("--levels", type=int, default=50, help="levels of the sitting (0: none)")
+    parser.add_argument("--size", default="1280x720", help="the window's size, WxH")
     opts = parser.parse_args()
     if not os.environ.get("DISPLAY"):
         if not shutil.which("xvfb-run"):
             sys.stderr.write("load_levels: no display and no xvfb-run\n")
             return 1
-        return subprocess.call(["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", sys.executable,
+        return subprocess.call(["xvfb-run", "-a", "-s", "-screen 0 %sx24" % opts.size, sys.executable,
                                 os.path.abspath(__file__), "--build", opts.build, "--rounds", str(opts.rounds),
-                                "--levels", str(opts.levels)])
+                                "--levels", str(opts.levels), "--size", opts.size])
     binary = os.path.join(opts.build, "orvantis")
+    Game.size = opts.size
     click = {True: ([], []), False: ([], [])}  # by ahead: (fresh, kept)
     menus = {True: [], False: []}
     for _ in range(max(1, opts.rounds)):
@@ -177,15 +187,15 @@ def main():
         sys.stderr.write("round: first time %.1f / %.1f ms, rasters kept %.1f / %.1f ms (ahead / on demand)\n"
                          % (click[True][0][-1], click[False][0][-1], click[True][1][-1], click[False][1][-1]))
     median = statistics.median
-    print("click to level 1 on screen, first time: %.1f ms in a fresh data folder, %.1f ms with its rasters kept "
-          "(made on demand: %.1f ms, %.1f ms)" % (median(click[True][0]), median(click[True][1]),
-                                                   median(click[False][0]), median(click[False][1])))
+    print("click to level 1 on screen at %s, first time: %.1f ms in a fresh data folder, %.1f ms with its rasters "
+          "kept (made on demand: %.1f ms, %.1f ms)" % (opts.size, median(click[True][0]), median(click[True][1]),
+                                                        median(click[False][0]), median(click[False][1])))
     longest = {a: [median([m[i] for m in menus[a]]) for i in range(3)] for a in (True, False)}
     worst = max(longest[True][i] / longest[False][i] for i in range(3))
-    print("menu frames while pictures are made ahead / made on demand, longest: %.3f (home %.1f / %.1f ms, "
+    print("menu frames at %s while pictures are made ahead / made on demand, longest: %.3f (home %.1f / %.1f ms, "
           "chapter screen %.1f / %.1f ms, level grid %.1f / %.1f ms)"
-          % ((worst,) + tuple(v for i in range(3) for v in (longest[True][i], longest[False][i]))))
-    rss = sitting(binary, opts.levels)
+          % ((opts.size, worst) + tuple(v for i in range(3) for v in (longest[True][i], longest[False][i]))))
+    rss = sitting(binary, opts.levels) if opts.levels > 0 else []
     if rss:
         later = max(rss[1:]) if len(rss) > 1 else rss[0]
         print("fifty levels RSS / after level 1: %.3f (%.1f MB after level 1, %.1f MB at most after a later level)"

@@ -81,6 +81,29 @@ def idle_row(screen):
     }
 
 
+def load_rows(size, args):
+    """The first click on level 1 from its grid, and the menu frames meanwhile, at SIZE."""
+    click = re.escape("click to level 1 on screen at %s, first time: " % size)
+    menus = re.escape("menu frames at %s while pictures are made ahead / made on demand, longest: " % size)
+    return [
+        {
+            "what": "window, click on level 1 in its grid to it on screen, first time, %s" % size,
+            "bench": "tools/perf/load_levels.py",
+            "args": args,
+            "figures": [
+                figure(r"^%s([0-9.]+) ms in a fresh" % click, "ms fresh data folder", 50),
+                figure(r"^%s[0-9.]+ ms in a fresh data folder, ([0-9.]+) ms" % click, "ms rasters kept", 50, "kept"),
+            ],
+        },
+        {
+            "what": "window, menu frames while a level's pictures are made ahead, %s" % size,
+            "bench": "tools/perf/load_levels.py",
+            "args": args,
+            "figures": [figure(r"^%s([0-9.]+)" % menus, "x made on demand", 1.25)],
+        },
+    ]
+
+
 # The rows, in the table's order. `bench` is None while no benchmark measures the row yet; a
 # `bench` under tools/ is a script of the source tree, given the build folder as --build;
 # `args` go to the benchmark binary (a Google Benchmark filter keeps a run short).
@@ -141,23 +164,8 @@ ROWS = [
                    50, "first"),
         ],
     },
-    {
-        "what": "window, click on level 1 in its grid to it on screen, first time",
-        "bench": "tools/perf/load_levels.py",
-        "args": [],
-        "figures": [
-            figure(r"^click to level 1 on screen, first time: ([0-9.]+) ms in a fresh", "ms fresh data folder", 50),
-            figure(r"^click to level 1 on screen, first time: [0-9.]+ ms in a fresh data folder, ([0-9.]+) ms",
-                   "ms rasters kept", 50, "kept"),
-        ],
-    },
-    {
-        "what": "window, menu frames while a level's pictures are made ahead",
-        "bench": "tools/perf/load_levels.py",
-        "args": [],
-        "figures": [figure(r"^menu frames while pictures are made ahead / made on demand, longest: ([0-9.]+)",
-                           "x made on demand", 1.25)],
-    },
+    *load_rows("1280x720", []),
+    *load_rows("2340x1080", PHONE + ["--levels", "0"]),
     {
         "what": "window start, spawn to first presented frame",
         "bench": "window_bench",
