@@ -11,8 +11,8 @@ import { chmodSync, cpSync, existsSync, mkdtempSync, rmSync, writeFileSync } fro
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
-import { baseOf, consentAccept, drive, freshPage, openGame, replay, repo, skipReason, start, traceLines, waitActive,
-         webBuild } from './browser.mjs';
+import { baseOf, consentAccept, drive, freshPage, offlineCopyReady, openGame, replay, repo, skipReason, start, traceLines,
+         waitActive, webBuild } from './browser.mjs';
 import { serve } from './serve.mjs';
 
 const serverBinary = join(repo, 'build', 'release', 'server', 'orvantis_server');
@@ -182,3 +182,48 @@ test('the shared levels screen lists what the service published and plays it', {
   assert.ok(!log.some((l) => l.startsWith('page error')), log.join('\n'));
   await page.browserContext().close();
 });
+
+test('the service read last stands while the page\'s site cannot be reached; an address that is no web one names none',
+  { skip }, async () => {
+    // A site of its own, closed midway (the service stays up).
+    const copy = join(scratch, 'www-closing');
+    cpSync(join(scratch, 'www'), copy, { recursive: true });
+    const closing = await serve(copy);
+    const base = baseOf(closing);
+    const listing = async (page) => {
+      await replay(page, ['frames 128', 'click ' + consentAccept,
+                          'click "UserAuthPrefab/Main Canvas/UseAuthBG/LoginPanel/GuestBtn"', 'frames 10',
+                          'shared list newest 0']);
+      // Asked of a service, the listing is loading at first; with none, it is offline at once.
+      const asked = (await drive(page, 'shared listing')).state;
+      let state;
+      await framesUntil(page, async () => (state = (await drive(page, 'shared listing')).state) !== 'loading',
+                        'an answer to the listing');
+      return [asked, state];
+    };
+    const page = await freshPage(session.browser);
+    await page.setViewport({ width: 1280, height: 720 });
+    await openGame(page, base, '?drive&size=1280x720');
+    await offlineCopyReady(page);
+    await closing.closeAll();
+    await openGame(page, base, '?drive&size=1280x720');  // from the offline copy
+    assert.deepEqual(await listing(page), ['loading', 'ready'], 'the address read on the visit before was not kept');
+    await page.browserContext().close();
+
+    // An operator's typo or worse: not an http(s) address is no service, and says so.
+    const bad = join(scratch, 'www-bad');
+    cpSync(join(scratch, 'www'), bad, { recursive: true });
+    writeFileSync(join(bad, 'leaderboard.json'), JSON.stringify({ url: 'javascript:alert(1)' }));
+    const badSite = await serve(bad);
+    try {
+      const other = await freshPage(session.browser);
+      await other.setViewport({ width: 1280, height: 720 });
+      const said = [];
+      await openGame(other, baseOf(badSite), '?drive&size=1280x720&no-offline', said);
+      assert.deepEqual(await listing(other), ['offline', 'offline'], 'a request went out');
+      assert.ok(said.some((l) => l.includes('leaderboard.json: "url" is not an http(s) address')), said.join('\n'));
+      await other.browserContext().close();
+    } finally {
+      await badSite.closeAll();
+    }
+  });
