@@ -8,6 +8,7 @@
 #include "core/Gamemanager.h"
 #include "core/LeaderboardManager.h"
 #include "core/RunTrace.h"
+#include "editor/EditorWords.h"
 #include "data/JsonDocument.h"
 #include "data/Prefs.h"
 #include "engine/Driver.h"
@@ -242,5 +243,6 @@ void SharedLevels::Toast(const std::string& key, const std::string& detail) cons
     ov::Localization* loc = ov::Engine::Get().Find<ov::Localization>();
     std::string text = loc ? loc->GetText(key) : std::string();
     if (text.empty()) text = key;
-    tips->ShowPopUpTips(detail.empty() ? text : text + " " + detail);
+    // The service words its refusals in English; one naming a rule the game knows reads in the player's.
+    tips->ShowPopUpTips(detail.empty() ? text : text + " " + EditorWords::ServiceReason(detail, loc));
 }

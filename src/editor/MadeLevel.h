@@ -5,6 +5,8 @@
 // (metres, each section in its own coordinates, see docs/levels.md), so the same rules and the
 // same solver judge it.
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "editor/MadePiece.h"
@@ -18,10 +20,20 @@ public:
 
 /// Something that keeps a level from being built, and where.
 struct MadeProblem {
+    using Args = std::vector<std::pair<std::string, std::string>>;
+
     int section = 0;  // 1-based; 0 for the level as a whole
     int piece = -1;   // index in the section, or -1
     std::string rule;     // a short stable name ("outside", "too-many-pieces", ...)
-    std::string message;  // what a creator reads
+    std::string message;  // in English, for logs and the leaderboard service
+    // The phrase a creator reads it by (EditorWords::Told) and the values of its {placeholders};
+    // a "piece" value is the kind of the piece it is about, and the phrase follows its name.
+    std::string key;
+    Args args;
+
+    /// A problem worded by the phrase KEY, whose English text is ENGLISH, filled with ARGS.
+    static MadeProblem Worded(int section, int piece, std::string rule, std::string key, std::string_view english,
+                              Args args = {});
 };
 
 class MadeLevel {

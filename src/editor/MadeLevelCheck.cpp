@@ -179,20 +179,22 @@ std::vector<MadeProblem> MadeLevelCheck::Problems(const MadeLevel& level) {
             const int index = static_cast<int>(i);
             const Box reach = Reach(p);
             if (reach.x0 < earliest) {
-                out.push_back({k, index, "reading-time",
-                               name +
-                                   ": it is reached less than a second after the section comes up; keep it right of " +
-                                   Metres(earliest) + " m"});
+                out.push_back(MadeProblem::Worded(
+                    k, index, "reading-time", "EditorProblemReadingTime",
+                    "it is reached less than a second after the section comes up; keep it right of {x} m",
+                    {{"piece", name}, {"x", Metres(earliest)}}));
             }
             if (reach.Overlaps(ring)) {
-                out.push_back(
-                    {k, index, last ? "door-clear" : "ring-clear",
-                     name + (last ? ": it stands in the way to the door" : ": it stands in the way to the ring")});
+                out.push_back(last ? MadeProblem::Worded(k, index, "door-clear", "EditorProblemDoorClear",
+                                                         "it stands in the way to the door", {{"piece", name}})
+                                   : MadeProblem::Worded(k, index, "ring-clear", "EditorProblemRingClear",
+                                                         "it stands in the way to the ring", {{"piece", name}}));
             }
             if (p.kind == PieceKind::LaserGate && p.Setting("period") - p.Setting("on") < kLaserOffSeconds) {
-                out.push_back({k, index, "laser-off-time",
-                               name + ": it is off for less than " + Metres(kLaserOffSeconds) +
-                                   " s of each period, too short to pass"});
+                out.push_back(
+                    MadeProblem::Worded(k, index, "laser-off-time", "EditorProblemLaserOffTime",
+                                        "it is off for less than {seconds} s of each period, too short to pass",
+                                        {{"piece", name}, {"seconds", Metres(kLaserOffSeconds)}}));
             }
         }
         // A way through the fixed walls: at every step across the section an opening as tall as
@@ -206,9 +208,10 @@ std::vector<MadeProblem> MadeLevelCheck::Problems(const MadeLevel& level) {
                     Slice(s.pieces[i], x, spans);
                     if (!spans.empty()) blocker = static_cast<int>(i);
                 }
-                out.push_back({k, blocker, "way-through",
-                               "The fixed pieces leave only " + Metres(opening) + " m open at " + Metres(x) +
-                                   " m across, less than the " + Metres(kNarrowestOpening) + " m a player needs"});
+                out.push_back(MadeProblem::Worded(
+                    k, blocker, "way-through", "EditorProblemWayThrough",
+                    "The fixed pieces leave only {open} m open at {x} m across, less than the {need} m a player needs",
+                    {{"open", Metres(opening)}, {"x", Metres(x)}, {"need", Metres(kNarrowestOpening)}}));
                 break;
             }
         }

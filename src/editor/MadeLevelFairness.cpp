@@ -46,19 +46,24 @@ void PieceOf(const ov::GameObject* object, const MadeLevel& level, int& section,
     }
 }
 
-/// What a creator reads for a fault of RULE: the rule in words (the fault's own text, which
-/// names the template's objects, when the rule is about how the game's pieces are drawn).
-std::string Telling(const std::string& rule, const std::string& fault) {
-    if (rule == "first-sight") return "it is reached less than a second after the section comes up";
-    if (rule == "mover-cycle")
-        return "it can be touched before a whole cycle of it was seen; move it further on or make it quicker";
-    if (rule == "late-hand")
-        return "a player coming out of the ring before it who reacts 0.2 s late finds no way past it";
-    if (rule == "ring-exit") return "it stands too close to where the ring lets the player out";
-    if (rule == "door-exit") return "it is within reach of a player aiming at the door";
-    if (rule == "in-view") return "it kills out of sight";
-    return fault;
-}
+struct Telling {
+    const char* rule;
+    const char* key;
+    const char* english;
+};
+
+/// What a creator reads for a fault of each rule, in words; a rule about how the game's pieces
+/// are drawn keeps the fault's own text, which names the template's objects.
+constexpr Telling kTellings[] = {
+    {"first-sight", "EditorProblemFirstSight", "it is reached less than a second after the section comes up"},
+    {"mover-cycle", "EditorProblemMoverCycle",
+     "it can be touched before a whole cycle of it was seen; move it further on or make it quicker"},
+    {"late-hand", "EditorProblemLateHand",
+     "a player coming out of the ring before it who reacts 0.2 s late finds no way past it"},
+    {"ring-exit", "EditorProblemRingExit", "it stands too close to where the ring lets the player out"},
+    {"door-exit", "EditorProblemDoorExit", "it is within reach of a player aiming at the door"},
+    {"in-view", "EditorProblemInView", "it kills out of sight"},
+};
 
 }  // namespace
 
@@ -70,7 +75,8 @@ std::vector<MadeProblem> MadeLevelFairness::Problems(const MadeLevel& level, ov:
     const WorldDress dress = WorldDress::ForWorld(level.world, templates.AssetsDir());
     if (!templates.AddFromText(kCheckTemplate, MadeLevelTemplate::Write(level, dress), error)) {
         ov::Log::Warning("made level check: the level's template does not load: " + error);
-        out.push_back({0, -1, "template", "The level cannot be built: " + error});
+        out.push_back(MadeProblem::Worded(0, -1, "template", "EditorProblemTemplate",
+                                          "The level cannot be built: {error}", {{"error", error}}));
         return out;
     }
     ov::Scene& scene = engine.scene();
@@ -79,29 +85,30 @@ std::vector<MadeProblem> MadeLevelFairness::Problems(const MadeLevel& level, ov:
     ov::GameObject* built = templates.Instantiate(kCheckTemplate, scene, holder);
     if (!built) {
         scene.Destroy(holder);
-        out.push_back({0, -1, "template", "The level cannot be built"});
+        out.push_back(MadeProblem::Worded(0, -1, "template", "EditorProblemNotBuilt", "The level cannot be built"));
         return out;
     }
     static const LevelFairness rules(templates.AssetsDir());
     const size_t own = out.size();
     for (const FairnessFault& f : rules.Faults(*built)) {
-        MadeProblem p;
-        PieceOf(f.object, level, p.section, p.piece);
+        int section = 0, piece = -1;
+        PieceOf(f.object, level, section, piece);
         // A piece the editor's own rules refuse already is told once: the first rule it breaks.
-        if (p.piece >= 0 &&
-            std::any_of(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(own),
-                        [&p](const MadeProblem& q) { return q.section == p.section && q.piece == p.piece; }))
+        if (piece >= 0 && std::any_of(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(own),
+                                      [&](const MadeProblem& q) { return q.section == section && q.piece == piece; }))
             continue;
-        p.rule = f.rule;
-        const std::string told = Telling(f.rule, f.message);
-        p.message =
-            p.piece >= 0
-                ? MadePiece::Info(
-                      level.sections[static_cast<size_t>(p.section - 1)].pieces[static_cast<size_t>(p.piece)].kind)
-                          .name +
-                      (": " + told)
-                : told;
-        out.push_back(std::move(p));
+        const Telling* telling = std::find_if(std::begin(kTellings), std::end(kTellings),
+                                              [&f](const Telling& t) { return f.rule == t.rule; });
+        MadeProblem::Args args;
+        if (piece >= 0)
+            args.push_back(
+                {"piece", MadePiece::Info(
+                              level.sections[static_cast<size_t>(section - 1)].pieces[static_cast<size_t>(piece)].kind)
+                              .name});
+        // A fault in the template's own words has no phrase: it reads in English everywhere.
+        const bool told = telling != std::end(kTellings);
+        out.push_back(MadeProblem::Worded(section, piece, f.rule, told ? telling->key : "",
+                                          told ? telling->english : f.message, std::move(args)));
     }
     scene.Destroy(holder);
     return out;

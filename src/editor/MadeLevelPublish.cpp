@@ -23,18 +23,24 @@ std::string Metres(float v) {
 
 MadeProblem MadeLevelPublish::NoWay(const MadeLevel& level, const MadeLevelSolver& solver) {
     const MadeLevelSolver::Furthest f = solver.furthest();
-    std::string against;
-    if (f.piece >= 0 && f.section >= 1 && f.section <= static_cast<int>(level.sections.size()))
-        against = ", against the " +
-                  std::string(
-                      MadePiece::Info(
-                          level.sections[static_cast<size_t>(f.section - 1)].pieces[static_cast<size_t>(f.piece)].kind)
-                          .name);
-    else
-        against = ", against the section's frame";
-    return {f.section, f.piece, "no-way",
-            "The solver found no way to the door: the furthest try ended in section " + std::to_string(f.section) +
-                " at " + Metres(f.x) + " m across" + against};
+    MadeProblem::Args args = {{"section", std::to_string(f.section)}, {"x", Metres(f.x)}};
+    if (f.piece >= 0 && f.section >= 1 && f.section <= static_cast<int>(level.sections.size())) {
+        args.push_back(
+            {"against",
+             MadePiece::Info(
+                 level.sections[static_cast<size_t>(f.section - 1)].pieces[static_cast<size_t>(f.piece)].kind)
+                 .name});
+        return MadeProblem::Worded(
+            f.section, f.piece, "no-way", "EditorProblemNoWayPiece",
+            "The solver found no way to the door: the furthest try ended in section {section} at "
+            "{x} m across, against the {against}",
+            std::move(args));
+    }
+    return MadeProblem::Worded(
+        f.section, f.piece, "no-way", "EditorProblemNoWayFrame",
+        "The solver found no way to the door: the furthest try ended in section {section} at {x} "
+        "m across, against the section's frame",
+        std::move(args));
 }
 
 MadeLevelPublish::MadeLevelPublish() = default;
@@ -68,7 +74,8 @@ bool MadeLevelPublish::Tick(ov::Engine& engine, int work) {
     solver_.reset();
     MadeLevelProofs proofs(engine.prefs());
     if (id_ == 0 || !proofs.Flown(id_, code_)) {
-        Refuse({0, -1, "not-flown", "Fly the level to its door yourself first: a test flight from the first section"});
+        Refuse(MadeProblem::Worded(0, -1, "not-flown", "EditorProblemNotFlown",
+                                   "Fly the level to its door yourself first: a test flight from the first section"));
         return false;
     }
     proofs.MarkPublished(id_, code_, way_);

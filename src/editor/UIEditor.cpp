@@ -7,6 +7,7 @@
 #include "core/GameDefine.h"
 #include "core/Gamemanager.h"
 #include "editor/EditorSession.h"
+#include "editor/EditorWords.h"
 #include "editor/MadeLevelFairness.h"
 #include "editor/MadeLevelTemplate.h"
 #include "editor/WorldDress.h"
@@ -238,7 +239,9 @@ std::string UIEditor::Phrase(const char* key) const {
 
 void UIEditor::Toast(const std::string& text) {
     Gamemanager* gm = Gamemanager::Instance();
-    if (PopUpTipsManager* tips = gm ? gm->PopUpTipsManagerComp.Get() : nullptr) tips->ShowPopUpTips(text);
+    // The editor's refusals come in English: they go out in the player's language.
+    if (PopUpTipsManager* tips = gm ? gm->PopUpTipsManagerComp.Get() : nullptr)
+        tips->ShowPopUpTips(EditorWords::Told(text, ov::Engine::Get().Find<ov::Localization>()));
 }
 
 void UIEditor::Refresh() {
@@ -482,7 +485,7 @@ void UIEditor::UpdateOutline() {
             nt->anchoredPosition = {ot->anchoredPosition.x + (right ? 1 : -1) * (ot->sizeDelta.x / 2 + 12),
                                     ot->anchoredPosition.y};
         }
-        SetText(note, "Label", problem_->message);
+        SetText(note, "Label", EditorWords::Told(*problem_, ov::Engine::Get().Find<ov::Localization>()));
         note->SetActive(true);
         return;
     }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "editor/EditorSession.h"
+#include "editor/EditorWords.h"
 #include "editor/MadeLevelCheck.h"
 #include "editor/MadeLevelCode.h"
 #include "editor/MadeLevelFile.h"
@@ -102,7 +103,8 @@ std::string UIEditorShare::Phrase(const char* key) const {
 void UIEditorShare::Say(const std::string& text, bool ok) {
     ov::GameObject* o = gameObject().FindPath("Panel/Message");
     if (ov::Text* t = o ? o->GetComponent<ov::Text>() : nullptr) {
-        t->text = text;
+        // A refusal comes in English: it goes out in the player's language.
+        t->text = EditorWords::Told(text, ov::Engine::Get().Find<ov::Localization>());
         t->color = ok ? kDone : kRefused;
     }
 }
@@ -172,7 +174,10 @@ void UIEditorShare::Take(MadeLevel level) {
     session.Begin(std::move(level), id);
     OnEnable();
     // It plays as it stands; what the fairness rules find is for its new creator to see.
-    Say(problems.empty() ? Phrase("EditorImported") : Phrase("EditorImported") + " " + problems.front().message, true);
+    Say(problems.empty() ? Phrase("EditorImported")
+                         : Phrase("EditorImported") + " " +
+                               EditorWords::Told(problems.front(), ov::Engine::Get().Find<ov::Localization>()),
+        true);
 }
 
 void UIEditorShare::OnClose() { gameObject().SetActive(false); }

@@ -5,6 +5,7 @@
 
 #include "core/Gamemanager.h"
 #include "editor/EditorSession.h"
+#include "editor/EditorWords.h"
 #include "editor/MadeLevelSolver.h"
 #include "editor/UIEditor.h"
 #include "engine/Engine.h"
@@ -85,7 +86,10 @@ void UIPublishBar::Show() {
             text = Phrase("EditorPublished");
             break;
         case MadeLevelPublish::Stage::Refused:
-            text = Phrase("EditorNotPublished") + " " + (publish.refusal() ? publish.refusal()->message : "");
+            text =
+                Phrase("EditorNotPublished") + " " +
+                (publish.refusal() ? EditorWords::Told(*publish.refusal(), ov::Engine::Get().Find<ov::Localization>())
+                                   : "");
             break;
     }
     // Written only when it changes: a screen left alone draws no new frame.

@@ -566,7 +566,8 @@ TEST_F(EditorScreenTest, DamagedAndHostileCodesAreRefusedOnTheScreenAndChangeNot
         {"a huge paste", "ORV1-" + std::string(MadeLevelCode::kMaxCodeBytes + 10, 'A'), "far too long"},
         {"a deep nest of brackets", std::string(5000, '[') + std::string(5000, ']'), "not a level code"},
         {"text of the wrong kind", "{\"world\": \"one\", \"sections\": [{\"pieces\": 7}]}", "not a level code"},
-        {"a setting that is no number", MadeLevelCode::Encode(wrongKind), "scale is outside"},
+        {"a setting that is no number", MadeLevelCode::Encode(wrongKind),
+         "size is outside"},  // the setting as the inspector names it
         {"a piece outside its section", MadeLevelCode::Encode(outside), "outside the section"},
         {"a character changed", flipped, "damaged"},
     };

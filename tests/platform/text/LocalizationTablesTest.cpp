@@ -26,6 +26,26 @@ TEST(LocalizationTablesTest, EveryGameLanguageHasATableWithTheSamePhrases) {
     }
 }
 
+/// The {placeholders} of TEXT: the values a screen puts in, which every language must place.
+std::multiset<std::string> Placeholders(const std::string& text) {
+    std::multiset<std::string> names;
+    for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        const size_t close = text.find('}', open);
+        if (close == std::string::npos) break;
+        names.insert(text.substr(open + 1, close - open - 1));
+    }
+    return names;
+}
+
+TEST(LocalizationTablesTest, EveryLanguagePlacesThePhrasesValues) {
+    ov::Localization loc(std::string(ORVANTIS_SOURCE_ASSETS) + "/Localization");
+    for (const std::string& key : loc.Keys("English")) {
+        const auto english = Placeholders(loc.RawText("English", key));
+        for (std::string_view language : GameDefine::LanguageArr)
+            EXPECT_EQ(Placeholders(loc.RawText(language, key)), english) << language << " phrase " << key;
+    }
+}
+
 TEST(LocalizationTablesTest, TheFontOfEachScriptProvidesEveryCodePoint) {
     ov::Localization loc(std::string(ORVANTIS_SOURCE_ASSETS) + "/Localization");
     ov::FontSet fonts;
