@@ -13,11 +13,26 @@ std::string Phrase(ov::Localization& loc, const std::string& key) {
     return loc.HasPhrase(key) ? loc.GetText(key) : std::string();
 }
 
-/// A value as the screens name it: a piece's kind and a setting by their palette phrases.
+/// "-4.5", "0.4": a number with a fractional part, as the rules write them.
+bool IsDecimal(std::string_view v) {
+    if (!v.empty() && v.front() == '-') v.remove_prefix(1);
+    const size_t point = v.find('.');
+    return point != std::string_view::npos && point > 0 && point + 1 < v.size() &&
+           v.find_first_not_of("0123456789.") == std::string_view::npos &&
+           v.find('.', point + 1) == std::string_view::npos;
+}
+
+/// A value as the screens name it: a piece's kind and a setting by their palette phrases, a
+/// number with the language's decimal separator.
 std::string Shown(ov::Localization& loc, const std::string& name, const std::string& value) {
     std::string shown;
     if (name == "piece" || name == "against") shown = Phrase(loc, "EditorPiece" + value);
     if (name == "setting") shown = Phrase(loc, "EditorSetting_" + value);
+    if (IsDecimal(value)) {
+        const std::string separator = Phrase(loc, "EditorDecimalSeparator");
+        shown = value;
+        if (!separator.empty()) shown.replace(shown.find('.'), 1, separator);
+    }
     return shown.empty() ? value : shown;
 }
 

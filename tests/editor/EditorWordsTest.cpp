@@ -97,8 +97,11 @@ TEST(EditorWordsTest, EveryLanguageFillsInTheValues) {
         for (const MadeProblem& p : EveryProblem()) {
             const std::string told = EditorWords::Told(p, &loc);
             EXPECT_EQ(told.find('{'), std::string::npos) << language << " " << p.key << ": " << told;
-            for (const auto& [name, value] : p.args) {
+            for (auto [name, value] : p.args) {
                 if (name != "piece" && name != "against" && name != "setting" && name != "error") {
+                    // "4.2" as the language writes it.
+                    if (const size_t point = value.find('.'); point != std::string::npos)
+                        value.replace(point, 1, loc.RawText(language, "EditorDecimalSeparator"));
                     EXPECT_NE(told.find(value), std::string::npos) << language << " " << p.key << " lacks " << value;
                 }
             }
@@ -129,7 +132,7 @@ TEST(EditorWordsTest, ARefusalReadsInTheLanguageShown) {
         const char* told;
     };
     const Case cases[] = {
-        {"German", tooBig, "Säge: Größe liegt nicht zwischen 0.4 und 2"},
+        {"German", tooBig, "Säge: Größe liegt nicht zwischen 0,4 und 2"},
         {"Russian", "There is nothing to undo.", "Отменять нечего."},
         {"Japanese", "Wall: it is reached less than a second after the section comes up; keep it right of -4.5 m",
          "壁：セクション開始から1秒以内に届きます。-4.5mより右に置いてください"},
@@ -160,7 +163,7 @@ TEST(EditorWordsTest, AServiceRefusalNamingARuleIsTold) {
          "Muro: bloquea el camino al anillo"},
         {"the solver found no way to the door: the furthest try ended in section 3 at 4.2 m across, against the "
          "section's frame",
-         "El solucionador no halló camino a la puerta: el intento más lejano acabó en la sección 3 a 4.2 m, contra el "
+         "El solucionador no halló camino a la puerta: el intento más lejano acabó en la sección 3 a 4,2 m, contra el "
          "marco"},
         {"the level breaks the fairness rule brand-new (section 1): a rule the game does not know yet",
          "the level breaks the fairness rule brand-new (section 1): a rule the game does not know yet"},
