@@ -49,7 +49,7 @@ async function frameFigures(page, ms = 1500) {
   }, c0, Date.now() - t0 + 0);
 }
 
-test('on every screen at 2340x1080 the main thread spends at most 4 ms a frame', { skip }, async (t) => {
+test('on every screen at 2340x1080 (the editor\'s too) the main thread spends at most 4 ms a frame', { skip }, async (t) => {
   const page = await freshPage(session.browser);
   await page.setViewport({ width: 2340, height: 1080 });
   await openGame(page, session.base);
@@ -69,6 +69,15 @@ test('on every screen at 2340x1080 the main thread spends at most 4 ms a frame',
   if ((await drive(page, 'find ' + guest)).active) await click(guest);
   await waitActive(page, home);
   await measure('home');
+  await click('UICanvas/UIMain/CreateBtn');
+  await waitActive(page, 'UICanvas/UIMadeLevels/New');
+  await measure('my levels');
+  await click('UICanvas/UIMadeLevels/New');
+  await waitActive(page, 'UICanvas/UIEditor');
+  assert.equal((await drive(page, 'editor place 1 Saw 0 0')).ok, true);
+  await measure('editor');
+  await click('UICanvas/UIEditor/TopBar/Back');
+  await waitActive(page, home);
   await click('UICanvas/UIMain/PlayBtn');
   await waitActive(page, chapters);
   await measure('chapters');
