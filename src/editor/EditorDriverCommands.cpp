@@ -31,10 +31,13 @@
 #include "editor/MadeLevelCode.h"
 #include "editor/MadeLevelFile.h"
 #include "editor/MadeLevelStore.h"
+#include "editor/UIEditor.h"
 #include "editor/MadeLevelTemplate.h"
 #include "editor/WorldDress.h"
 #include "engine/Driver.h"
 #include "engine/Engine.h"
+#include "scene/GameObject.h"
+#include "scene/Scene.h"
 #include "templates/TemplateLibrary.h"
 
 namespace {
@@ -188,7 +191,10 @@ Reply Command(EditorSession& session, const std::string& args) {
     }
     if (verb == "fly" && (w.size() == 1 || (w.size() == 2 && Whole(w[1], maxSection, s)))) {
         const int from = w.size() == 2 ? s : 1;
-        if (std::string why = session.Fly(from); !why.empty()) return Reply::Fail(why);
+        // With the editor screen up, as its button flies: the screen gives way and is come back to.
+        ov::GameObject* screen = ov::Engine::Get().scene().Find("UICanvas/UIEditor");
+        UIEditor* editor = screen && screen->ActiveInHierarchy() ? screen->GetComponent<UIEditor>() : nullptr;
+        if (std::string why = editor ? editor->Fly(from) : session.Fly(from); !why.empty()) return Reply::Fail(why);
         const int level = from == 1 ? GameDefine::MadeLevelBase + session.storedId : GameDefine::MadeTrialLevel;
         return Reply::Ok("\"id\":" + std::to_string(session.storedId) + ",\"level\":" + std::to_string(level));
     }

@@ -836,7 +836,7 @@ void UIEditor::ShowProblem(const MadeProblem& problem) {
 void UIEditor::OnFly() { Fly(1); }
 void UIEditor::OnFlyHere() { Fly(S().Section()); }
 
-void UIEditor::Fly(int from) {
+std::string UIEditor::Fly(int from) {
     CommitName();
     EditorSession& session = S();
     Gamemanager* gm = Gamemanager::Instance();
@@ -849,9 +849,10 @@ void UIEditor::Fly(int from) {
         session.flying = false;
         Toast(why);
         DrawWorld();
-        return;
+        return why;
     }
     if (ui) ui->CloseUIEditor();
+    return "";
 }
 
 void UIEditor::OnTurn() {

@@ -47,6 +47,9 @@ public:
     void OnShare();
     /// A test flight from the section in view, entered as the ring before it leaves the player.
     void OnFlyHere();
+    /// A test flight from section FROM, the editor giving way to it (`editor fly` while the screen
+    /// is up comes here too); the reason it could not begin, toasted, or empty.
+    std::string Fly(int from);
     void OnTurn();
     void OnDelete();
     /// A point after the one selected (else after the last), or the one selected taken away.
@@ -108,7 +111,6 @@ private:
     /// The name typed in the name field, given to the level when it differs.
     void CommitName();
     void Step(int setting, int direction);
-    void Fly(int from);
     /// Toasts the editor's reason when an edit was refused; refreshes after one that worked.
     void Edited(bool ok);
     void Toast(const std::string& text);

@@ -199,6 +199,19 @@ TEST_F(EditorScreenTest, ADraggedPieceFollowsTheFingerAndIsPutBackWhenTheMoveIsR
     EXPECT_DOUBLE_EQ(x(), from) << "refused, the wall is back where it stood";
 }
 
+TEST_F(EditorScreenTest, TheDriversFlightFromTheEditorScreenIsTheButtonsFlight) {
+    OpenNewLevel();
+    Place("Wall", 800, 400);
+    ASSERT_TRUE(Run("editor fly").Root().Get("ok").AsBool());
+    Run("frames 5");
+    EXPECT_FALSE(Active("UICanvas/UIEditor")) << "the screen gives way to the flight, as for TEST FLY";
+    EXPECT_TRUE(Active("UICanvas/UILevelMain"));
+    Run("click UICanvas/UILevelMain/PauseBtn");
+    Run("click UICanvas/UILevelPause/Panel/HomeBtn");
+    Run("frames 5");
+    EXPECT_TRUE(Active("UICanvas/UIEditor")) << "and the flight's home is the editor";
+}
+
 TEST_F(EditorScreenTest, CheckOutlinesTheFailingPieceInRedWithTheRuleBesideIt) {
     OpenNewLevel();
     Place("Saw", 760, 330);
