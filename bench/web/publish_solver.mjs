@@ -4,10 +4,9 @@
 // long the search takes, at 2340x1080: the fixture level of the service tests (one section of
 // world 2, spikes on the floor) and a level of three such sections.
 //   node bench/web/publish_solver.mjs
-import { consentAccept, drive, freshPage, home, openGame, start, waitActive } from '../../tests/web/browser.mjs';
+import { drive, freshPage, openEditor, openGame, start } from '../../tests/web/browser.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const guest = '"UserAuthPrefab/Main Canvas/UseAuthBG/LoginPanel/GuestBtn"';
 
 async function frames(page, from) {
   return page.evaluate((c0) => {
@@ -28,15 +27,7 @@ try {
   const page = await freshPage(session.browser);
   await page.setViewport({ width: 2340, height: 1080 });
   await openGame(page, session.base, '?no-offline');
-  await waitActive(page, consentAccept);
-  await drive(page, 'click ' + consentAccept);
-  await sleep(300);
-  if ((await drive(page, 'find ' + guest)).active) await drive(page, 'click ' + guest);
-  await waitActive(page, home);
-  await drive(page, 'click UICanvas/UIMain/CreateBtn');
-  await waitActive(page, 'UICanvas/UIMadeLevels/New');
-  await drive(page, 'click UICanvas/UIMadeLevels/New');
-  await waitActive(page, 'UICanvas/UIEditor');
+  await openEditor(page);
   for (const sections of [1, 3]) {
     for (const line of ['editor new 2', 'editor name Spike Walk']) await drive(page, line);
     for (let s = 2; s <= sections; s++) await drive(page, 'editor section add');

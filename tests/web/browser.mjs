@@ -79,6 +79,21 @@ export async function waitActive(page, path, active = true, timeout = 30000) {
 export const home = 'UICanvas/UIMain';
 export const consentAccept = 'ConsentDialog/Panel/Buttons/em-ov-consent-button-ok';
 
+/// In a page opened on a first launch and running by itself (not driven): the consent given, a
+/// guest logged in, then a new level on the editor's table.
+export async function openEditor(page) {
+  const guest = '"UserAuthPrefab/Main Canvas/UseAuthBG/LoginPanel/GuestBtn"';
+  await waitActive(page, consentAccept);
+  await drive(page, 'click ' + consentAccept);
+  await new Promise((r) => setTimeout(r, 300));  // the login screen comes up in its own time
+  if ((await drive(page, 'find ' + guest)).active) await drive(page, 'click ' + guest);
+  await waitActive(page, home);
+  await drive(page, 'click UICanvas/UIMain/CreateBtn');
+  await waitActive(page, 'UICanvas/UIMadeLevels/New');
+  await drive(page, 'click UICanvas/UIMadeLevels/New');
+  await waitActive(page, 'UICanvas/UIEditor');
+}
+
 /// One driver command; the parsed answer, or null for comments and blank lines.
 export async function drive(page, line) {
   const text = await page.evaluate((l) => window.orvantis.drive(l), line);

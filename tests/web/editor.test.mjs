@@ -8,7 +8,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { consentAccept, drive, freshPage, home, openGame, repo, skipReason, start, waitActive } from './browser.mjs';
+import { drive, freshPage, openEditor, openGame, repo, skipReason, start, waitActive } from './browser.mjs';
 
 const skip = skipReason();
 const shots = process.env.ORVANTIS_UPDATE_SCREENSHOTS === '1'
@@ -16,7 +16,6 @@ const shots = process.env.ORVANTIS_UPDATE_SCREENSHOTS === '1'
   : join(repo, 'build', 'web', 'screenshots');
 const phone = { width: 800, height: 360, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const editor = 'UICanvas/UIEditor';
-const guest = '"UserAuthPrefab/Main Canvas/UseAuthBG/LoginPanel/GuestBtn"';
 let session;
 
 before(async () => { if (!skip) session = await start(); });
@@ -30,15 +29,7 @@ async function editorPage(log = [], prepare = async () => {}) {
   await page.setViewport(phone);
   await prepare(page);
   await openGame(page, session.base, '?no-offline', log);
-  await waitActive(page, consentAccept);
-  await drive(page, 'click ' + consentAccept);
-  await sleep(300);
-  if ((await drive(page, 'find ' + guest)).active) await drive(page, 'click ' + guest);
-  await waitActive(page, home);
-  await drive(page, 'click UICanvas/UIMain/CreateBtn');
-  await waitActive(page, 'UICanvas/UIMadeLevels/New');
-  await drive(page, 'click UICanvas/UIMadeLevels/New');
-  await waitActive(page, editor);
+  await openEditor(page);
   return page;
 }
 
