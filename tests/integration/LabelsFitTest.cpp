@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -204,6 +205,92 @@ TEST_F(LabelsFitTest, TheLoginFormAndEveryRefusalFitInEveryLanguage) {
     for (const std::string& p : problems) all << "\n  " << p;
     EXPECT_TRUE(problems.empty()) << problems.size()
                                   << " texts of the login form do not fit or leave a line nearly empty:" << all.str();
+}
+
+// The editor's refusals are worded with values (a piece, numbers, a setting): each phrase, at
+// its longest values, fits the box that shows it in every language: beside the piece, on the
+// publish bar after "Not published:", on the sharing panel.
+TEST_F(LabelsFitTest, EveryEditorRefusalFitsWhereItIsShownInEveryLanguage) {
+    Engine& engine = app().engine();
+    Localization* loc = engine.Find<Localization>();
+    ASSERT_NE(loc, nullptr);
+    Run("frames 10");
+    Run("click UICanvas/UIMain/CreateBtn");
+    Run("frames 2");
+    Run("click UICanvas/UIMadeLevels/New");
+    Run("frames 3");
+    Run("click UICanvas/UIEditor/Palette/Share");
+    Frames(1);
+    const std::string editor = "UICanvas/UIEditor/";
+    for (const char* box : {"Problem", "Publishing"})
+        if (GameObject* o = engine.scene().Find(editor + box)) o->SetActive(true);
+    Frames(1);
+    Text* note = engine.scene().Find(editor + "Problem/Label")->GetComponent<Text>();
+    Text* bar = engine.scene().Find(editor + "Publishing/Label")->GetComponent<Text>();
+    Text* share = engine.scene().Find(editor + "Share/Panel/Message")->GetComponent<Text>();
+    ASSERT_TRUE(note && bar && share);
+    FontSet fonts;
+    std::vector<std::string> problems;
+    auto check = [&](const std::string& language, const std::string& key, Text& text, const std::string& shown) {
+        UINodeState state;
+        ASSERT_TRUE(UILayout::StateOf(text.gameObject(), state)) << text.gameObject().Path();
+        const Rect box = state.geometry.local;
+        const TextLayoutResult r =
+            LayoutText(fonts, shown, text.Style(1), int(std::lround(box.w)), int(std::lround(box.h)));
+        // Whole, at the least size the box allows (a long one shrinks under the other labels' floor).
+        if (!r.fits || r.truncated || r.size < text.bestFitMinSize)
+            problems.push_back(language + " " + key + " in " + text.gameObject().Path() + ": \"" + shown + "\" at " +
+                               std::to_string(r.size) + " px");
+    };
+    auto longest = [&](const std::string& language, const std::string& prefix) {
+        std::string best;
+        for (const std::string& key : loc->Keys(language))
+            if (key.rfind(prefix, 0) == 0 && loc->RawText(language, key).size() > best.size())
+                best = loc->RawText(language, key);
+        return best;
+    };
+    auto fill = [](std::string text, const std::vector<std::pair<std::string, std::string>>& values) {
+        for (const auto& [name, value] : values)
+            for (size_t at = text.find("{" + name + "}"); at != std::string::npos; at = text.find("{" + name + "}"))
+                text.replace(at, name.size() + 2, value);
+        return text;
+    };
+    for (const std::string& language : loc->Languages()) {
+        const std::vector<std::pair<std::string, std::string>> values = {
+            {"piece", longest(language, "EditorPiece")},
+            {"against", longest(language, "EditorPiece")},
+            {"setting", longest(language, "EditorSetting_")},
+            {"section", "10"},
+            {"count", "40"},
+            {"min", "-2.33"},
+            {"max", "23"},
+            {"x", "-10.9"},
+            {"open", "0.2"},
+            {"need", "2.4"},
+            {"seconds", "0.7"},
+            {"error", "No space left on device"}};
+        const std::string ofPiece = loc->RawText(language, "EditorProblemOfPiece");
+        const std::string notPublished = loc->RawText(language, "EditorNotPublished");
+        for (const std::string& key : loc->Keys(language)) {
+            const std::string phrase = fill(loc->RawText(language, key), values);
+            if (key.rfind("EditorProblem", 0) == 0 && key != "EditorProblemOfPiece") {
+                // Beside its piece, or on the bar; a piece's problem (in English begun in lower
+                // case, "it stands ...") follows the piece's name.
+                const bool ofAPiece = std::islower(static_cast<unsigned char>(loc->RawText("English", key)[0]));
+                const std::string told =
+                    ofAPiece ? fill(ofPiece, {{"piece", values[0].second}, {"problem", phrase}}) : phrase;
+                check(language, key, *note, told);
+                check(language, key, *bar, notPublished + " " + told);
+            } else if (key.rfind("EditorCode", 0) == 0 || key.rfind("EditorFile", 0) == 0) {
+                const std::string inside = fill(ofPiece, {{"piece", values[0].second},
+                                                          {"problem", loc->RawText(language, "EditorProblemOutside")}});
+                check(language, key, *share, fill(phrase, {{"problem", inside}}));
+            }
+        }
+    }
+    std::ostringstream all;
+    for (const std::string& p : problems) all << "\n  " << p;
+    EXPECT_TRUE(problems.empty()) << problems.size() << " refusals do not fit:" << all.str();
 }
 
 }  // namespace
