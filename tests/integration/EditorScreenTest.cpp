@@ -14,12 +14,21 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "core/GameDefine.h"
 #include "core/Gamemanager.h"
+#include "core/OVUtility.h"
 #include "editor/LevelEditor.h"
 #include "editor/MadeLevelCode.h"
+#include "editor/MadeLevelProofs.h"
+#include "engine/Engine.h"
 #include "input/Input.h"
 #include "render/Camera.h"
 #include "scene/GameObject.h"
+#include "scene/Scene.h"
+#include "text/FontSet.h"
+#include "text/TextLayout.h"
+#include "ui/Text.h"
+#include "ui/UILayout.h"
 
 namespace ov::test {
 namespace {
@@ -235,6 +244,47 @@ TEST_F(EditorScreenTest, CheckOutlinesTheFailingPieceInRedWithTheRuleBesideIt) {
     Run("frames 2");
     EXPECT_FALSE(Active("UICanvas/UIEditor/Problem"));
     EXPECT_EQ(Run("editor check").Root().Get("problems").Dump(), "[]");
+}
+
+TEST_F(EditorScreenTest, AMyLevelsRowWithEverythingOnItKeepsToOneReadableLine) {
+    // The longest name the field takes, a record and the published mark: the most a row says.
+    Run("editor new 4");
+    Run("editor name The longest way down ever");
+    Run("editor place 1 Saw 2 1");
+    const int id = static_cast<int>(Run("editor save").Root().Get("id").AsInteger());
+    OVUtility::SetRecord(GameDefine::MadeLevelBase + id, 3599 * 60);
+    MadeLevelProofs(prefs()).MarkPublished(id, Code(), {"frames 1"});
+    Run("frames 10");
+    Run("click UICanvas/UIMain/CreateBtn");
+    Run("frames 2");
+    const GameObject* label = app().engine().scene().Find("UICanvas/UIMadeLevels/Row0/Label");
+    ASSERT_NE(label, nullptr);
+    const Text& text = *label->GetComponent<Text>();
+    ASSERT_NE(text.text.find("Published"), std::string::npos) << text.text;
+    ASSERT_NE(text.text.find("Best"), std::string::npos) << text.text;
+    UINodeState state;
+    ASSERT_TRUE(UILayout::StateOf(*label, state));
+    FontSet fonts;
+    const TextLayoutResult r = LayoutText(fonts, text.text, text.Style(1), int(std::lround(state.geometry.local.w)),
+                                          int(std::lround(state.geometry.local.h)));
+    EXPECT_TRUE(r.fits && !r.truncated) << text.text;
+    EXPECT_EQ(r.lines.size(), 1u) << "\"" << text.text << "\" wraps";
+    EXPECT_GE(r.size, 20) << "at a readable size";
+
+    // Opened in the editor and left, a level keeps the whole of a long name (an imported one
+    // may have one longer than is comfortable to type).
+    Run("editor new 1");
+    Run("editor name A name of forty letters or so, imported");
+    Run("editor save");
+    Run("click UICanvas/UIMadeLevels/Back");
+    Run("frames 2");
+    Run("click UICanvas/UIMain/CreateBtn");
+    Run("frames 2");
+    Run("click UICanvas/UIMadeLevels/Row0/Open");
+    Run("frames 2");
+    Click("TopBar/Back");
+    Run("frames 2");
+    EXPECT_EQ(Table().name, "A name of forty letters or so, imported");
 }
 
 TEST_F(EditorScreenTest, MyLevelsOpensAStoredLevelAndDeletesOne) {

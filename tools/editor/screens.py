@@ -127,7 +127,7 @@ def editor():
     name = node("Name", [rect([0, 0], [0, 0], [0, 0], [196, 10], [252, 48]),
                          {"type": "Image", "sprite": "Sprites/UI/panel_inset", "imageType": "Sliced",
                           "raycastTarget": True},
-                         {"type": "InputField", "characterLimit": 24, "contentType": "Standard",
+                         {"type": "InputField", "characterLimit": 48, "contentType": "Standard",
                           "transition": "ColorTint", "pressedColor": "#DDE6FF",
                           "textComponent": "Name/Text", "placeholder": "Name/Placeholder"}],
                 [text("Placeholder", "#9A8C7A", "EditorNamePlaceholder"), text("Text", "#2A2350")])
@@ -224,13 +224,14 @@ def share_panel():
 def made_levels():
     rows = []
     for i in range(6):
-        rows.append(panel(f"Row{i}", [0.5, 1], [0.5, 1], [0.5, 1], [0, -150 - 80 * i], [900, 70], "#2A2350E6", [
-            node("Label", [rect([0, 0], [1, 1], [0.5, 0.5], [-130, 0], [-300, -8]),
+        rows.append(panel(f"Row{i}", [0.5, 1], [0.5, 1], [0.5, 1], [0, -150 - 80 * i], [1100, 70], "#2A2350E6", [
+            # One line high, so that a long row is set smaller rather than broken over two.
+            node("Label", [rect([0, 0], [1, 1], [0.5, 0.5], [-140, 0], [-320, -30]),
                            {"type": "Text", "text": "", "fontSize": 26, "color": "#FFFFFF", "bold": True,
-                            "alignment": "MiddleLeft", "overflow": "BestFit", "bestFitMinSize": 14,
+                            "alignment": "MiddleLeft", "overflow": "BestFit", "bestFitMinSize": 16,
                             "bestFitMaxSize": 26}]),
-            button("Open", [1, 0.5], [-200, 0], [140, 54], key="EditorOpen", style="primary", screen="UIMadeLevels"),
-            button("Delete", [1, 0.5], [-60, 0], [110, 54], key="EditorDelete", style="danger", screen="UIMadeLevels"),
+            button("Open", [1, 0.5], [-220, 0], [140, 54], key="EditorOpen", style="primary", screen="UIMadeLevels"),
+            button("Delete", [1, 0.5], [-70, 0], [130, 54], key="EditorDelete", style="danger", screen="UIMadeLevels"),
         ], active=False))
     return node("UIMadeLevels", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), {"type": "UIMadeLevels"},
                                  {"type": "FocusScope", "defaultSelection": "New", "cancelButton": "Back"}], [
