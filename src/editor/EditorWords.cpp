@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "text/Localization.h"
 
@@ -129,15 +130,20 @@ std::string EditorWords::ServiceReason(const std::string& reason, ov::Localizati
     static constexpr std::string_view kRule = "the level breaks the fairness rule ";
     if (!loc) return reason;
     std::string sentence = reason;
+    int section = 0;
     if (reason.rfind(kRule, 0) == 0) {
         // "<rule>[ (section N[, piece M])]: <the editor's message>"
         const size_t colon = reason.find(": ", kRule.size());
         if (colon == std::string::npos) return reason;
         sentence = reason.substr(colon + 2);
+        if (const size_t at = reason.find(" (section ", kRule.size()); at < colon)
+            section = std::atoi(reason.c_str() + at + 10);
     } else if (!sentence.empty()) {
         // The solver's own sentence, begun in lower case.
         sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
     }
     const std::string told = Told(sentence, loc);
-    return told == sentence ? reason : told;
+    if (told == sentence) return reason;
+    const std::string inSection = section > 0 ? Phrase(*loc, "EditorServiceInSection") : std::string();
+    return inSection.empty() ? told : Fill(inSection, {{"problem", told}, {"section", std::to_string(section)}});
 }

@@ -160,7 +160,7 @@ TEST(EditorWordsTest, AServiceRefusalNamingARuleIsTold) {
     };
     const Case cases[] = {
         {"the level breaks the fairness rule ring-clear (section 2, piece 1): Wall: it stands in the way to the ring",
-         "Muro: bloquea el camino al anillo"},
+         "Muro: bloquea el camino al anillo [sección 2]"},
         {"the solver found no way to the door: the furthest try ended in section 3 at 4.2 m across, against the "
          "section's frame",
          "El solucionador no halló camino a la puerta: el intento más lejano acabó en la sección 3 a 4,2 m, contra el "
