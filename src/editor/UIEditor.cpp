@@ -683,7 +683,11 @@ void UIEditor::OnPointerUp(const ov::PointerEventData& e) {
     const int s = S().Section();
     if (picked >= 0) {
         if (!e.hit || e.hit->name != "Board") return;
-        const int index = E().Place(s, static_cast<PieceKind>(picked), ToSection(e.position));
+        // A tap on the floor, the ceiling or the end wall puts the piece against it.
+        const ov::Vec2 at = ToSection(e.position);
+        const ov::Vec2 inside{std::clamp(at.x, MadeLevel::kMinX, MadeLevel::kMaxX),
+                              std::clamp(at.y, MadeLevel::kMinY, MadeLevel::kMaxY)};
+        const int index = E().Place(s, static_cast<PieceKind>(picked), inside);
         if (index >= 0) {
             picked = -1;
             selected = index;

@@ -108,6 +108,12 @@ TEST_F(EditorScreenTest, ALevelBuiltByTapsChecksCleanFliesToItsDoorAndComesBackA
     Place("Spikes", 740, 550);  // near the floor, which catches it
     Place("Saw", 1000, 250);
     EXPECT_EQ(Pieces(), "[2]");
+    // A tap on the ceiling wall puts the piece against the ceiling rather than refusing it.
+    Place("Saw", 700, 120);
+    ASSERT_EQ(Pieces(), "[3]");
+    EXPECT_EQ(Piece(Table(), 2).position.y, MadeLevel::kMaxY);
+    Click("Inspector/Delete");
+    EXPECT_EQ(Pieces(), "[2]");
     // The saw taken and made smaller by its "-" button.
     Run("tap 1000 250");
     EXPECT_EQ(Run(std::string("get ") + kEditor + " UIEditor selected").Root().Get("value").AsInteger(), 1);
