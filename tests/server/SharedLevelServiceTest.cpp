@@ -39,7 +39,8 @@ protected:
     }
     /// Waits until the caller's request ID to publish has a verdict; its state.
     ov::JsonDocument PublishVerdict(const std::string& id, const std::string& player = kPlayerA) {
-        for (int i = 0; i < 400; ++i) {
+        // Generous: a verdict on a loaded two-core machine under the sanitizers takes seconds.
+        for (int i = 0; i < 2400; ++i) {
             Reply r = Request("GET", "/v1/made/requests/" + id + "/state", {}, player);
             if (r.status == 200 && r.body.Root().Get("state").AsString() != "pending") return std::move(r.body);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -244,16 +245,21 @@ TEST_F(SharedLevelServiceTest, LevelsPublishedAtOnceAreEachTakenUpByOneVerifier)
         EXPECT_EQ(PublishVerdict("many-" + std::to_string(1000 + i)).Root().Get("state").AsString(), "accepted")
             << "a verifier looking while another works is no try of its own";
     EXPECT_EQ(Count("SELECT count(*) FROM made_levels"), count);
+}
 
-    // A request another verifier has taken up waits for it, until its lease runs out.
-    ASSERT_EQ(Request("POST", "/v1/made", Renamed(MadeFlight("leased-0001"), "Leased")).status, 202);
+TEST_F(SharedLevelServiceTest, ARequestAnotherVerifierTookUpWaitsForItsLeaseToRunOut) {
+    // No verifier runs while the lease is planted, so none can take the request up first.
+    StartService(0);
+    ASSERT_EQ(Request("POST", "/v1/made", MadeFlight("leased-0001")).status, 202);
     PgConnection db(conninfo_);
     db.Exec("UPDATE publication_jobs SET taken_at = now() + interval '1 hour'");
+    Child& verifier = StartVerifier();
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     EXPECT_EQ(Count("SELECT count(*) FROM publication_jobs"), 1) << "leased to a verifier at work";
     db.Exec("UPDATE publication_jobs SET taken_at = now() - interval '" + std::to_string(Verifier::kLeaseSeconds + 1) +
             " seconds'");
     EXPECT_EQ(PublishVerdict("leased-0001").Root().Get("state").AsString(), "accepted");
+    verifier.Stop(SIGTERM);
 }
 
 TEST_F(SharedLevelServiceTest, VerifiedRunsCountAsPlaysAndTheListingOrdersByThem) {
