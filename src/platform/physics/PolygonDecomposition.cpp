@@ -164,15 +164,16 @@ std::string Num(double v) {
 bool PolygonDecomposition::IsAcceptedByBox2D(const std::vector<Vec2>& piece) {
     // The same steps as b2PolygonShape::Set and ComputeCentroid, which assert where we return.
     if (piece.size() < 3 || piece.size() > static_cast<size_t>(kMaxVertices) || !AllFinite(piece)) return false;
-    std::vector<b2Vec2> ps;
+    // At most kMaxVertices points: fixed arrays, as Box2D's own, and no allocation a piece.
+    b2Vec2 ps[kMaxVertices];
+    int n = 0;
     for (Vec2 p : piece) {
         const b2Vec2 v(p.x, p.y);
         bool unique = true;
-        for (const b2Vec2& q : ps)
-            if (b2DistanceSquared(v, q) < ((0.5f * b2_linearSlop) * (0.5f * b2_linearSlop))) unique = false;
-        if (unique) ps.push_back(v);
+        for (int k = 0; k < n; ++k)
+            if (b2DistanceSquared(v, ps[k]) < ((0.5f * b2_linearSlop) * (0.5f * b2_linearSlop))) unique = false;
+        if (unique) ps[n++] = v;
     }
-    const int n = static_cast<int>(ps.size());
     if (n < 3) return false;
     int i0 = 0;
     float x0 = ps[0].x;
@@ -180,18 +181,19 @@ bool PolygonDecomposition::IsAcceptedByBox2D(const std::vector<Vec2>& piece) {
         const float x = ps[i].x;
         if (x > x0 || (x == x0 && ps[i].y < ps[i0].y)) i0 = i, x0 = x;
     }
-    std::vector<b2Vec2> hull;
+    b2Vec2 hull[kMaxVertices];
+    int m = 0;
     int ih = i0;
     for (;;) {
-        if (static_cast<int>(hull.size()) >= n) return false;  // would not close: numerically lost
-        hull.push_back(ps[ih]);
+        if (m >= n) return false;  // would not close: numerically lost
+        hull[m++] = ps[ih];
         int ie = 0;
         for (int j = 1; j < n; ++j) {
             if (ie == ih) {
                 ie = j;
                 continue;
             }
-            const b2Vec2 r = ps[ie] - hull.back(), w = ps[j] - hull.back();
+            const b2Vec2 r = ps[ie] - hull[m - 1], w = ps[j] - hull[m - 1];
             const float c = b2Cross(r, w);
             if (c < 0.0f) ie = j;
             if (c == 0.0f && w.LengthSquared() > r.LengthSquared()) ie = j;
@@ -199,7 +201,6 @@ bool PolygonDecomposition::IsAcceptedByBox2D(const std::vector<Vec2>& piece) {
         ih = ie;
         if (ie == i0) break;
     }
-    const int m = static_cast<int>(hull.size());
     if (m < 3) return false;
     for (int i = 0; i < m; ++i) {
         const b2Vec2 e = hull[(i + 1) % m] - hull[i];
