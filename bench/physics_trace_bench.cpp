@@ -8,8 +8,10 @@
 //
 // A line per level, then the worst level and the median of all:
 //
-//   level 45 physics step in place: 1.13 x b2World::Step (per step: median 1.12, p99 1.71; ...)
-//   every level physics step in place, worst: 1.19 x b2World::Step (level 48); median of levels 1.10
+//   level 45 physics step in place: 1.23 x b2World::Step, 1.13 x it and Box2D's own calls outside it
+//       (per step: median 1.18, p99 1.84; ...)
+//   every level physics step in place, worst: 1.25 x b2World::Step (level 50); median of levels 1.18;
+//       a step's median at most 1.19; over 1.2 over the flight: 22 37 ...
 //
 //   physics_trace_bench [--rounds N] [LEVEL...]     (default: 3 rounds of every level with a trace)
 #include <algorithm>
@@ -216,7 +218,8 @@ int main(int argc, char** argv) {
     fs::remove_all(base, ec);
 
     int status = 0, worst = 0;
-    double worstRatio = 0;
+    double worstRatio = 0, worstStep = 0;
+    std::string over;
     std::vector<double> ratios;
     for (int level : levels) {
         const Flight f = MedianOf(flights[level]);
@@ -235,11 +238,14 @@ int main(int argc, char** argv) {
             f.box2dP99, f.steps, 100 * f.sync, 100 * f.writeBack, 100 * f.dispatch, 100 * f.outside, 100 * f.callbacks);
         ratios.push_back(f.ratio);
         if (f.ratio > worstRatio) worstRatio = f.ratio, worst = level;
+        if (f.ratio > 1.2) over += " " + std::to_string(level);
+        worstStep = std::max(worstStep, f.stepMedian);
     }
     if (!ratios.empty())
         std::printf(
             "every level physics step in place, worst: %.3f x b2World::Step (level %d); median of levels "
-            "%.3f, %d rounds, a clock read of %.1f ns taken off each part of a step\n",
-            worstRatio, worst, Median(ratios), rounds, read);
+            "%.3f; a step's median at most %.3f; over 1.2 over the flight:%s; %d rounds, a clock read of %.1f ns "
+            "taken off each part of a step\n",
+            worstRatio, worst, Median(ratios), worstStep, over.empty() ? " none" : over.c_str(), rounds, read);
     return status;
 }

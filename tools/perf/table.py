@@ -187,6 +187,8 @@ ROWS = [
             figure(r"^every level physics step in place, worst: ([0-9.]+) x", "x b2World::Step, worst level", 1.2),
             figure(r"^every level physics step in place, worst: .*median of levels ([0-9.]+)",
                    "x median of levels", None, "median"),
+            figure(r"^every level physics step in place, worst: .*a step's median at most ([0-9.]+)",
+                   "x a step's median, worst level", 1.2, "step"),
         ],
     },
     physics_row(45),
