@@ -65,6 +65,7 @@ def frame_row(what, line, size, args, median, p99, ratio):
             figure(r"^%s: ([0-9.]+) ms median" % at, "ms median", median),
             figure(r"^%s: [0-9.]+ ms median, ([0-9.]+) ms p99" % at, "ms p99", p99, "p99"),
             figure(r"^%s / the same work in SDL: ([0-9.]+)" % at, "x same work", ratio, "same work"),
+            figure(r"^%s, floor \(one screen-sized copy\): ([0-9.]+) ms median" % at, "ms floor median", None, "floor"),
         ],
     }
 
@@ -151,8 +152,14 @@ ROWS = [
         "what": "window, level 1 in play, CPU per frame",
         "bench": "window_bench",
         "args": [],
-        "figures": [figure(r"level 1 frame CPU, game / the same frames in bare SDL software: ([0-9.]+)",
-                           "x the same frames in bare SDL", 1.3)],
+        "figures": [
+            figure(r"level 1 frame CPU, game / the same frames in bare SDL software: ([0-9.]+)",
+                   "x the same frames in bare SDL", 1.3),
+            figure(r"level 1 frame CPU, game / the same frames in bare SDL software: [0-9.]+ \(([0-9.]+) ms",
+                   "ms game", None, "game"),
+            figure(r"level 1 frame CPU, game / the same frames in bare SDL software: [0-9.]+ \([0-9.]+ ms, ([0-9.]+) ms",
+                   "ms bare", None, "bare"),
+        ],
     },
     {
         "what": "window, click to level 1 on screen, after 12 s on the home screen",
@@ -176,8 +183,14 @@ ROWS = [
         "what": "window play, peak RSS",
         "bench": "window_bench",
         "args": [],
-        "figures": [figure(r"peak RSS, game / bare SDL software holding the same pictures: ([0-9.]+)",
-                           "x bare SDL holding the same pictures", 1.3)],
+        "figures": [
+            figure(r"peak RSS, game / bare SDL software holding the same pictures: ([0-9.]+)",
+                   "x bare SDL holding the same pictures", 1.3),
+            figure(r"peak RSS, game / bare SDL software holding the same pictures: [0-9.]+ \(([0-9.]+) MB",
+                   "MB game", None, "game"),
+            figure(r"peak RSS, game / bare SDL software holding the same pictures: [0-9.]+ \([0-9.]+ MB, ([0-9.]+) MB",
+                   "MB bare", None, "bare"),
+        ],
     },
     {
         "what": "physics step in place, every level flown by its trace",
@@ -278,6 +291,7 @@ def main():
     parser.add_argument("--list", action="store_true", help="print the rows and their benchmarks")
     parser.add_argument("--timeout", type=int, default=900, help="seconds a benchmark may run")
     parser.add_argument("--show", action="store_true", help="also print each benchmark's output")
+    parser.add_argument("--log", help="judge the outputs a --show run wrote to standard error, running nothing")
     opts = parser.parse_args()
 
     rows = [r for r in ROWS if opts.only.lower() in r["what"].lower()]
@@ -287,8 +301,19 @@ def main():
         return 0
 
     outputs = {}
+    if opts.log:
+        # "running BENCH ARGS" then its output, for each benchmark of that run.
+        with open(opts.log) as f:
+            key = None
+            for line in f:
+                if line.startswith("running "):
+                    words = line.split()
+                    key = (words[1], tuple(words[2:]))
+                    outputs[key] = ""
+                elif key is not None:
+                    outputs[key] += ANSI.sub("", line)
     for r in rows:
-        if r["bench"] is None:
+        if r["bench"] is None or opts.log:
             continue
         key = (r["bench"], tuple(r["args"]))
         if key in outputs:
