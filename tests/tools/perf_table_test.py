@@ -45,6 +45,10 @@ class PerfTableTest(unittest.TestCase):
          "echo '%s / the same work in SDL: 1.1'\n" % (F, F), "holds", "0.5 ms median, 2 ms p99, 1.1 x same work"),
         ("echo '%s: 0.5 ms median, 2.0 ms p99'; echo '%s / the same work in SDL: 1.0'; exit 3\n" % (F, F),
          "misses (not measured)", "-"),
+        # A floor is shown beside the game's figures and never judged, however large.
+        ("echo '%s: 0.5 ms median, 2.0 ms p99'; echo '%s / the same work in SDL: 1.12'; "
+         "echo '%s, floor (one screen-sized copy): 9.5 ms median, 9.9 ms p99'\n" % (F, F, F),
+         "holds", "0.5 ms median, 2 ms p99, 1.12 x same work, 9.5 ms floor median"),
     ]
 
     def test_verdicts_follow_the_figures_and_their_goals(self):
@@ -55,6 +59,20 @@ class PerfTableTest(unittest.TestCase):
                 self.assertEqual(got[0], measured)
                 self.assertEqual(got[1], "<= 1 ms median, <= 2.5 ms p99, <= 1.3 x same work")
                 self.assertEqual(got[2], verdict)
+
+    def test_a_run_s_log_is_judged_again_without_running_anything(self):
+        with tempfile.TemporaryDirectory() as build:
+            log = os.path.join(build, "log")
+            with open(log, "w") as f:
+                f.write("running game_frame_bench \n%s: 0.5 ms median, 2.0 ms p99\n"
+                        "%s / the same work in SDL: 1.4\n" % (self.F, self.F))
+            done = subprocess.run([sys.executable, str(SCRIPT), "--build", build, "--only", ROW, "--log", log],
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertNotIn("running", done.stderr, "nothing is run")
+        line = [l for l in done.stdout.splitlines() if l.startswith(ROW)][0]
+        self.assertEqual([c.strip() for c in line.split("|")[1:]][::2],
+                         ["0.5 ms median, 2 ms p99, 1.4 x same work", "misses"])
 
     def test_every_row_without_its_benchmark_is_not_measured(self):
         with tempfile.TemporaryDirectory() as build:

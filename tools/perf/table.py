@@ -11,6 +11,11 @@ or whose benchmark did not print the line the row reads, prints `misses (not mea
     tools/perf/table.py --build build/other  # another build folder
     tools/perf/table.py --only frame         # rows whose "what" contains the word
     tools/perf/table.py --list               # the rows and their benchmarks, nothing run
+    tools/perf/table.py --show 2>run.log     # every benchmark's output on standard error
+    tools/perf/table.py --log run.log        # that run judged again, nothing run
+
+A figure whose goal is None is shown beside the others (a floor, a p99, a bare program's own
+figure) and never judged; when its line is missing it is left out.
 
 Each benchmark command runs once per call, however many rows read it.
 """
@@ -275,6 +280,8 @@ def judge(row, output):
     measured, holds = [], True
     for f in row["figures"]:
         m = re.search(f["pattern"], output, re.MULTILINE)
+        if not m and f["at_most"] is None:
+            continue  # a figure shown beside the others, when the benchmark prints it
         if not m:
             return "-", goals, "misses (not measured)"
         value = float(m.group(1))
