@@ -139,7 +139,8 @@ void GameObject::SetLocalScale(Vec3 s) {
 }
 
 void GameObject::TransformChanged() {
-    if (worldStale_) return;
+    if (!changeArmed_) return;
+    changeArmed_ = false;
     worldStale_ = true;
     if (watched_) QueueChange();
     for (auto& child : children_) child->TransformChanged();
@@ -169,6 +170,12 @@ void GameObject::RefreshWorld() const {
     }
     lossyScale_ = s;
     worldStale_ = false;
+    changeArmed_ = true;
+}
+
+void GameObject::ArmChange() {
+    // Fresh values are armed already, and so is everything above an armed object.
+    for (GameObject* o = this; o && !o->changeArmed_; o = o->parent_) o->changeArmed_ = true;
 }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const {

@@ -296,8 +296,8 @@ void Scene::TakeChanged(std::vector<GameObject*>& out) {
         GameObject* o = h.Get();
         if (!o) continue;
         o->changeQueued_ = false;
-        // Working the values out now keeps the rule that a stale watched object is queued.
-        if (o->worldStale_) o->RefreshWorld();
+        // Armed again, so a later change above queues it; its values wait for their reader.
+        o->ArmChange();
         out.push_back(o);
     }
     changed_.clear();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/CoreFixture.h"
 #include "platform/scene/LifecycleProbe.h"
@@ -282,6 +283,39 @@ TEST_F(TransformChainTest, KeptWorldValuesFollowEveryChangeAboveAndMatchAFreshWa
         EXPECT_TRUE(Bitwise(leaf->LossyScale(), FreshScale(*leaf)));
         EXPECT_TRUE(Bitwise(leaf->TransformPoint({1, -2, 0}), FreshPoint(*leaf, {1, -2, 0})));
     }
+}
+
+TEST_F(TransformChainTest, AWatchedObjectTakenUnreadIsQueuedByEveryLaterChangeAboveAndReadsFresh) {
+    // Taking a watched object does not work its values out (nobody may read them): a change
+    // above it, through a parent nobody reads either, must still queue it every time.
+    GameObject* top = scene().CreateObject("Top");
+    GameObject* middle = scene().CreateObject("Middle", top);
+    GameObject* leaf = scene().CreateObject("Leaf", middle);
+    middle->SetLocalPosition({3, -1, 0});
+    middle->SetLocalScale({1.5f, 0.5f, 1});
+    leaf->SetLocalPosition({0.7f, 2.1f, 0});
+    leaf->SetLocalRotation(33);
+    leaf->WatchChanges();
+    std::vector<GameObject*> taken;
+    scene().TakeChanged(taken);
+    ASSERT_EQ(taken, std::vector<GameObject*>{leaf});
+    for (int turn = 1; turn <= 3; ++turn) {
+        SCOPED_TRACE(turn);
+        top->SetLocalRotation(17.3f * static_cast<float>(turn));
+        top->SetLocalPosition({0.1f * static_cast<float>(turn), 5, 0});
+        scene().TakeChanged(taken);
+        EXPECT_EQ(taken, std::vector<GameObject*>{leaf});
+        scene().TakeChanged(taken);
+        EXPECT_TRUE(taken.empty());
+    }
+    EXPECT_TRUE(Bitwise(leaf->Position(), FreshPoint(*middle, leaf->localPosition())));
+    EXPECT_TRUE(Bitwise(leaf->WorldRotation(), FreshRotation(*leaf)));
+    EXPECT_TRUE(Bitwise(leaf->LossyScale(), FreshScale(*leaf)));
+    // Read once, a change above still reaches it.
+    middle->SetLocalRotation(-80);
+    scene().TakeChanged(taken);
+    EXPECT_EQ(taken, std::vector<GameObject*>{leaf});
+    EXPECT_TRUE(Bitwise(leaf->Position(), FreshPoint(*middle, leaf->localPosition())));
 }
 
 TEST_F(TransformChainTest, AZeroScaleParentMapsWorldPointsToTheOriginInsteadOfInfinity) {

@@ -116,6 +116,7 @@ public:
 private:
     friend class Scene;
     friend class Component;
+    void ArmChange();
     explicit GameObject(Scene& scene, std::string name);
 
     void UpdateActiveInHierarchy(bool parentActive);
@@ -146,6 +147,10 @@ private:
     mutable Vec2 lossyScale_{1, 1};
     mutable float worldRotation_ = 0;
     mutable bool worldStale_ = true;
+    // A change above must come down to this object (to mark it stale and queue it if watched).
+    // Fresh values are always armed; a watched object taken from the queue is armed again
+    // without working its values out, which only their reader needs. Armed implies armed above.
+    mutable bool changeArmed_ = false;
 };
 
 template <class T>
