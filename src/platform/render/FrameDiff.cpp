@@ -293,7 +293,7 @@ void FrameDiff::RedrawIn(SDL_Renderer* sdl, const std::vector<DrawCall>& calls, 
                 default: {
                     if (Empty(clip) || !Overlap(bounds[i], clip) || StaticLayer::Hidden(calls, i, area)) break;
                     if (triangles[i].empty()) {
-                        StaticLayer::Replay(sdl, c);
+                        StaticLayer::Replay(sdl, c, layer ? layer->Frame() : nullptr);
                         break;
                     }
                     // Triangles are filled pixel by pixel: those that miss the area leave it as it is.

@@ -402,6 +402,7 @@ bool Renderer::DrawChanges(std::vector<Camera*>& cameras, bool present) {
     const bool whole =
         !shownValid_ || generation != shownGeneration_ || size.x != shownSize_.x || size.y != shownSize_.y;
     std::vector<SDL_Rect> areas;
+    staticLayer_->SetFrame(window_->Headless() ? window_->surface() : window_->frame());
     if (whole || FrameDiff::Area(areas = FrameDiff::Changed(shownCalls_, frame.calls, w, h)) * 2 >
                      static_cast<long long>(w) * h) {
         // Most of the screen: the whole frame, its unchanging bottom copied from the static layer.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "render/FrameFill.h"
+
 namespace ov {
 
 namespace {
@@ -79,7 +81,7 @@ bool StaticLayer::Hidden(const std::vector<DrawCall>& calls, size_t i, const SDL
     return false;
 }
 
-void StaticLayer::Replay(SDL_Renderer* sdl, const DrawCall& c) {
+void StaticLayer::Replay(SDL_Renderer* sdl, const DrawCall& c, SDL_Surface* frame) {
     switch (c.kind) {
         case DrawCall::Kind::Clear:
             SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
@@ -98,6 +100,7 @@ void StaticLayer::Replay(SDL_Renderer* sdl, const DrawCall& c) {
                 SDL_RenderCopyExF(sdl, c.texture, c.wholeTexture ? nullptr : &c.src, &c.dst, c.angle, &c.centre, c.flip);
             break;
         case DrawCall::Kind::Fill:
+            if (c.color.a < 255 && FrameFill::Draw(sdl, frame, c.dst, c.color)) break;
             SDL_SetRenderDrawBlendMode(sdl, c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(sdl, c.color.r, c.color.g, c.color.b, c.color.a);
             SDL_RenderFillRectF(sdl, &c.dst);
@@ -189,7 +192,7 @@ void StaticLayer::Draw(SDL_Renderer* sdl, const std::vector<DrawCall>& calls, in
             DrawRecorder::Note(calls[i]);
             continue;
         }
-        Replay(sdl, calls[i]);
+        Replay(sdl, calls[i], frame_);
     }
     SDL_RenderSetClipRect(sdl, nullptr);
     last_ = calls;

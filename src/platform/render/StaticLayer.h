@@ -41,12 +41,18 @@ public:
     /// Whether CALLS[I], a clear or an opaque fill, is of no use in AREA: an unblended straight
     /// copy over all of it comes next (after clips that leave it whole, opaque fills over it).
     static bool Hidden(const std::vector<DrawCall>& calls, size_t i, const SDL_Rect& area);
-    static void Replay(SDL_Renderer* sdl, const DrawCall& call);
+    /// Draws CALL on SDL's target; a blended fill on FRAME, the surface SDL draws the screen
+    /// into (when known), is blended there by FrameFill.
+    static void Replay(SDL_Renderer* sdl, const DrawCall& call, SDL_Surface* frame = nullptr);
+    /// The surface SDL's software renderer draws the screen into, or null (another renderer).
+    void SetFrame(SDL_Surface* frame) { frame_ = frame; }
+    SDL_Surface* Frame() const { return frame_; }
 
 private:
     bool Compose(SDL_Renderer* sdl, const std::vector<DrawCall>& calls, size_t count, int width, int height);
 
     SDL_Texture* picture_ = nullptr;
+    SDL_Surface* frame_ = nullptr;
     int width_ = 0, height_ = 0;
     uint64_t generation_ = 0;
     std::vector<DrawCall> composed_;  // the calls the picture holds
