@@ -12,9 +12,7 @@ namespace ov {
 namespace {
 
 /// x / 255 rounded down, for each of the two 16-bit lanes of X (each at most 255 * 255).
-inline uint32_t LanesOver255(uint32_t x) {
-    return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-}
+inline uint32_t LanesOver255(uint32_t x) { return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu; }
 
 bool Whole(float v) { return std::floor(v) == v && std::fabs(v) < 1e7f; }
 
@@ -31,7 +29,8 @@ void FrameFill::Blend(SDL_Surface* frame, SDL_Rect area, SDL_Color c) {
     const bool locked = SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) == 0;
     if (SDL_MUSTLOCK(frame) && !locked) return;
     for (int y = at.y; y < at.y + at.h; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame->pixels) + ptrdiff_t(y) * frame->pitch) + at.x;
+        uint32_t* row =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame->pixels) + ptrdiff_t(y) * frame->pitch) + at.x;
         int x = 0;
 #if defined(__SSE2__)
         // Four pixels at a time, the same sums as below in each 32-bit lane.

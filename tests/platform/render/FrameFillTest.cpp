@@ -24,7 +24,8 @@ struct Target {
     Target() {
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x) {
-                const uint32_t a = uint32_t(x), r = uint32_t(y), g = uint32_t(x ^ y), b = uint32_t((x * 7 + y * 3) & 255);
+                const uint32_t a = uint32_t(x), r = uint32_t(y), g = uint32_t(x ^ y),
+                               b = uint32_t((x * 7 + y * 3) & 255);
                 Pixels()[y * kSide + x] = (a << 24) | (r << 16) | (g << 8) | b;
             }
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
