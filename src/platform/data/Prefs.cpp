@@ -390,11 +390,13 @@ std::optional<PrefValue> Prefs::Read(const std::string& key) const {
     // A value written inside an open group is what the rest of the group reads.
     for (auto it = grouped_.rbegin(); it != grouped_.rend(); ++it)
         if (it->first == key) return it->second;
+    if (auto kept = keptReads_.find(key); kept != keptReads_.end()) return kept->second;
     Stmt s(db_, "SELECT kind, ival, fval, sval FROM prefs WHERE key = ?1");
     s.BindText(1, key);
     const int rc = s.Step();
     if (rc == SQLITE_DONE) {
         ReportSuccess();
+        keptReads_.emplace(key, std::nullopt);
         return std::nullopt;
     }
     if (rc != SQLITE_ROW) {
@@ -402,7 +404,9 @@ std::optional<PrefValue> Prefs::Read(const std::string& key) const {
         return std::nullopt;
     }
     ReportSuccess();
-    return Decode(s, 0);
+    std::optional<PrefValue> value = Decode(s, 0);
+    if (value && std::holds_alternative<int>(*value)) keptReads_.emplace(key, value);
+    return value;
 }
 
 int Prefs::GetInt(const std::string& key, int def) const {
@@ -469,6 +473,7 @@ void Prefs::Write(const std::string& key, const PrefValue& value) {
     // The game sets many values at every start to what they already are; each write would be a
     // transaction synced to disk. Nothing changes, so nothing is written.
     if (const std::optional<PrefValue> stored = Read(key); stored && SameValue(*stored, value)) return;
+    keptReads_.clear();
     if (groupDepth_ > 0) {
         std::erase_if(grouped_, [&](const auto& e) { return e.first == key; });
         grouped_.emplace_back(key, value);
@@ -505,6 +510,7 @@ bool Prefs::WriteLocked(const std::string& key, const PrefValue& value) {
 void Prefs::SetAll(const std::vector<std::pair<std::string, PrefValue>>& entries) {
     std::lock_guard lock(mutex_);
     if (db_ == nullptr || entries.empty()) return;
+    keptReads_.clear();
     if (const int rc = RunToEnd(db_, "BEGIN IMMEDIATE"); rc != SQLITE_OK) {
         ReportFailure("starting a transaction for", entries.front().first, rc);
         return;
@@ -550,6 +556,7 @@ void Prefs::SetString(const std::string& key, const std::string& v) { Write(key,
 void Prefs::Execute(const char* sql, const std::string* key, const char* what) {
     std::lock_guard lock(mutex_);
     if (db_ == nullptr) return;
+    keptReads_.clear();
     Stmt s(db_, sql);
     if (key != nullptr) s.BindText(1, *key);
     const int rc = s.Step();

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -245,6 +246,49 @@ TEST_F(PrefsTest, DeleteKeyRemovesOneEntryAndDeleteAllEvery) {
     Prefs prefs(dir_);
     ASSERT_EQ(prefs.All().size(), 1u);
     EXPECT_EQ(prefs.GetInt("after"), 1);
+}
+
+TEST_F(PrefsTest, AnIntegerReadAgainFollowsEveryKindOfChangeToTheStore) {
+    // Integers and missing keys are kept between reads: each way of changing the store must be
+    // seen by the next read, of the key written and of one read before it that was missing.
+    struct Change {
+        const char* name;
+        std::function<void(Prefs&)> change;
+        int thrust;  // GetInt("thrust", -1) afterwards
+        int absent;  // GetInt("absent", -1) afterwards
+    };
+    const std::vector<Change> changes = {
+        {"SetInt", [](Prefs& p) { p.SetInt("thrust", 0); }, 0, -1},
+        {"SetInt of the missing key", [](Prefs& p) { p.SetInt("absent", 4); }, 1, 4},
+        {"SetFloat", [](Prefs& p) { p.SetFloat("thrust", 1.0f); }, -1, -1},
+        {"SetString", [](Prefs& p) { p.SetString("thrust", "1"); }, -1, -1},
+        {"SetAll",
+         [](Prefs& p) {
+             p.SetAll({{"thrust", 7}, {"absent", 8}});
+         },
+         7, 8},
+        {"a group",
+         [](Prefs& p) {
+             p.BeginGroup();
+             p.SetInt("thrust", 5);
+             EXPECT_EQ(p.GetInt("thrust", -1), 5);
+             p.EndGroup();
+         },
+         5, -1},
+        {"DeleteKey", [](Prefs& p) { p.DeleteKey("thrust"); }, -1, -1},
+        {"DeleteAll", [](Prefs& p) { p.DeleteAll(); }, -1, -1},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        Prefs prefs(dir_);
+        prefs.SetInt("thrust", 1);
+        ASSERT_EQ(prefs.GetInt("thrust", -1), 1);
+        ASSERT_EQ(prefs.GetInt("absent", -1), -1);
+        c.change(prefs);
+        EXPECT_EQ(prefs.GetInt("thrust", -1), c.thrust);
+        EXPECT_EQ(prefs.GetInt("absent", -1), c.absent);
+    }
 }
 
 TEST_F(PrefsTest, AllListsEveryEntryWithItsTypeSortedByKey) {

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -85,6 +86,9 @@ private:
     mutable bool failing_ = false;
     int groupDepth_ = 0;
     std::vector<std::pair<std::string, PrefValue>> grouped_;
+    // Integers and missing keys as last read, until the next write or delete of any key: the
+    // game asks some of them every fixed step (the thrust setting). Failed reads are not kept.
+    mutable std::unordered_map<std::string, std::optional<PrefValue>> keptReads_;
 };
 
 }  // namespace ov
