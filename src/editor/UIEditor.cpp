@@ -271,6 +271,11 @@ void UIEditor::DrawWorld() {
     ov::GameObject* w =
         engine.templates().Instantiate(kEditorTemplate, engine.scene(), gm ? gm->GridRoot.Get() : nullptr);
     world_ = w;
+    ShowSection();
+}
+
+void UIEditor::ShowSection() {
+    ov::GameObject* w = world_.Get();
     if (!w) return;
     const int section = S().Section();
     for (size_t i = 0; i < w->ChildCount(); ++i) w->Child(i)->SetActive(static_cast<int>(i) + 1 == section);
@@ -833,7 +838,16 @@ void UIEditor::ShowProblem(const MadeProblem& problem) {
     problem_ = problem;
     if (problem_->section >= 1) S().section = problem_->section;
     selected = -1;
-    Refresh();
+    // The world drawn already shows the level the problem is about (Publish's verdict comes on a
+    // frame of its own): building it again would spend that frame for nothing.
+    if (world_.Get() && E().Level() == drawn_) {
+        point_ = -1;
+        ShowSection();
+        UpdateLabels();
+        UpdateOutline();
+    } else {
+        Refresh();
+    }
     if (problem_->piece < 0) Toast(problem_->message);
 }
 

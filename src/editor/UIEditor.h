@@ -81,6 +81,8 @@ private:
     /// Writes the level again, shows the section in view and brings every label up to date.
     void Refresh();
     void DrawWorld();
+    /// The drawn world's section being edited shown, and the camera on it.
+    void ShowSection();
     /// The camera on the section in view, at the zoom, clear of the palette.
     void PlaceCamera();
     void SetZoom(float zoom);
