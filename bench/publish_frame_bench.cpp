@@ -67,9 +67,10 @@ int main() {
                 std::vector<double> sorted = frames;
                 std::sort(sorted.begin(), sorted.end());
                 const auto longest = std::max_element(frames.begin(), frames.end());
-                std::printf("%d section(s): press %.1f ms, frames median %.2f ms, longest %.1f ms (frame %d of %zu), %s\n",
-                            sections, press, sorted[sorted.size() / 2], *longest,
-                            static_cast<int>(longest - frames.begin()) + 1, frames.size(), Stage(app).c_str());
+                std::printf(
+                    "%d section(s): press %.1f ms, frames median %.2f ms, longest %.1f ms (frame %d of %zu), %s\n",
+                    sections, press, sorted[sorted.size() / 2], *longest,
+                    static_cast<int>(longest - frames.begin()) + 1, frames.size(), Stage(app).c_str());
             }
             return 0;
         },

@@ -333,10 +333,17 @@ std::vector<LevelFairness::Hazard> LevelFairness::Hazards(ov::GameObject& sectio
 }
 
 std::vector<FairnessFault> LevelFairness::Faults(ov::GameObject& level) const {
+    std::vector<FairnessFault> out = FaultsBeforeLateHand(level);
+    std::vector<FairnessFault> late = LateHand(level);
+    out.insert(out.end(), late.begin(), late.end());
+    return out;
+}
+
+std::vector<FairnessFault> LevelFairness::FaultsBeforeLateHand(ov::GameObject& level) const {
     std::vector<FairnessFault> out;
     for (auto rule : {&LevelFairness::InView, &LevelFairness::RingsDrawn, &LevelFairness::RingExits,
                       &LevelFairness::DoorExit, &LevelFairness::DrawnWhereTheyKill, &LevelFairness::LaserLines,
-                      &LevelFairness::FirstSight, &LevelFairness::MoverCycle, &LevelFairness::LateHand}) {
+                      &LevelFairness::FirstSight, &LevelFairness::MoverCycle}) {
         std::vector<FairnessFault> faults = (this->*rule)(level);
         out.insert(out.end(), faults.begin(), faults.end());
     }
@@ -573,10 +580,28 @@ std::vector<FairnessFault> LevelFairness::MoverCycle(ov::GameObject& level) cons
 
 std::vector<FairnessFault> LevelFairness::LateHand(ov::GameObject& level) const {
     std::vector<FairnessFault> out;
-    for (CheckPoint* cp : All<CheckPoint>(level)) {
-        if (cp->isFinal) continue;
+    for (int ring = 0, rings = Rings(level); ring < rings; ++ring) {
+        // One fault a ring is enough.
+        for (int height = 0; height < kLateHandHeights; ++height) {
+            std::vector<FairnessFault> faults = LateHand(level, ring, height);
+            out.insert(out.end(), faults.begin(), faults.end());
+            if (!faults.empty()) break;
+        }
+    }
+    return out;
+}
+
+int LevelFairness::Rings(ov::GameObject& level) { return static_cast<int>(All<CheckPoint>(level).size()); }
+
+std::vector<FairnessFault> LevelFairness::LateHand(ov::GameObject& level, int ring, int height) const {
+    std::vector<FairnessFault> out;
+    const std::vector<CheckPoint*> rings = All<CheckPoint>(level);
+    if (ring < 0 || ring >= static_cast<int>(rings.size())) return out;
+    const CheckPoint* cp = rings[static_cast<size_t>(ring)];
+    {
+        if (cp->isFinal) return out;
         ov::GameObject* next = level.FindChild("Section" + std::to_string(cp->sectionId + 1));
-        if (!next) continue;
+        if (!next) return out;
         // The first obstacle that stands still, up to the first moving one (which a whole cycle's
         // distance keeps far off), and everything static before it.
         const std::vector<Hazard> hazards = Hazards(*next);
@@ -586,7 +611,7 @@ std::vector<FairnessFault> LevelFairness::LateHand(ov::GameObject& level) const 
         const Hazard* first = nullptr;
         for (const Hazard& h : hazards)
             if (!h.mover && h.reach.x0 < moverX && (!first || h.reach.x0 < first->reach.x0)) first = &h;
-        if (!first) continue;
+        if (!first) return out;
         const ov::Vec3 origin = next->Position();
         const float pastX = origin.x + first->reach.x1 + r_ + 0.2f;
         std::vector<ov::ColliderGeometry> shapes;
@@ -600,7 +625,7 @@ std::vector<FairnessFault> LevelFairness::LateHand(ov::GameObject& level) const 
         const ov::GameObject* blocker = &first->collider->gameObject();
         if (std::any_of(open.columns.begin(), open.columns.end(), [](const auto& c) { return c.empty(); })) {
             out.push_back({"late-hand", blocker, blocker->Path() + " leaves no way through"});
-            continue;
+            return out;
         }
         // Whether a player at S, carrying on as it was (holding or not) until frame STEERFROM and
         // then steering through the openings ahead, keeps clear of the shapes until it is past them.
@@ -620,8 +645,10 @@ std::vector<FairnessFault> LevelFairness::LateHand(ov::GameObject& level) const 
         };
         const ov::Vec3 ring = cp->gameObject().Position();
         const float catchAt = TriggerRadius(*cp) + r_;
-        bool faulted = false;
-        for (float h = -catchAt; h <= catchAt + 1e-4f && !faulted; h += catchAt / 5) {
+        // The HEIGHT-th of the heights a fifth of the catch apart, added up as one walk over them would.
+        float h = -catchAt;
+        for (int k = 0; k < height; ++k) h += catchAt / 5;
+        if (h <= catchAt + 1e-4f) {
             const float outX = ring.x - std::sqrt(std::max(0.0f, catchAt * catchAt - h * h)) + 2.5f;
             const float outY = ring.y + h - cy_;
             for (bool hold : {false, true}) {
@@ -638,7 +665,6 @@ std::vector<FairnessFault> LevelFairness::LateHand(ov::GameObject& level) const 
                                   " taken %.2f m from its middle (%s, vertical speed 0) leaves %d frames to get past ",
                                   h, hold ? "holding" : "released", best);
                     out.push_back({"late-hand", blocker, cp->gameObject().Path() + line + blocker->Path()});
-                    faulted = true;  // one fault a ring is enough
                     break;
                 }
             }

@@ -62,6 +62,11 @@ public:
 
     /// Every rule on LEVEL, the root of a level template's instance.
     std::vector<FairnessFault> Faults(ov::GameObject& level) const;
+    /// Every rule but late-hand, in Faults' order: late-hand flies out of every ring and costs
+    /// more than all the others together, so a caller that spreads the work runs it a ring at a time.
+    std::vector<FairnessFault> FaultsBeforeLateHand(ov::GameObject& level) const;
+    /// The rings (checkpoints, the door's too) of LEVEL, in the order the rules visit them.
+    static int Rings(ov::GameObject& level);
 
     std::vector<FairnessFault> InView(ov::GameObject& level) const;
     std::vector<FairnessFault> RingsDrawn(ov::GameObject& level) const;
@@ -72,6 +77,12 @@ public:
     std::vector<FairnessFault> FirstSight(ov::GameObject& level) const;
     std::vector<FairnessFault> MoverCycle(ov::GameObject& level) const;
     std::vector<FairnessFault> LateHand(ov::GameObject& level) const;
+    /// Heights across a ring that late-hand takes the player out at, a fifth of the catch apart.
+    static constexpr int kLateHandHeights = 11;
+    /// late-hand out of the RING-th ring at its HEIGHT-th height alone (none out of the door, or
+    /// out of range); a blocker that leaves no way through is told at every height. `LateHand`
+    /// keeps the first fault of a ring.
+    std::vector<FairnessFault> LateHand(ov::GameObject& level, int ring, int height) const;
 
     /// The part of the world in view at every supported aspect ratio, below the HUD.
     Box SafeView() const;

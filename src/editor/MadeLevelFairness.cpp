@@ -65,36 +65,113 @@ constexpr Telling kTellings[] = {
     {"in-view", "EditorProblemInView", "it kills out of sight"},
 };
 
+/// The rules, read once from the player's template.
+const LevelFairness& Rules(ov::Engine& engine) {
+    static const LevelFairness rules(engine.templates().AssetsDir());
+    return rules;
+}
+
 }  // namespace
 
 std::vector<MadeProblem> MadeLevelFairness::Problems(const MadeLevel& level, ov::Engine& engine) {
-    std::vector<MadeProblem> out = MadeLevelCheck::Problems(level);
-    if (!level.Problems().empty()) return out;
-    ov::TemplateLibrary& templates = engine.templates();
-    std::string error;
-    const WorldDress dress = WorldDress::ForWorld(level.world, templates.AssetsDir());
-    if (!templates.AddFromText(kCheckTemplate, MadeLevelTemplate::Write(level, dress), error)) {
-        ov::Log::Warning("made level check: the level's template does not load: " + error);
-        out.push_back(MadeProblem::Worded(0, -1, "template", "EditorProblemTemplate",
-                                          "The level cannot be built: {error}", {{"error", error}}));
-        return out;
+    MadeLevelFairness judging(level, engine);
+    while (judging.Step()) {}
+    return judging.problems();
+}
+
+MadeLevelFairness::MadeLevelFairness(const MadeLevel& level, ov::Engine& engine) : level_(level), engine_(engine) {}
+
+MadeLevelFairness::~MadeLevelFairness() {
+    if (ov::GameObject* holder = holder_.Get()) holder->scene().Destroy(holder);
+}
+
+bool MadeLevelFairness::Step() {
+    ov::TemplateLibrary& templates = engine_.templates();
+    switch (next_) {
+        case Next::Own: {
+            out_ = MadeLevelCheck::Problems(level_);
+            own_ = out_.size();
+            if (!level_.Problems().empty()) return Finish(), false;
+            std::string error;
+            const WorldDress dress = WorldDress::ForWorld(level_.world, templates.AssetsDir());
+            if (!templates.AddFromText(kCheckTemplate, MadeLevelTemplate::Write(level_, dress), error)) {
+                ov::Log::Warning("made level check: the level's template does not load: " + error);
+                out_.push_back(MadeProblem::Worded(0, -1, "template", "EditorProblemTemplate",
+                                                   "The level cannot be built: {error}", {{"error", error}}));
+                return Finish(), false;
+            }
+            next_ = Next::Build;
+            return true;
+        }
+        case Next::Build: {
+            ov::Scene& scene = engine_.scene();
+            ov::GameObject* holder = scene.CreateObject("MadeLevelCheck");
+            holder->SetActive(false);
+            holder_ = holder;
+            built_ = templates.Instantiate(kCheckTemplate, scene, holder);
+            if (!built_.Get()) {
+                out_.push_back(
+                    MadeProblem::Worded(0, -1, "template", "EditorProblemNotBuilt", "The level cannot be built"));
+                return Finish(), false;
+            }
+            rings_ = LevelFairness::Rings(*built_.Get());
+            next_ = resume_;
+            return true;
+        }
+        case Next::Rules:
+        case Next::LateHand: {
+            ov::GameObject* built = built_.Get();
+            if (!built) {
+                // The built level went from under the judging (with the scene it stood in): it is
+                // built again, and the judging goes on where it was.
+                holder_.Reset();
+                resume_ = next_;
+                next_ = Next::Build;
+                return true;
+            }
+            if (next_ == Next::Rules) {
+                Take(Rules(engine_).FaultsBeforeLateHand(*built));
+                next_ = Next::LateHand;
+            } else {
+                // One height out of one ring a step; a ring's first fault is enough.
+                const std::vector<FairnessFault> faults = Rules(engine_).LateHand(*built, ring_, height_);
+                Take(faults);
+                if (!faults.empty() || ++height_ >= LevelFairness::kLateHandHeights) ++ring_, height_ = 0;
+            }
+            if (next_ == Next::LateHand && ring_ >= rings_) return Finish(), false;
+            return true;
+        }
+        case Next::Done:
+            break;
     }
-    ov::Scene& scene = engine.scene();
-    ov::GameObject* holder = scene.CreateObject("MadeLevelCheck");
-    holder->SetActive(false);
-    ov::GameObject* built = templates.Instantiate(kCheckTemplate, scene, holder);
-    if (!built) {
-        scene.Destroy(holder);
-        out.push_back(MadeProblem::Worded(0, -1, "template", "EditorProblemNotBuilt", "The level cannot be built"));
-        return out;
-    }
-    static const LevelFairness rules(templates.AssetsDir());
-    const size_t own = out.size();
-    for (const FairnessFault& f : rules.Faults(*built)) {
+    return false;
+}
+
+float MadeLevelFairness::Progress() const {
+    if (next_ == Next::Done) return 1;
+    // Before the level is built, its rings are its sections' (a ring each, the last is the door).
+    const int rings = next_ == Next::Own || next_ == Next::Build ? static_cast<int>(level_.sections.size()) : rings_;
+    const int heights = LevelFairness::kLateHandHeights;
+    const int done = next_ == Next::Own     ? 0
+                     : next_ == Next::Build ? 1
+                     : next_ == Next::Rules ? 2
+                                            : 3 + ring_ * heights + height_;
+    return static_cast<float>(done) / static_cast<float>(3 + rings * heights);
+}
+
+void MadeLevelFairness::Finish() {
+    if (ov::GameObject* holder = holder_.Get()) holder->scene().Destroy(holder);
+    holder_.Reset();
+    built_.Reset();
+    next_ = Next::Done;
+}
+
+void MadeLevelFairness::Take(const std::vector<FairnessFault>& faults) {
+    for (const FairnessFault& f : faults) {
         int section = 0, piece = -1;
-        PieceOf(f.object, level, section, piece);
+        PieceOf(f.object, level_, section, piece);
         // A piece the editor's own rules refuse already is told once: the first rule it breaks.
-        if (piece >= 0 && std::any_of(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(own),
+        if (piece >= 0 && std::any_of(out_.begin(), out_.begin() + static_cast<std::ptrdiff_t>(own_),
                                       [&](const MadeProblem& q) { return q.section == section && q.piece == piece; }))
             continue;
         const Telling* telling = std::find_if(std::begin(kTellings), std::end(kTellings),
@@ -103,13 +180,11 @@ std::vector<MadeProblem> MadeLevelFairness::Problems(const MadeLevel& level, ov:
         if (piece >= 0)
             args.push_back(
                 {"piece", MadePiece::Info(
-                              level.sections[static_cast<size_t>(section - 1)].pieces[static_cast<size_t>(piece)].kind)
+                              level_.sections[static_cast<size_t>(section - 1)].pieces[static_cast<size_t>(piece)].kind)
                               .name});
         // A fault in the template's own words has no phrase: it reads in English everywhere.
         const bool told = telling != std::end(kTellings);
-        out.push_back(MadeProblem::Worded(section, piece, f.rule, told ? telling->key : "",
-                                          told ? telling->english : f.message, std::move(args)));
+        out_.push_back(MadeProblem::Worded(section, piece, f.rule, told ? telling->key : "",
+                                           told ? telling->english : f.message, std::move(args)));
     }
-    scene.Destroy(holder);
-    return out;
 }

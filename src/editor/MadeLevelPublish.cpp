@@ -13,6 +13,10 @@
 
 namespace {
 
+// The share of the bar the rules fill before the search: about their part of the time (a tenth or
+// less of a search's frames, a frame a ring).
+constexpr float kRulesShare = 0.1f;
+
 std::string Metres(float v) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%.1f", v);
@@ -54,17 +58,24 @@ void MadeLevelPublish::Start(const MadeLevel& level, int id, ov::Engine& engine)
     refusal_.reset();
     serviceRefusal_.clear();
     way_.clear();
-    const std::vector<MadeProblem> problems = MadeLevelFairness::Problems(level, engine);
-    if (!problems.empty()) {
-        Refuse(problems.front());
-        return;
-    }
-    solver_ = std::make_unique<MadeLevelSolver>(level);
+    rules_ = std::make_unique<MadeLevelFairness>(level_, engine);
     stage_ = Stage::Solving;
 }
 
 bool MadeLevelPublish::Tick(ov::Engine& engine, int work) {
     if (stage_ != Stage::Solving) return false;
+    if (rules_) {
+        // Problems only ever come after those found already: the first one found is the refusal.
+        if (rules_->Step() && rules_->problems().empty()) return true;
+        const std::vector<MadeProblem> problems = rules_->problems();
+        rules_.reset();
+        if (!problems.empty()) {
+            Refuse(problems.front());
+            return false;
+        }
+        solver_ = std::make_unique<MadeLevelSolver>(level_);
+        return true;
+    }
     if (solver_->Run(work)) return true;
     if (solver_->state() != MadeLevelSolver::State::Found) {
         Refuse(NoWay(level_, *solver_));
@@ -88,17 +99,20 @@ bool MadeLevelPublish::Tick(ov::Engine& engine, int work) {
 }
 
 void MadeLevelPublish::Cancel() {
+    rules_.reset();
     solver_.reset();
     stage_ = Stage::Idle;
     refusal_.reset();
 }
 
 float MadeLevelPublish::Progress() const {
-    if (stage_ == Stage::Solving) return solver_->Progress();
+    if (stage_ == Stage::Solving)
+        return rules_ ? kRulesShare * rules_->Progress() : kRulesShare + (1 - kRulesShare) * solver_->Progress();
     return stage_ == Stage::Idle ? 0.0f : 1.0f;
 }
 
 void MadeLevelPublish::Refuse(MadeProblem why) {
+    rules_.reset();
     solver_.reset();
     refusal_ = std::move(why);
     stage_ = Stage::Refused;

@@ -2,8 +2,9 @@
 // Publishing a made level: only what is proven goes out. Every fairness rule must hold (the
 // editor's own and the shipped levels', MadeLevelFairness), the solver must find a way from the
 // tap to the door, and the creator must have flown the level as it stands to the door. The rules
-// are judged at once; the search then runs a slice a frame, so the editor keeps drawing and shows
-// its progress. A refusal says what is missing and, where it is a piece, which one.
+// are judged a step a frame and the search then runs a slice a frame, so the editor keeps drawing
+// and shows its progress; the verdict is only read off. A refusal says what is missing and, where
+// it is a piece, which one.
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,11 +15,12 @@
 namespace ov {
 class Engine;
 }
+class MadeLevelFairness;
 class MadeLevelSolver;
 
 class MadeLevelPublish {
 public:
-    enum class Stage { Idle, Solving, Published, Refused };
+    enum class Stage { Idle, Solving, Published, Refused };  // Solving: the rules, then the search
 
     MadeLevelPublish();
     ~MadeLevelPublish();
@@ -27,14 +29,15 @@ public:
 
     /// Begins publishing LEVEL, stored under ID (0 when it never was), judged in ENGINE.
     void Start(const MadeLevel& level, int id, ov::Engine& engine);
-    /// Searches on for one slice of WORK; once the search is over the level is published (and
-    /// marked so in ENGINE's preferences) or refused. False when nothing is left to do.
+    /// Judges on for one step of the rules, or searches on for one slice of WORK once they hold;
+    /// once the search is over the level is published (and marked so in ENGINE's preferences) or
+    /// refused. False when nothing is left to do.
     bool Tick(ov::Engine& engine, int work);
     /// Drops a publication under way (the level changed under it) or what came of the last one.
     void Cancel();
 
     Stage stage() const { return stage_; }
-    /// The share of the work done, 0 to 1.
+    /// The share of the work done, 0 to 1: the rules are the first tenth of it.
     float Progress() const;
     /// What keeps the level from being published: a fairness rule (with its piece), "no-way"
     /// (where the furthest try ended, and the piece that stopped it) or "not-flown".
@@ -58,6 +61,7 @@ private:
     MadeLevel level_;
     int id_ = 0;
     std::string code_;
+    std::unique_ptr<MadeLevelFairness> rules_;
     std::unique_ptr<MadeLevelSolver> solver_;
     std::optional<MadeProblem> refusal_;
     std::vector<std::string> way_;

@@ -2,7 +2,10 @@
 
 #include <bit>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
+#include <utility>
 
 #include "core/GameDefine.h"
 #include "data/JsonDocument.h"
@@ -60,6 +63,13 @@ int WorldDress::TakeFrom(const ov::JsonView& level) {
 WorldDress WorldDress::ForWorld(int world, const std::filesystem::path& assets) {
     WorldDress dress;
     if (world < 1 || world > static_cast<int>(GameDefine::LevelNumberBeginArr.size())) return dress;
+    // Reading a world's levels is milliseconds (tens in a page), spent on every redraw of the
+    // editor and every Publish; the shipped levels do not change while the game runs.
+    static std::mutex guard;
+    static std::map<std::pair<int, std::string>, WorldDress> read;
+    const std::lock_guard<std::mutex> lock(guard);
+    const auto key = std::make_pair(world, assets.string());
+    if (auto it = read.find(key); it != read.end()) return it->second;
     const size_t chapter = static_cast<size_t>(world - 1);
     for (int n = GameDefine::LevelNumberBeginArr[chapter]; n <= GameDefine::LevelNumberEndArr[chapter] && !dress.Complete();
          ++n) {
@@ -69,5 +79,6 @@ WorldDress WorldDress::ForWorld(int world, const std::filesystem::path& assets) 
         const ov::JsonDocument doc = ov::JsonDocument::Parse(text.str());
         if (doc.IsValid()) dress.TakeFrom(doc.Root());
     }
+    read.emplace(key, dress);
     return dress;
 }

@@ -9,9 +9,12 @@
 
 #include "GameFixture.h"
 #include "core/Gamemanager.h"
+#include "core/LevelFairness.h"
 #include "core/OVUtility.h"
 #include "editor/EditorSession.h"
+#include "editor/MadeLevelFairness.h"
 #include "editor/MadeLevelSolver.h"
+#include "scene/Scene.h"
 
 namespace ov::test {
 namespace {
@@ -199,8 +202,13 @@ TEST_F(MadeLevelPublishScreenTest, ARefusalPointsAtThePieceWithTheRuleAndAnEditC
     Build({"place 1 Wall 6 2", "place 1 Saw 2 1", "addpoint 1 1 0 0", "addpoint 1 1 0 -3", "set 1 1 speed 0.5"});
     Run("editor save");
     Run("click UICanvas/UIEditor/Publish");
-    Run("frames 2");
-    ASSERT_TRUE(Active("UICanvas/UIEditor/Outline"));
+    // The rules are judged a step a frame, and the bar moves through them too.
+    Run("frames 1");
+    ASSERT_TRUE(Active("UICanvas/UIEditor/Publishing"));
+    EXPECT_EQ(BarText().rfind("Proving the level…", 0), 0u) << BarText();
+    EXPECT_GT(BarFill(), 0.0f);
+    EXPECT_LT(BarFill(), 0.1f);
+    ASSERT_TRUE(WaitFor([&] { return Active("UICanvas/UIEditor/Outline"); }, 10));
     EXPECT_EQ(Run("get UICanvas/UIEditor/Outline/Top Image color").Root().Get("value").Dump().substr(0, 6), "[1,0.2")
         << "red";
     const std::string told = Run("get UICanvas/UIEditor/Problem/Label Text text").Root().Get("value").AsString();
@@ -223,6 +231,43 @@ TEST_F(MadeLevelPublishScreenTest, ARefusalPointsAtThePieceWithTheRuleAndAnEditC
     EXPECT_FALSE(Active("UICanvas/UIEditor/Publishing"));
     Run("click UICanvas/UIEditor/Publish");
     ASSERT_TRUE(WaitFor([&] { return BarText() == "Published."; }, 600)) << BarText();
+}
+
+TEST_F(MadeLevelPublishTest, TheRulesJudgedAStepAtATimeTellWhatTheyTellAtOnceEvenIfTheirBuildGoes) {
+    // Late-hand out of the first ring, and a saw read too late: a fault of the rules before
+    // late-hand and one of late-hand's steps.
+    Build({"new 1", "section add", "place 2 Wall -3.5 0.4", "set 2 0 width 1.2", "set 2 0 height 5.4",
+           "place 1 Saw 2 1", "addpoint 1 0 0 0", "addpoint 1 0 0 -3", "set 1 0 speed 0.5"});
+    const MadeLevel& level = EditorSession::Current().editor.Level();
+    const std::vector<MadeProblem> atOnce = MadeLevelFairness::Problems(level, engine());
+    ASSERT_GE(atOnce.size(), 2u);
+    MadeLevelFairness judging(level, engine());
+    float progress = judging.Progress();
+    EXPECT_EQ(progress, 0.0f);
+    int steps = 0;
+    while (judging.Step()) {
+        ++steps;
+        EXPECT_GT(judging.Progress(), progress) << "step " << steps;
+        progress = judging.Progress();
+        if (steps == 3) {
+            // The judged level built out of play goes (as with the scene it stood in): it is built again.
+            GameObject* built = engine().scene().Find("MadeLevelCheck");
+            ASSERT_NE(built, nullptr);
+            engine().scene().Destroy(built);
+            Run("frames 1");
+            progress = 0;
+        }
+    }
+    EXPECT_EQ(judging.Progress(), 1.0f);
+    EXPECT_GT(steps, 2 + LevelFairness::kLateHandHeights) << "late-hand goes a height of a ring a step";
+    ASSERT_EQ(judging.problems().size(), atOnce.size());
+    for (size_t i = 0; i < atOnce.size(); ++i) {
+        EXPECT_EQ(judging.problems()[i].rule, atOnce[i].rule) << i;
+        EXPECT_EQ(judging.problems()[i].section, atOnce[i].section) << i;
+        EXPECT_EQ(judging.problems()[i].piece, atOnce[i].piece) << i;
+        EXPECT_EQ(judging.problems()[i].message, atOnce[i].message) << i;
+    }
+    EXPECT_EQ(engine().scene().Find("MadeLevelCheck"), nullptr) << "nothing of it stays in the scene";
 }
 
 struct RuleCase {
