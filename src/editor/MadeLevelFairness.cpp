@@ -92,6 +92,11 @@ bool MadeLevelFairness::Step() {
             out_ = MadeLevelCheck::Problems(level_);
             own_ = out_.size();
             if (!level_.Problems().empty()) return Finish(), false;
+            next_ = Next::Build;
+            return true;
+        }
+        case Next::Build: {
+            // Written again at every build: another judging may have put its own level under the name.
             std::string error;
             const WorldDress dress = WorldDress::ForWorld(level_.world, templates.AssetsDir());
             if (!templates.AddFromText(kCheckTemplate, MadeLevelTemplate::Write(level_, dress), error)) {
@@ -100,10 +105,6 @@ bool MadeLevelFairness::Step() {
                                                    "The level cannot be built: {error}", {{"error", error}}));
                 return Finish(), false;
             }
-            next_ = Next::Build;
-            return true;
-        }
-        case Next::Build: {
             ov::Scene& scene = engine_.scene();
             ov::GameObject* holder = scene.CreateObject("MadeLevelCheck");
             holder->SetActive(false);

@@ -4,7 +4,7 @@
 // collides), judged as the fifty are, and each fault is put back on the piece it comes from, so
 // the editor can point at it. The editor's own rules (MadeLevelCheck) come first.
 //
-// The judging goes a step at a time (the build, the rules but late-hand, then late-hand out of
+// The judging goes a step at a time (the editor's own rules, the build, the rules but late-hand, then late-hand out of
 // one ring at one height a step), so Publish gives it a step a frame in a page that has no other
 // thread: all of it at once is tens of milliseconds for ten sections. The steps give the same problems, in the
 // same order, as `Problems` does at once.
