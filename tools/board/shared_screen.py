@@ -4,14 +4,13 @@
 It is built from the editor screens' own parts (tools/editor/screens.py), so the list looks like
 "My levels", from which it is reached. Run it after changing it.
 """
-import importlib.util
 import json
 import pathlib
+import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-spec = importlib.util.spec_from_file_location("screens", ROOT / "tools/editor/screens.py")
-screens = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(screens)
+sys.path.insert(0, str(ROOT / "tools/editor"))
+import screens  # noqa: E402  (found through the path just given)
 rect, node, button, panel = screens.rect, screens.node, screens.button, screens.panel
 
 

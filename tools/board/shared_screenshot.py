@@ -5,7 +5,7 @@ made`), published by their creators and verified, then flown again by other play
 their plays and best times are the service's own; then the game headless opens the list from
 "My levels".
 Usage: shared_screenshot.py [OUTDIR]   (default docs/screenshots)"""
-import importlib.util, json, os, shutil, subprocess, sys, tempfile, time, urllib.error, urllib.request
+import json, os, shutil, subprocess, sys, tempfile, time, urllib.error, urllib.request
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BUILD = os.path.join(ROOT, "build/release")
@@ -13,9 +13,8 @@ SERVER = os.path.join(BUILD, "server/orvantis_server")
 OUT = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "docs/screenshots"))
 FIXTURE = os.path.join(ROOT, "tests/server/fixtures/made-level.drive")
 # name, world, creator, how many other players fly it
-spec = importlib.util.spec_from_file_location("board_shots", os.path.join(ROOT, "tools/board/screenshots.py"))
-BOARD = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(BOARD)
+sys.path.insert(0, os.path.join(ROOT, "tools/board"))
+import screenshots as BOARD  # noqa: E402  (found through the path just given)
 LEVELS = [("Spike Walk", 2, "Ada", 4), ("Night Garden", 3, "Bea", 1), ("First Steps", 1, "Cyd", 6),
           ("Ember Road", 4, "Dee", 0)]
 LIST = """frames 128
