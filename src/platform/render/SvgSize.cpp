@@ -53,13 +53,19 @@ std::optional<std::string_view> Attribute(std::string_view tag, std::string_view
     return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<Vec2> SvgSize::Declared(std::string_view doc) {
+/// Where the root element's tag starts ("<svg" followed by a blank or its end, not "<svgx").
+size_t SvgTagStart(std::string_view doc) {
     size_t open = doc.find("<svg");
     while (open != std::string_view::npos && open + 4 < doc.size() &&
            !std::isspace(static_cast<unsigned char>(doc[open + 4])) && doc[open + 4] != '>')
         open = doc.find("<svg", open + 4);
+    return open;
+}
+
+}  // namespace
+
+std::optional<Vec2> SvgSize::Declared(std::string_view doc) {
+    const size_t open = SvgTagStart(doc);
     if (open == std::string_view::npos) return std::nullopt;
     const size_t close = doc.find('>', open);
     if (close == std::string_view::npos) return std::nullopt;
@@ -83,10 +89,7 @@ std::optional<Vec2> SvgSize::Declared(std::string_view doc) {
 }
 
 std::optional<Vec2> SvgSize::Largest(std::string_view doc) {
-    size_t open = doc.find("<svg");
-    while (open != std::string_view::npos && open + 4 < doc.size() &&
-           !std::isspace(static_cast<unsigned char>(doc[open + 4])) && doc[open + 4] != '>')
-        open = doc.find("<svg", open + 4);
+    const size_t open = SvgTagStart(doc);
     if (open == std::string_view::npos) return std::nullopt;
     const size_t close = doc.find('>', open);
     const std::string_view tag =
